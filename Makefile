@@ -1,0 +1,29 @@
+# The two commands of the README. Both install what is missing first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test setup build-release build-asan bench clean
+
+setup:
+	@./scripts/setup.sh
+
+build-release: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+run: build-release
+	@./build/release/tool/qtam2 --sim $(ARGS)
+
+test: build-asan
+	@ctest --preset asan -j $(JOBS)
+
+bench: setup
+	@cmake --preset debug -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+	@for b in build/debug/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

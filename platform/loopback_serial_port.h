@@ -1,0 +1,50 @@
+#pragma once
+// Test serial port: every byte written goes at once to a peer that answers synchronously; reads
+// take what the peer has to send by the clock's current time.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace platform {
+
+class SerialPeer {
+ public:
+  virtual ~SerialPeer() = default;
+  virtual void Receive(std::uint8_t byte, std::uint64_t now_ms) = 0;
+  // Moves up to into.size() of the bytes due by now_ms into into; gives how many.
+  virtual std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) = 0;
+};
+
+class LoopbackSerialPort final : public SerialPort {
+ public:
+  LoopbackSerialPort(SerialPeer* peer, Clock& clock) : peer_(peer), clock_(clock) {}
+
+  OpenResult Open(const LineSettings& settings) override;
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  std::size_t Read(std::span<std::uint8_t> into) override;
+  bool Write(std::uint8_t byte) override;
+  void DiscardInput() override;
+
+  void set_peer(SerialPeer* peer) { peer_ = peer; }
+  void set_open_failure(std::string message) { open_failure_ = std::move(message); }
+  void set_transmitter_stuck(bool stuck) { stuck_ = stuck; }
+  const std::vector<std::uint8_t>& written() const { return written_; }
+  const LineSettings& settings() const { return settings_; }
+  int open_count() const { return open_count_; }
+
+ private:
+  SerialPeer* peer_;
+  Clock& clock_;
+  bool open_ = false;
+  bool stuck_ = false;
+  int open_count_ = 0;
+  std::string open_failure_;
+  LineSettings settings_{};
+  std::vector<std::uint8_t> written_;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+// Test terminal: in-memory display pages that tests read back, a scripted queue of keys, mouse
+// changes and test actions. A script that runs dry while the code keeps polling fails the test
+// (ScriptExhausted) instead of hanging it.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace platform {
+
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class MemoryTerminal final : public Terminal {
+ public:
+  MemoryTerminal();
+
+  // --- script -----------------------------------------------------------------------------
+  void PushKey(KeyCode key);
+  void PushKeys(std::initializer_list<KeyCode> keys);
+  void PushText(std::string_view cp437);  // one key per byte
+  // The mouse moves to text cell (col, row) with the given buttons; presses count as the driver does.
+  void PushMouse(int buttons, int col, int row);
+  // A left click (press and release) on a text cell.
+  void PushClick(int col, int row);
+  void PushShift(std::uint8_t shift_state);
+  // Runs when the script reaches it, before anything after it is delivered.
+  void PushAction(std::function<void()> action);
+  bool ScriptDone() const { return script_.empty(); }
+  void set_dry_poll_limit(long limit) { dry_poll_limit_ = limit; }
+
+  // --- read back --------------------------------------------------------------------------
+  std::string Row(int row) const;               // the 80 characters of a row of the shown page
+  std::string Text(int col, int row, int len) const;
+  std::uint8_t CharAt(int col, int row) const;
+  std::uint8_t AttrAt(int col, int row) const;
+  int shown_page() const { return shown_page_; }
+  const std::array<int, 16>& palette() const { return palette_; }
+  const std::vector<unsigned>& tones() const { return tones_; }
+  bool mouse_cursor_visible() const { return mouse_visible_; }
+  int suspend_count() const { return suspend_count_; }
+  void set_mouse_present(bool present) { mouse_present_ = present; }
+  void set_video_mode_reported(int mode) { mode_ = mode; }
+
+  // --- Terminal ---------------------------------------------------------------------------
+  int VideoMode() override { return mode_; }
+  void SetVideoMode(int mode) override { mode_ = mode; }
+  std::span<Cell, kScreenCells> Page(int page) override;
+  void ShowPage(int page) override { shown_page_ = page; }
+  void SetCursorShape(int start, int end) override;
+  void SetCursorPosition(int page, int col, int row) override;
+  CursorState Cursor(int page) override;
+  void SetPaletteRegister(int reg, int value) override;
+
+  bool KeyWaiting() override;
+  KeyCode ReadKey() override;
+  std::uint8_t ShiftState() override;
+  void FlushKeys() override;
+
+  bool MouseReset(int& button_count) override;
+  void MouseShowCursor() override { mouse_visible_ = true; }
+  void MouseHideCursor() override { mouse_visible_ = false; }
+  MouseStatusInfo MouseStatus() override;
+  MousePressInfo MousePress(int button) override;
+  void MouseSetPosition(int x, int y) override;
+  std::size_t MouseStateSize() override { return 16; }
+  void MouseSaveState(std::span<std::uint8_t> into) override;
+  void MouseRestoreState(std::span<const std::uint8_t> from) override;
+
+  void Tone(unsigned freq) override { tones_.push_back(freq); }
+  void Suspend() override { ++suspend_count_; }
+  void Resume() override {}
+
+ private:
+  struct MouseChange {
+    int buttons, x, y;
+  };
+  using Step = std::variant<KeyCode, MouseChange, std::uint8_t, std::function<void()>>;
+
+  void Advance();  // applies mouse changes, shift changes and actions at the front of the script
+  void ApplyMouse(const MouseChange& change);
+
+  std::deque<Step> script_;
+  long dry_polls_ = 0;
+  long dry_poll_limit_ = 200000;
+
+  std::vector<Cell> pages_;
+  std::array<CursorState, kPageCount> cursors_{};
+  std::array<int, 16> palette_{};
+  int mode_ = kColourTextMode;
+  int shown_page_ = 0;
+  std::uint8_t shift_ = 0;
+
+  bool mouse_present_ = true;
+  bool mouse_visible_ = false;
+  MouseStatusInfo mouse_{};
+  std::array<MousePressInfo, 2> presses_{};
+  std::vector<unsigned> tones_;
+  int suspend_count_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// A serial device as the UART driver sees it: open with line settings, non-blocking byte I/O.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+enum class Parity : char { None = 'N', Even = 'E', Odd = 'O' };
+
+struct LineSettings {
+  int baud = 9600;       // one of 300, 600, 1200, 2400, 4800, 9600, 19200
+  Parity parity = Parity::Even;
+  int data_bits = 8;     // 5 .. 8
+  int stop_bits = 1;     // 1 or 2
+};
+
+struct OpenResult {
+  bool ok = false;
+  std::string message;   // empty on success; else what failed and why, naming the device
+};
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  virtual OpenResult Open(const LineSettings& settings) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+
+  // Takes what has arrived, up to into.size() bytes, without waiting. 0 when nothing is there.
+  virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
+
+  // Hands one byte to the line without waiting. False when the transmitter cannot take it now.
+  virtual bool Write(std::uint8_t byte) = 0;
+
+  // Discards what the device holds received but not yet read.
+  virtual void DiscardInput() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The text-window kit's state for one run (or one test): the video state, the viewport, the mouse
+// state and the event reader's memory, bound to the platform backends. Exactly one session is
+// active at a time; the kit's operations work on it.
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+
+namespace textkit {
+
+// The kit's shared last-error variable (codes 2, 20, 21, 22 here; the window layer adds 1 .. 8).
+extern std::uint16_t ToolboxError;
+
+struct KitState;  // defined by the kit's sources
+
+class KitSession {
+ public:
+  KitSession(platform::Terminal& terminal, platform::Clock& clock);
+  ~KitSession();
+  KitSession(const KitSession&) = delete;
+  KitSession& operator=(const KitSession&) = delete;
+};
+
+platform::Terminal& KitTerminal();
+platform::Clock& KitClock();
+KitState& Kit();
+
+}  // namespace textkit
