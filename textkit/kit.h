@@ -22,6 +22,15 @@ class KitSession {
   KitSession& operator=(const KitSession&) = delete;
 };
 
+// Ends the program with status (after the at-exit handlers). Tests replace the ending, for
+// instance with one that throws ProgramExit, so that a screen that ends the program can be checked.
+struct ProgramExit {
+  int status;
+};
+[[noreturn]] void KitExit(int status);
+using KitExitHook = void (*)(int status);
+void SetKitExitHook(KitExitHook hook);  // nullptr restores std::exit
+
 platform::Terminal& KitTerminal();
 platform::Clock& KitClock();
 KitState& Kit();
