@@ -4,9 +4,10 @@
 
 namespace platform {
 
-OpenResult LoopbackSerialPort::Open(const LineSettings& settings) {
+OpenResult LoopbackSerialPort::Open(int port, const LineSettings& settings) {
   if (!open_failure_.empty()) return {false, open_failure_};
   settings_ = settings;
+  port_ = port;
   open_ = true;
   ++open_count_;
   return {true, {}};

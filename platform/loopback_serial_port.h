@@ -22,7 +22,8 @@ class LoopbackSerialPort final : public SerialPort {
  public:
   LoopbackSerialPort(SerialPeer* peer, Clock& clock) : peer_(peer), clock_(clock) {}
 
-  OpenResult Open(const LineSettings& settings) override;
+  OpenResult Open(int port, const LineSettings& settings) override;
+  int opened_port() const { return port_; }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   std::size_t Read(std::span<std::uint8_t> into) override;
@@ -42,6 +43,7 @@ class LoopbackSerialPort final : public SerialPort {
   bool open_ = false;
   bool stuck_ = false;
   int open_count_ = 0;
+  int port_ = 0;
   std::string open_failure_;
   LineSettings settings_{};
   std::vector<std::uint8_t> written_;

@@ -25,7 +25,8 @@ class SerialPort {
  public:
   virtual ~SerialPort() = default;
 
-  virtual OpenResult Open(const LineSettings& settings) = 0;
+  // Port 1 is COM1, 2 is COM2; the backend knows which device stands for each.
+  virtual OpenResult Open(int port, const LineSettings& settings) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 
