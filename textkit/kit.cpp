@@ -1,0 +1,49 @@
+#include "textkit/kit.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "textkit/kit_state.h"
+
+namespace textkit {
+
+std::uint16_t ToolboxError = 0;
+
+namespace {
+KitState* active_state = nullptr;
+KitExitHook exit_hook = nullptr;
+}  // namespace
+
+KitState::KitState(platform::Terminal& terminal_backend, platform::Clock& clock_backend)
+    : terminal(terminal_backend), clock(clock_backend) {
+  for (int row = 0; row < kRowTableSize; ++row)
+    row_offset[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(row * platform::kScreenCols);
+}
+
+KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock) {
+  if (active_state != nullptr) throw std::logic_error("a kit session is already active");
+  active_state = new KitState(terminal, clock);
+  ToolboxError = 0;
+}
+
+KitSession::~KitSession() {
+  delete active_state;
+  active_state = nullptr;
+}
+
+KitState& Kit() {
+  if (active_state == nullptr) throw std::logic_error("the text-window kit is used without a session");
+  return *active_state;
+}
+
+platform::Terminal& KitTerminal() { return Kit().terminal; }
+platform::Clock& KitClock() { return Kit().clock; }
+
+void SetKitExitHook(KitExitHook hook) { exit_hook = hook; }
+
+void KitExit(int status) {
+  if (exit_hook != nullptr) exit_hook(status);
+  std::exit(status);
+}
+
+}  // namespace textkit

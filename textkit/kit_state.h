@@ -1,0 +1,74 @@
+#pragma once
+// The kit's state for one session. Internal to the kit's sources.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/terminal.h"
+#include "textkit/vio.h"
+
+namespace textkit {
+
+inline constexpr int kRowTableSize = 60;
+
+struct VideoState {
+  bool initialised = false;
+  int mode = platform::kColourTextMode;
+  int page = 0;
+  Cell* screen = nullptr;          // the addressed display page
+  Cell* virtual_screen = nullptr;  // caller-owned, 2000 cells, or none
+  std::uint16_t target = VIO_SCREEN;
+  Cell* output = nullptr;          // where every cell operation writes and reads
+};
+
+struct MouseState {
+  bool initialised = false;
+  bool used = false;  // a driver answered the reset
+  bool cursor_visible = false;
+  int button_count = 255;
+  bool text_coordinates = true;
+  std::optional<std::vector<std::uint8_t>> saved_driver_state;
+};
+
+// What the event reader remembers from one read to the next.
+struct EventMemory {
+  int buttons = 0;
+  int x = 0;
+  int y = 0;
+  bool alt_down = false;
+};
+
+struct KitState {
+  KitState(platform::Terminal& terminal_backend, platform::Clock& clock_backend);
+
+  platform::Terminal& terminal;
+  platform::Clock& clock;
+  std::array<std::uint16_t, kRowTableSize> row_offset{};  // row * 80, so that no cell operation multiplies
+  VideoState video;
+  Viewport viewport;
+  MouseState mouse;
+  EventMemory events;
+  std::optional<int> shadow_mode;  // the video mode as the first shadow found it
+};
+
+// --- helpers shared by the kit's cell sources ---------------------------------------------------
+
+inline constexpr Cell MakeCell(std::uint8_t ch, std::uint8_t attr) {
+  return static_cast<Cell>(attr << 8 | ch);
+}
+inline constexpr std::uint8_t CellChar(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
+inline constexpr std::uint8_t CellAttr(Cell cell) { return static_cast<std::uint8_t>(cell >> 8); }
+
+// The output area of the cell operations (2000 cells), initialising the video state first.
+Cell* VioOutput();
+
+// The part of a rectangle that lies on the screen, and how far it is from the asked corner.
+struct ScreenRect {
+  int col, row, w, h;
+  int skip_cols, skip_rows;
+};
+std::optional<ScreenRect> ClipToScreen(int col, int row, int w, int h);
+
+}  // namespace textkit
