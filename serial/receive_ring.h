@@ -1,0 +1,32 @@
+#pragma once
+// The receive buffer: a fixed ring of 16-bit slots, one received byte per slot (high byte 0).
+// When it is full, further bytes are dropped, as the receive interrupt of the PC driver did.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace serial {
+
+class ReceiveRing {
+ public:
+  explicit ReceiveRing(std::size_t capacity);
+
+  // False when the ring was full and the byte is lost.
+  bool Push(std::uint8_t byte);
+  std::optional<std::uint16_t> Pop();
+  void Clear();
+
+  std::size_t count() const { return count_; }
+  std::size_t capacity() const { return slots_.size(); }
+
+ private:
+  std::size_t Next(std::size_t index) const { return index + 1 == slots_.size() ? 0 : index + 1; }
+
+  std::vector<std::uint16_t> slots_;
+  std::size_t head_ = 0;  // next slot written
+  std::size_t tail_ = 0;  // next slot read
+  std::size_t count_ = 0;
+};
+
+}  // namespace serial

@@ -1,0 +1,122 @@
+#include "serial/uart.h"
+
+#include <array>
+
+#include "serial/line_settings.h"
+#include "serial/receive_ring.h"
+#include "serial/tick_timeout.h"
+
+namespace serial {
+
+struct UartState {
+  UartState(platform::SerialPort& device, platform::Clock& clock, std::size_t capacity, std::uint16_t tenths)
+      : device(device), clock(clock), ring(capacity), timeout_tenths(tenths) {}
+
+  platform::SerialPort& device;
+  platform::Clock& clock;
+  ReceiveRing ring;
+  std::uint16_t timeout_tenths;
+  int port = 1;
+  bool open = false;
+  std::string open_error;
+};
+
+namespace {
+
+UartState* active = nullptr;
+
+// Takes everything the device has received; what does not fit into the ring is lost, as with
+// the receive interrupt of a full buffer. A short read means the device is empty.
+void DrainDevice(UartState& uart) {
+  std::array<std::uint8_t, 256> chunk{};
+  std::size_t taken = 0;
+  do {
+    taken = uart.device.Read(chunk);
+    for (std::size_t i = 0; i < taken; ++i) uart.ring.Push(chunk[i]);
+  } while (taken == chunk.size());
+}
+
+void CloseDevice(UartState& uart) {
+  uart.device.Close();
+  uart.open = false;
+}
+
+}  // namespace
+
+UartSession::UartSession(platform::SerialPort& device, platform::Clock& clock, std::size_t capacity,
+                         std::uint16_t initial_timeout_tenths)
+    : state_(std::make_unique<UartState>(device, clock, capacity, initial_timeout_tenths)), previous_(active) {
+  active = state_.get();
+}
+
+UartSession::~UartSession() {
+  if (state_->open) CloseDevice(*state_);
+  active = previous_;
+}
+
+int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits) {
+  if (active == nullptr) return 0;
+  UartState& uart = *active;
+  // Opening again without a close would leave the first descriptor behind.
+  if (uart.open) CloseDevice(uart);
+  uart.ring.Clear();
+  uart.port = UartPortNumber(port);
+  const platform::OpenResult result =
+      uart.device.Open(uart.port, UartLineSettings(baud, parity, data_bits, stop_bits));
+  uart.open = result.ok;
+  uart.open_error = result.ok ? std::string() : result.message;
+  if (uart.open) uart.device.DiscardInput();
+  return uart.open ? 1 : 0;
+}
+
+const std::string& UartOpenError() {
+  static const std::string kNoError;
+  return active != nullptr ? active->open_error : kNoError;
+}
+
+void UartClose() {
+  if (active != nullptr && active->open) CloseDevice(*active);
+}
+
+std::uint16_t UartPutByte(std::uint8_t byte) {
+  if (active == nullptr) return UART_TIMEOUT;
+  UartState& uart = *active;
+  TickTimeout timeout(uart.clock, uart.timeout_tenths);
+  for (;;) {
+    DrainDevice(uart);
+    if (uart.device.Write(byte)) return byte;
+    if (timeout.Expired()) return UART_TIMEOUT;
+    timeout.IdleUntilNextTick();
+  }
+}
+
+std::uint16_t UartGetByte() {
+  if (active == nullptr) return UART_TIMEOUT;
+  UartState& uart = *active;
+  TickTimeout timeout(uart.clock, uart.timeout_tenths);
+  for (;;) {
+    DrainDevice(uart);
+    if (timeout.Expired()) return UART_TIMEOUT;
+    if (const auto value = uart.ring.Pop()) return *value;
+    timeout.IdleUntilNextTick();
+  }
+}
+
+void UartFlush() {
+  if (active == nullptr) return;
+  active->device.DiscardInput();
+  DrainDevice(*active);
+  active->ring.Clear();
+}
+
+std::uint16_t UartRxCount() {
+  if (active == nullptr) return 0;
+  DrainDevice(*active);
+  return static_cast<std::uint16_t>(active->ring.count());
+}
+
+void UartSetTimeout(std::uint16_t tenths) {
+  if (active != nullptr) active->timeout_tenths = tenths;
+}
+
+}  // namespace serial
