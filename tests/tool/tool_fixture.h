@@ -1,0 +1,84 @@
+#pragma once
+// A fresh tool for each test: memory terminal, fake clock, kit session, and a UART session on a
+// loopback port, with the tool's settings reset for the model under test (colour mode, German,
+// COM1). The kit's ending throws textkit::ProgramExit instead of ending the test program.
+//
+//   class MyTest : public tool::testing::ToolFixture {};                  // QTAM build
+//   class MyBothTest : public tool::testing::ToolModelFixture {};         // TEST_P over both builds
+//   INSTANTIATE_TEST_SUITE_P(Models, MyBothTest, tool::testing::kBothModels, tool::testing::ModelName);
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/fake_clock.h"
+#include "platform/loopback_serial_port.h"
+#include "platform/memory_terminal.h"
+#include "serial/uart.h"
+#include "textkit/kit.h"
+#include "tool/colours.h"
+#include "tool/config.h"
+#include "tool/profile.h"
+
+namespace tool::testing {
+
+[[noreturn]] inline void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
+
+// Puts the tool's run-wide context back to a known start for one build.
+inline void ResetTool(const BuildProfile& profile, char language = 'd', int colour_mode = kColourMode) {
+  Tool() = ToolContext{};
+  Tool().profile = &profile;
+  Tool().config.language = language;
+  Tool().config.colour_mode = colour_mode;
+  Tool().colours = ColourRolesFor(colour_mode);
+}
+
+class ToolFixtureBase {
+ protected:
+  explicit ToolFixtureBase(const BuildProfile& profile) {
+    ResetTool(profile);
+    textkit::SetKitExitHook(&ThrowProgramExit);
+  }
+  ~ToolFixtureBase() { textkit::SetKitExitHook(nullptr); }
+
+  // Switches language or colour mode for the rest of the test.
+  void UseLanguage(char language) { Tool().config.language = language; }
+  void UseColourMode(int mode) {
+    Tool().config.colour_mode = mode;
+    Tool().colours = ColourRolesFor(mode);
+  }
+  const BuildProfile& profile() const { return *Tool().profile; }
+
+  // Screen read-back (CP437 bytes of the shown page).
+  std::string RowText(int row) const { return terminal.Row(row); }
+  std::string Text(int col, int row, int len) const { return terminal.Text(col, row, len); }
+  std::uint8_t CharAt(int col, int row) const { return terminal.CharAt(col, row); }
+  std::uint8_t AttrAt(int col, int row) const { return terminal.AttrAt(col, row); }
+
+  platform::MemoryTerminal terminal;
+  platform::FakeClock clock;
+  platform::LoopbackSerialPort port{nullptr, clock};  // tests give it a peer with port.set_peer
+
+ private:
+  textkit::KitSession kit_{terminal, clock};
+  serial::UartSession uart_{port, clock, serial::kToolReceiveCapacity};
+};
+
+// The QTAM build.
+class ToolFixture : public ::testing::Test, public ToolFixtureBase {
+ protected:
+  ToolFixture() : ToolFixtureBase(kQtamProfile) {}
+};
+
+// Both builds: the test parameter is the build's profile.
+class ToolModelFixture : public ::testing::TestWithParam<const BuildProfile*>, public ToolFixtureBase {
+ protected:
+  ToolModelFixture() : ToolFixtureBase(*GetParam()) {}
+};
+
+inline const auto kBothModels = ::testing::Values(&kQtamProfile, &kQtemProfile);
+inline std::string ModelName(const ::testing::TestParamInfo<const BuildProfile*>& info) {
+  return std::string(info.param->program_name);
+}
+
+}  // namespace tool::testing

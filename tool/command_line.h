@@ -1,0 +1,34 @@
+#pragma once
+// The tool's command line: long options first, then the one-letter arguments (language, colour,
+// port) that fix the start-up settings.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tool/config.h"
+
+namespace tool {
+
+enum class Transfer { None, Send, Receive };
+
+struct LongOptions {
+  std::optional<std::string> device;  // --device=PATH
+  bool sim = false;                   // --sim
+  std::optional<std::filesystem::path> trace;  // --trace=FILE
+  bool help = false;                  // --help
+  bool version = false;               // --version
+  Transfer transfer = Transfer::None;  // --send=FILE / --receive=FILE, the later one wins
+  std::filesystem::path transfer_file;
+};
+
+// Takes the long options out of args; the one-letter arguments stay in their order.
+LongOptions TakeLongOptions(std::vector<std::string>& args);
+
+enum class SetupWay { Usage, CommandLine, Questions };
+
+// The one-letter rules on what is left of the command line. For SetupWay::CommandLine the first
+// three arguments are lower-cased in place and config holds the settings they give.
+SetupWay ApplyArguments(std::vector<std::string>& args, ToolConfig& config);
+
+}  // namespace tool

@@ -1,0 +1,157 @@
+#include "tool/startup.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/cp437.h"
+#include "serial/uart.h"
+#include "textkit/input.h"
+#include "textkit/kit.h"
+#include "textkit/vio.h"
+#include "tool/colours.h"
+#include "tool/config.h"
+#include "tool/main_menu.h"
+#include "tool/screen_wipe.h"
+#include "tool/usage.h"
+#if __has_include("tool/command_line_transfer.h")
+#include "tool/command_line_transfer.h"
+#define TOOL_HAS_COMMAND_LINE_TRANSFER 1
+#endif
+
+namespace tool {
+
+namespace {
+
+// What the end-of-process handler works on: it runs after ToolMain's frame is gone from view.
+struct EndOfProcess {
+  ToolServices* services = nullptr;
+  std::string open_error;  // the port's failure, told again once the screen is given back
+};
+EndOfProcess end_of_process;
+
+void CloseAtEndOfProcess() {
+  serial::UartClose();
+  if (end_of_process.services == nullptr) return;
+  end_of_process.services->backends.Shutdown();
+  if (!end_of_process.open_error.empty()) end_of_process.services->err << end_of_process.open_error << '\n';
+  end_of_process.services->err.flush();
+  end_of_process.services = nullptr;
+}
+
+void RegisterEndOfProcess(ToolServices& services) {
+  end_of_process = EndOfProcess{&services, {}};
+  services.at_exit(&CloseAtEndOfProcess);
+}
+
+// A return from ToolMain ends the process too, but main's backends are gone before the at-exit
+// handlers run: do the end now, so that the handler then finds nothing left to do.
+struct EndOfProcessOnReturn {
+  EndOfProcessOnReturn() = default;
+  EndOfProcessOnReturn(const EndOfProcessOnReturn&) = delete;
+  EndOfProcessOnReturn& operator=(const EndOfProcessOnReturn&) = delete;
+  ~EndOfProcessOnReturn() { CloseAtEndOfProcess(); }
+};
+
+int Print(std::ostream& stream, const std::string& text, int status) {
+  stream << text << std::flush;
+  return status;
+}
+
+// --- the set-up questions -------------------------------------------------------------------
+
+constexpr std::uint8_t kPlainAttr = 7;
+constexpr int kQuestionStyle = 10;  // double top and bottom lines
+
+textkit::KeyCode Ask(std::string_view question) {
+  textkit::VioPutStringAttr(12, 12, question, kPlainAttr);
+  textkit::VioSetCursor(65, 12);
+  return textkit::KeyGet();
+}
+
+// Without arguments the questions are always German; the language stays German.
+void AskSetupQuestions(ToolConfig& config) {
+  textkit::VioClear(' ', kPlainAttr);
+  textkit::VioBox(10, 11, 60, 3, kQuestionStyle, kPlainAttr);
+  const textkit::KeyCode monitor = Ask(CP437(" Verwenden Sie einen Color-oder B/W-Monitor (C/B) ? [B]"));
+  config.colour_mode = monitor == 'c' || monitor == 'C' ? kColourMode : kMonochromeMode;
+  const textkit::KeyCode port = Ask(CP437(" Datenübertragung über COM1 oder über COM2 (1/2)  ? [1]"));
+  config.port = port == '2' ? 2 : 1;
+  config.language = 'd';
+}
+
+// --- the serial port ------------------------------------------------------------------------
+
+// Tells the user, before the screen is taken, which device failed and why.
+void OpenPortBeforeScreen(ToolServices& services) {
+  if (OpenToolPort() == 0) services.err << serial::UartOpenError() << '\n' << std::flush;
+}
+
+void KeepOpenErrorForTheEnd() { end_of_process.open_error = serial::UartOpenError(); }
+
+// The device is known before the questions when the options name it or the arguments fix the port.
+bool PortKnownBeforeScreen(SetupWay way, const LongOptions& options) {
+  return way == SetupWay::CommandLine || options.device.has_value() || options.sim;
+}
+
+int RunTransfer(const LongOptions& options, ToolServices& services) {
+#ifdef TOOL_HAS_COMMAND_LINE_TRANSFER
+  (void)services;
+  return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
+#else
+  (void)options;
+  services.err << services.profile.program_name << ": --send and --receive are not available in this build\n";
+  return 1;
+#endif
+}
+
+// Steps 6 to 9 with the screen: tables, colours, port, menu.
+[[noreturn]] void RunWithScreen(SetupWay way, bool port_open_tried, ToolServices& services) {
+  textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
+  if (way == SetupWay::Questions) AskSetupQuestions(Tool().config);
+  ColourSetup(Tool().config.colour_mode);
+  if (!port_open_tried) OpenToolPort();
+  KeepOpenErrorForTheEnd();
+  serial::UartSetTimeout(static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
+  MainMenu(services.batch_runner);
+}
+
+}  // namespace
+
+int OpenToolPort() { return serial::UartOpen(Tool().config.port, 9600, 'e', 8, 1); }
+
+void ToolExit() {
+  ScreenWipe();
+  textkit::VioSetCursorShape(6, 7);
+  textkit::KitExit(0);
+}
+
+int ToolMain(std::vector<std::string> args, ToolServices& services) {
+  RegisterEndOfProcess(services);
+  const EndOfProcessOnReturn end_on_return;
+  const LongOptions options = TakeLongOptions(args);
+  if (options.help) return Print(services.out, UsageText(services.profile), 0);
+  if (options.version) return Print(services.out, VersionText(services.profile), 0);
+
+  Tool() = ToolContext{};
+  Tool().profile = &services.profile;
+  SetupWay way = ApplyArguments(args, Tool().config);
+  if (way == SetupWay::Usage) return Print(services.out, UsageText(services.profile), 0);
+  const bool transfer = options.transfer != Transfer::None;
+  if (transfer && way == SetupWay::Questions) way = SetupWay::CommandLine;  // no questions: defaults
+
+  std::string error;
+  platform::SerialPort* port = services.backends.SerialPort(options, error);
+  if (port == nullptr) return Print(services.err, error + "\n", 1);
+  serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity);
+
+  const bool open_before_screen = PortKnownBeforeScreen(way, options);
+  if (open_before_screen) OpenPortBeforeScreen(services);
+  if (transfer) {
+    serial::UartSetTimeout(static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
+    return RunTransfer(options, services);
+  }
+  RunWithScreen(way, open_before_screen, services);
+}
+
+}  // namespace tool

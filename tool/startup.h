@@ -1,0 +1,52 @@
+#pragma once
+// The tool's start-up: command line or set-up questions, language tables, colours, the serial
+// port, then the main menu; and the orderly end of the program.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/serial_port.h"
+#include "platform/terminal.h"
+#include "tool/command_line.h"
+#include "tool/profile.h"
+
+namespace tool {
+
+// What the program needs of the machine. The real one is built by main; tests give fakes.
+class ToolBackends {
+ public:
+  virtual ~ToolBackends() = default;
+  // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
+  // error when it cannot be had at all.
+  virtual platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) = 0;
+  // Takes over the screen; asked only when the program draws.
+  virtual platform::Terminal& StartTerminal() = 0;
+  // At the end of the process, after the port is closed: gives the screen back, stops helpers.
+  virtual void Shutdown() = 0;
+};
+
+struct ToolServices {
+  const BuildProfile& profile;
+  ToolBackends& backends;
+  platform::Clock& clock;
+  platform::CommandRunner& batch_runner;
+  std::ostream& out;
+  std::ostream& err;
+  // Registers the end-of-process handler (std::atexit in the program).
+  std::function<void(void (*)())> at_exit;
+};
+
+// The program: args without the program name. Gives the exit status of the usage text, --version
+// and --send/--receive; otherwise it ends only through ToolExit (or the kit's fatal error).
+int ToolMain(std::vector<std::string> args, ToolServices& services);
+
+// Opens the run's port: 9600 baud, even parity, 8 data bits, 1 stop bit. 1 when it opened.
+int OpenToolPort();
+
+// The end of the program from the main menu: wipe, cursor lines 6 to 7, exit with status 0.
+[[noreturn]] void ToolExit();
+
+}  // namespace tool
