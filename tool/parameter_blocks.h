@@ -22,6 +22,7 @@ struct ParameterBlocks {
   // Per kind: up to 8 name characters, '.', the extension.
   std::array<std::string, 3> file_names{"--------.RPM", "--------.SPM", "--------.TBM"};
   std::string device_version = "******";  // the controller's software version, from the last receive
+  bool operator==(const ParameterBlocks&) const = default;
 };
 
 // The working copies, with the defaults at start-up.

@@ -1,0 +1,84 @@
+#include "platform/real_clock.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+LocalInstant SystemLocalTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59));
+  return {static_cast<std::int64_t>(local.tm_year) * 1000 + local.tm_yday,
+          seconds * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000)};
+}
+
+std::uint64_t MonotonicUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000);
+}
+
+// Input worth waking for; a hung-up or broken descriptor reports itself at every poll and would
+// turn the wait into a busy loop, so it only wakes the wait once and is then left out.
+bool HasInput(const pollfd& p) { return (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL)); }
+
+}  // namespace
+
+std::uint32_t TicksAt(std::uint64_t us_since_midnight) {
+  const double ticks = std::floor(static_cast<double>(us_since_midnight) * kTicksPerSecond / 1e6);
+  return std::min(static_cast<std::uint32_t>(ticks), kTicksPerDay - 1);
+}
+
+RealClock::RealClock() : RealClock(SystemLocalTime) {}
+
+RealClock::RealClock(LocalTimeSource source) : source_(std::move(source)), last_day_(source_().day) {}
+
+LocalInstant RealClock::Sample() {
+  const LocalInstant now = source_();
+  if (now.day != last_day_) {
+    midnight_ = true;
+    last_day_ = now.day;
+  }
+  return now;
+}
+
+std::uint32_t RealClock::Ticks() { return TicksAt(Sample().us_since_midnight); }
+
+bool RealClock::TakeMidnightFlag() {
+  Sample();
+  return std::exchange(midnight_, false);
+}
+
+std::uint64_t RealClock::MonotonicMs() { return MonotonicUs() / 1000; }
+
+void RealClock::Wait(int max_ms) {
+  if (before_wait_) before_wait_();
+  std::vector<int> fds;
+  if (watched_) watched_(fds);
+  std::vector<pollfd> polled;
+  for (int fd : fds)
+    if (fd >= 0) polled.push_back({fd, POLLIN, 0});
+
+  const std::uint64_t deadline_us = MonotonicUs() + static_cast<std::uint64_t>(std::max(max_ms, 0)) * 1000;
+  for (;;) {
+    const std::uint64_t now_us = MonotonicUs();
+    const int timeout_ms = now_us >= deadline_us ? 0 : static_cast<int>((deadline_us - now_us + 999) / 1000);
+    const int ready = poll(polled.data(), polled.size(), timeout_ms);
+    if (ready <= 0) return;  // time is up, or a signal came: the caller looks again either way
+    if (std::any_of(polled.begin(), polled.end(), HasInput)) return;
+    for (auto& p : polled)
+      if (p.revents) p.fd = -1;
+    if (timeout_ms == 0) return;
+  }
+}
+
+}  // namespace platform

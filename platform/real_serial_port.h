@@ -1,0 +1,45 @@
+#pragma once
+// The serial device of the operating system: a tty opened exclusively, in raw mode, non-blocking.
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/serial_port.h"
+
+namespace platform {
+
+// The raw-mode terminal settings for a line setting: speed, character size, parity, stop bits,
+// no flow control, reads that never wait.
+termios MakeTermios(const LineSettings& settings);
+
+// What went wrong when opening device failed with error_number, in words the user can act on.
+std::string DescribeOpenError(std::string_view device, int error_number);
+
+class TermiosSerialPort final : public SerialPort {
+ public:
+  explicit TermiosSerialPort(std::string port1_device = "/dev/ttyS0", std::string port2_device = "/dev/ttyS1");
+  ~TermiosSerialPort() override;
+  TermiosSerialPort(const TermiosSerialPort&) = delete;
+  TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
+
+  OpenResult Open(int port, const LineSettings& settings) override;
+  void Close() override;
+  bool IsOpen() const override { return fd_ >= 0; }
+  std::size_t Read(std::span<std::uint8_t> into) override;
+  bool Write(std::uint8_t byte) override;
+  void DiscardInput() override;
+
+  int fd() const { return fd_; }  // -1 when closed; for the clock's wait on input
+  const std::string& device() const { return device_; }  // the device of the last open
+
+ private:
+  OpenResult Configure(const LineSettings& settings);
+
+  std::string port1_device_;
+  std::string port2_device_;
+  std::string device_;
+  int fd_ = -1;
+};
+
+}  // namespace platform

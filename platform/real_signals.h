@@ -1,0 +1,17 @@
+#pragma once
+// When the process is ended by a signal or crashes, the terminal must be usable again and the
+// serial device released. Each backend registers its own emergency clean-up; the handler runs them
+// (the last registered first) and then ends the process with the signal's default action, so the
+// exit status still tells which signal it was. Clean-ups run inside a signal handler: they must
+// only do async-signal-safe things (write, tcsetattr, close).
+namespace platform {
+
+inline constexpr int kEmergencyCleanupSlots = 8;
+
+// Registering the same function twice keeps one entry; beyond the slots nothing more is taken.
+void RegisterEmergencyCleanup(void (*fn)());
+
+// Handlers for SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL.
+void InstallTerminationHandlers();
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// The mouse as a DOS mouse driver keeps it: the current buttons and position, and for each button
+// the presses counted since the last press query with the place of the last one. Positions are in
+// driver units, 8 per text cell.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/terminal.h"
+
+namespace platform {
+
+class MouseDriverState {
+ public:
+  static constexpr int kUnitsPerCell = 8;
+  static constexpr std::size_t kSavedStateSize = 18;
+
+  // Button 0 is the left one, 1 the right one; col and row are text cells.
+  void Press(int button, int col, int row);
+  void Release(int button, int col, int row);
+  void MoveTo(int col, int row);
+
+  MouseStatusInfo Status() const { return status_; }
+  MousePressInfo TakePresses(int button);  // the counter restarts from 0
+  void SetPosition(int x, int y);
+
+  void Save(std::span<std::uint8_t> into) const;
+  void Restore(std::span<const std::uint8_t> from);
+
+ private:
+  static int BitOf(int button) { return button == 1 ? 2 : 1; }
+
+  MouseStatusInfo status_{};
+  std::array<MousePressInfo, 2> presses_{};
+};
+
+}  // namespace platform
