@@ -13,6 +13,7 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/message_table.h"
+#include "tool/ramp_editor.h"
 #include "tool/screen_wipe.h"
 #include "tool/startup.h"
 
@@ -67,7 +68,11 @@ const BottomLabels& Labels() { return IsQtam() ? kQtamLabels() : kQtemLabels(); 
 
 // --- the screens of the entries -------------------------------------------------------------
 
-std::array<MenuScreen, kEntryKinds> BuiltInScreens() { return {}; }
+std::array<MenuScreen, kEntryKinds> BuiltInScreens() {
+  std::array<MenuScreen, kEntryKinds> screens{};
+  screens[static_cast<std::size_t>(MenuEntry::RampParameters)] = RampEditorRun;  // only the QTAM build lists it
+  return screens;
+}
 
 std::array<MenuScreen, kEntryKinds>& Screens() {
   static std::array<MenuScreen, kEntryKinds> screens = BuiltInScreens();
