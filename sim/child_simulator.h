@@ -1,0 +1,30 @@
+#pragma once
+// Starts a simulated controller in a forked child on a fresh pseudo-terminal, for `--sim`. The child
+// runs the host loop and ends when this object goes, or when the parent dies.
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+#include "sim/options.h"
+
+namespace sim {
+
+class ChildSimulator {
+ public:
+  // Nothing, with *error set, when the pseudo-terminal or the child cannot be made.
+  static std::unique_ptr<ChildSimulator> Start(const Options& options, std::string* error);
+  ~ChildSimulator();
+  ChildSimulator(const ChildSimulator&) = delete;
+  ChildSimulator& operator=(const ChildSimulator&) = delete;
+
+  // The slave side of the pseudo-terminal: the serial device the program opens.
+  const std::string& device_path() const { return device_path_; }
+
+ private:
+  ChildSimulator(pid_t pid, std::string device_path);
+
+  pid_t pid_;
+  std::string device_path_;
+};
+
+}  // namespace sim
