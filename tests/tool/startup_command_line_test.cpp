@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,24 @@ struct ArgumentCase {
 };
 
 class ArgumentRules : public ::testing::TestWithParam<ArgumentCase> {};
+
+// The arguments themselves, joined by '_', with the characters a test name cannot hold spelled out:
+// "e", "-help" gives e_Dashhelp.
+std::string ArgumentsName(const ::testing::TestParamInfo<ArgumentCase>& info) {
+  if (info.param.args.empty()) return "NoArguments";
+  std::string name;
+  for (const std::string& arg : info.param.args) {
+    if (!name.empty()) name += '_';
+    for (char c : arg) {
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      else if (c == '?') name += "Query";
+      else if (c == '/') name += "Slash";
+      else if (c == '-') name += "Dash";
+      else name += "X";
+    }
+  }
+  return name;
+}
 
 TEST_P(ArgumentRules, GiveTheSettingsOrTheUsage) {
   std::vector<std::string> args = GetParam().args;
@@ -46,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgumentCase{{"?"}, SetupWay::Usage, 'd', 1, 1},
                       ArgumentCase{{"/h"}, SetupWay::Usage, 'd', 1, 1},
                       ArgumentCase{{"e", "-help"}, SetupWay::Usage, 'd', 1, 1},
-                      ArgumentCase{{"x?y", "e"}, SetupWay::Usage, 'd', 1, 1}));
+                      ArgumentCase{{"x?y", "e"}, SetupWay::Usage, 'd', 1, 1}),
+    ArgumentsName);
 
 TEST(ArgumentRules, LowerCaseTheFirstThreeInPlace) {
   std::vector<std::string> args{"E", "Xy", "C", "B"};
