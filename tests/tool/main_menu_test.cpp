@@ -1,0 +1,300 @@
+#include "tool/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/command_runner.h"
+#include "platform/cp437.h"
+#include "tests/tool/editor_fixture.h"
+#include "tool/ramp_editor.h"
+#include "tool/startup.h"
+
+namespace tool {
+namespace {
+
+using namespace platform::keys;
+using testing::EditorFixtureBase;
+
+const std::string kRule(78, '\xC4');
+
+// Records each batch run and what the machine looked like while it ran.
+class RecordingRunner final : public platform::CommandRunner {
+ public:
+  explicit RecordingRunner(const platform::LoopbackSerialPort& port, int status = 0) : port_(port), status_(status) {}
+  int RunBatchFile(const std::filesystem::path& path) override {
+    paths.push_back(path);
+    port_open_during_run.push_back(port_.IsOpen());
+    return status_;
+  }
+  std::vector<std::filesystem::path> paths;
+  std::vector<bool> port_open_during_run;
+
+ private:
+  const platform::LoopbackSerialPort& port_;
+  int status_;
+};
+
+using MenuParam = std::tuple<const BuildProfile*, char>;
+
+class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFixtureBase {
+ protected:
+  MainMenuTest() : EditorFixtureBase(*std::get<0>(GetParam())) {
+    UseLanguage(std::get<1>(GetParam()));
+    ResetParameterBlocks();
+    ResetRampEditor();
+    ResetMenuScreens();
+    OpenToolPort();
+  }
+  ~MainMenuTest() override {
+    ResetMenuScreens();
+    ResetRampEditor();
+  }
+
+  bool Qtam() const { return profile().model == Model::Qtam; }
+  bool English() const { return std::get<1>(GetParam()) == 'e'; }
+  int EntryCount() const { return Qtam() ? 6 : 5; }
+  int EntryRow(int k) const { return (Qtam() ? 5 : 6) + 2 * k; }  // interior row
+  int Selected() const {
+    int selected = -1;
+    for (int k = 0; k < EntryCount(); ++k)
+      if (AttrIn(23, EntryRow(k)) == Tool().colours.col_selected) {
+        EXPECT_EQ(selected, -1) << "two entries highlighted";
+        EXPECT_EQ(AttrIn(23 + 33, EntryRow(k)), Tool().colours.col_selected);
+        EXPECT_EQ(AttrIn(23 + 34, EntryRow(k)), Tool().colours.col_window);
+        selected = k;
+      }
+    return selected;
+  }
+  std::vector<std::string> Screen() const {
+    std::vector<std::string> rows;
+    for (int row = 0; row < 25; ++row) rows.push_back(RowText(row));
+    return rows;
+  }
+  // Runs the menu over what was typed, then ends the program from the last entry.
+  int RunMenu(platform::CommandRunner& batch_runner) {
+    Then([this] {
+      for (int k = MenuSelection(); k < EntryCount() - 1; ++k) Type({KEY_DOWN});
+      Type({KEY_ENTER});
+    });
+    try {
+      MainMenu(batch_runner);
+    } catch (const textkit::ProgramExit& exit) {
+      EXPECT_TRUE(terminal.ScriptDone());
+      return exit.status;
+    }
+    ADD_FAILURE() << "the menu returned";
+    return -1;
+  }
+  int RunMenu() { return RunMenu(runner); }
+  std::string TagLine() const {
+    return English() ? " Velmaro + Co., Sensores for the Automation   "
+                     : std::string(CP437(" Velmaro + Co., Sensoren für die Automation   "));
+  }
+
+  RecordingRunner runner{port};
+};
+
+// --- title and menu window ------------------------------------------------------------------------
+
+TEST_P(MainMenuTest, TitleScreenAndMenuShowTheBuildsTextsInTheLanguage) {
+  Then([&] {
+    EXPECT_EQ(Text(5, 0, 13), "V E L M A R O");
+    EXPECT_EQ(Text(57, 0, static_cast<int>(profile().title_program.size())), profile().title_program);
+    EXPECT_EQ(Text(68, 0, static_cast<int>(profile().title_version.size())), profile().title_version);
+    EXPECT_EQ(AttrAt(0, 0), Tool().colours.col_menu);
+    EXPECT_EQ(AttrAt(79, 0), Tool().colours.col_menu);
+    EXPECT_EQ(AttrAt(57, 0), Tool().colours.col_menu_selected);
+
+    const std::string_view title = English() ? (Qtam() ? CP437("  Q T A M  -  M A I N M E N U ")
+                                                       : CP437("  Q T E M  -  M A I N M E N U "))
+                                             : (Qtam() ? CP437(" Q T A M  -  H A U P T M E N Ü")
+                                                       : CP437(" Q T E M  -  H A U P T M E N Ü"));
+    EXPECT_EQ(At(26, 0, static_cast<int>(title.size())), title);
+    EXPECT_EQ(At(0, 1, 78), kRule);
+    EXPECT_EQ(At(0, 19, 78), kRule);
+    const std::string_view help = English() ? CP437("   Use cursorkeys to select, Enter to start  ")
+                                            : CP437("Auswahl mit den Cursortasten, Start mit Enter");
+    EXPECT_EQ(At(16, 20, static_cast<int>(help.size())), help);
+    EXPECT_EQ(AttrIn(16, 20), Tool().colours.col_help);
+
+    std::vector<std::string_view> entries =
+        English() ? std::vector<std::string_view>{CP437("         Table Parameters         "),
+                                                  CP437("        Stepping Parameters       "),
+                                                  CP437("          Switch Points           "),
+                                                  CP437("      Zero Point Adjustment       "),
+                                                  CP437("             Control              "),
+                                                  CP437("          Quit  Program            ")}
+                  : std::vector<std::string_view>{CP437("         Tabellenparameter        "),
+                                                  CP437("          Rampenparameter         "),
+                                                  CP437("           Schaltpunkte           "),
+                                                  CP437("        Nullpunkt-Justage         "),
+                                                  CP437("            Steuerung             "),
+                                                  CP437("       Ende des  Programms        ")};
+    if (!Qtam()) entries.erase(entries.begin() + 1);
+    for (int k = 0; k < EntryCount(); ++k) {
+      const std::string_view entry = entries[static_cast<std::size_t>(k)];
+      EXPECT_EQ(At(23, EntryRow(k), static_cast<int>(entry.size())), entry) << "entry " << k;
+    }
+    EXPECT_EQ(Selected(), 0);
+
+    // Until the bottom line is first redrawn it shows the German tag line in both languages.
+    EXPECT_EQ(RowText(24), std::string(CP437(" Velmaro + Co., Sensoren für die Automation   ")) +
+                               std::string(33, '\xC4') + " ");
+    EXPECT_EQ(AttrAt(0, 24), Tool().colours.col_menu & 0xF7);
+    EXPECT_EQ(AttrAt(79, 24), Tool().colours.col_menu & 0xF7);
+  });
+  EXPECT_EQ(RunMenu(), 0);
+}
+
+TEST_P(MainMenuTest, SelectionWrapsAtBothEnds) {
+  Then([&] { EXPECT_EQ(Selected(), 0); });
+  Type({KEY_UP});
+  Then([&] { EXPECT_EQ(Selected(), EntryCount() - 1); });
+  Type({KEY_DOWN});
+  Then([&] { EXPECT_EQ(Selected(), 0); });
+  Type({KEY_DOWN, KEY_DOWN});
+  Then([&] { EXPECT_EQ(Selected(), 2); });
+  Type({KEY_LEFT, KEY_TAB, 'x', KEY_F1});  // nothing
+  Then([&] { EXPECT_EQ(Selected(), 2); });
+  terminal.PushClick(30, 2 + EntryRow(4));  // the mouse is not looked at
+  Then([&] { EXPECT_EQ(Selected(), 2); });
+  EXPECT_EQ(RunMenu(), 0);
+  EXPECT_TRUE(runner.paths.empty());
+}
+
+// --- bottom line ----------------------------------------------------------------------------------
+
+TEST_P(MainMenuTest, BottomLineModesShowTheirLabelsAtTheirColumns) {
+  const std::string model(profile().model_text);
+  const ColourRoles& colours = Tool().colours;
+  BottomLine(1);
+  const std::string mode1 = English() ? "  <F1=Help >" + std::string(1, ' ') + "<F2=Load >" + " " + " < F3=Save >" +
+                                            "   " + "<F4=fr." + model + ">" + " " + " <F5=to" + model + ">"
+                                      : "  <F1=Hilfe> <F2=Laden> <F3=Speichern> <F4=von" + model + "> <F5=nach" +
+                                            model + ">";
+  EXPECT_EQ(Text(0, 24, static_cast<int>(mode1.size())), mode1);
+  EXPECT_EQ(Text(static_cast<int>(mode1.size()), 24, 80 - static_cast<int>(mode1.size())),
+            std::string(80 - mode1.size(), ' '));
+  EXPECT_EQ(AttrAt(0, 24), colours.col_help);
+  EXPECT_EQ(AttrAt(79, 24), colours.col_help);
+
+  BottomLine(2);
+  const std::string table = English() ? "<T=Tab.>" : (Qtam() ? "<T=Tab.>" : "<T=Tabelle>");
+  EXPECT_EQ(Text(0, 24, 10), English() ? "<F1=Help >" : "<F1=Hilfe>");
+  EXPECT_EQ(Text(11, 24, 10), English() ? "<F2=Load >" : "<F2=Laden>");
+  EXPECT_EQ(Text(22, 24, 12), English() ? " < F3=Save >" : "<F3=Speich.>");
+  EXPECT_EQ(Text(35, 24, 12), English() ? "<F4=fr." + model + ">" : "<F4=von" + model + ">");
+  EXPECT_EQ(Text(48, 24, 11), English() ? "<F5=to" + model + ">" : "<F5=n." + model + ">");
+  const int table_col = Qtam() ? 60 : 61;
+  EXPECT_EQ(Text(table_col, 24, static_cast<int>(table.size())), table);
+  EXPECT_EQ(Text(table_col - 1, 24, 1), " ");
+
+  BottomLine(0);
+  EXPECT_EQ(RowText(24), TagLine() + std::string(33, '\xC4') + " ");
+  EXPECT_EQ(AttrAt(0, 24), colours.col_box);
+  EXPECT_EQ(AttrAt(46, 24), colours.col_box);
+}
+
+TEST_P(MainMenuTest, EachScreenRunsUnderItsBottomLineAndTheTagLineComesBack) {
+  std::vector<std::string> seen;
+  const auto record = [&] { seen.push_back(RowText(24)); };
+  for (MenuEntry entry : {MenuEntry::TableParameters, MenuEntry::SwitchPoints, MenuEntry::ZeroPoint})
+    SetMenuScreen(entry, record);
+  Type({KEY_ENTER});  // table parameters
+  Then([&] {
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].substr(0, 10), English() ? "<F1=Help >" : "<F1=Hilfe>");
+    const std::string table = English() || Qtam() ? "<T=Tab.>" : "<T=Tabelle>";
+    EXPECT_EQ(seen[0].substr(Qtam() ? 60 : 61, table.size()), table);
+    EXPECT_EQ(RowText(24), TagLine() + std::string(33, '\xC4') + " ");  // not the German start-up line
+  });
+  Type({KEY_DOWN});
+  if (Qtam()) Type({KEY_DOWN});  // switch points are entry 2 in the QTAM build, 1 in the QTEM build
+  Type({KEY_ENTER});
+  Then([&] {
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].substr(2, 10), English() ? "<F1=Help >" : "<F1=Hilfe>");
+    EXPECT_EQ(seen[1].substr(13, 10), English() ? "<F2=Load >" : "<F2=Laden>");
+  });
+  Type({KEY_DOWN, KEY_ENTER});  // zero point: the bottom line stays as it is
+  Then([&] {
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2], RowText(24));
+  });
+  EXPECT_EQ(RunMenu(), 0);
+}
+
+// --- Ctrl+F1 --------------------------------------------------------------------------------------
+
+TEST_P(MainMenuTest, BatchLaunchHandsThePortOverAndRestoresScreenAndSelection) {
+  Tool().config.port = English() ? 2 : 1;  // both ports across the cases
+  const int opens_before = port.open_count();
+  std::vector<std::string> before;
+  Type({KEY_DOWN});
+  Then([&] { before = Screen(); });
+  Type({KEY_CTRL_F1});
+  Then([&] {
+    ASSERT_EQ(runner.paths.size(), 1u);
+    EXPECT_EQ(runner.paths[0].filename(), English() ? "qtakerm2.bat" : "qtakerm1.bat");
+    EXPECT_EQ(runner.paths[0].parent_path(), std::filesystem::current_path());
+    EXPECT_FALSE(runner.port_open_during_run[0]);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(port.open_count(), opens_before + 1);
+    EXPECT_EQ(port.opened_port(), Tool().config.port);
+    EXPECT_EQ(terminal.suspend_count(), 1);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Selected(), 1);
+  });
+  EXPECT_EQ(RunMenu(), 0);
+}
+
+TEST_P(MainMenuTest, FailedBatchRunCarriesOnAsAfterASuccessfulOne) {
+  RecordingRunner failing(port, 127);  // the shell found no such file
+  std::vector<std::string> before;
+  Then([&] { before = Screen(); });
+  Type({KEY_CTRL_F1});
+  Then([&] {
+    EXPECT_EQ(failing.paths.size(), 1u);
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_EQ(Screen(), before);
+  });
+  EXPECT_EQ(RunMenu(failing), 0);
+}
+
+// --- the ramp editor from the menu ----------------------------------------------------------------
+
+TEST_P(MainMenuTest, RampEntryRunsTheRampEditorInTheQtamBuildOnly) {
+  if (!Qtam()) GTEST_SKIP() << "the QTEM build has no ramp parameters";
+  std::vector<std::string> menu;
+  Then([&] { menu = Screen(); });
+  Type({KEY_DOWN, KEY_ENTER});
+  Then([&] {
+    const std::string_view title = English() ? "S T E P P I N G - P A R A M E T E R S" : "R A M P E N P A R A M E T E R";
+    EXPECT_EQ(At(40 - static_cast<int>(title.size()) / 2, 0, static_cast<int>(title.size())), title);
+    EXPECT_EQ(Text(2, 24, 10), English() ? "<F1=Help >" : "<F1=Hilfe>");
+    EXPECT_EQ(Text(52, 24, 13), English() ? " <F5=toQTAM> " : "<F5=nachQTAM>");
+  });
+  Type({KEY_ESC});
+  Then([&] {
+    const std::vector<std::string> now = Screen();
+    for (int row = 0; row < 24; ++row)
+      EXPECT_EQ(now[static_cast<std::size_t>(row)], menu[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(Selected(), 1);
+  });
+  EXPECT_EQ(RunMenu(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, MainMenuTest,
+                         ::testing::Combine(::testing::Values(&kQtamProfile, &kQtemProfile),
+                                            ::testing::Values('d', 'e')),
+                         [](const ::testing::TestParamInfo<MenuParam>& info) {
+                           return std::string(std::get<0>(info.param)->program_name) +
+                                  (std::get<1>(info.param) == 'e' ? "English" : "German");
+                         });
+
+}  // namespace
+}  // namespace tool
