@@ -2,10 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "textkit/input.h"
-#include "textkit/message.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/block_transfer_exchange.h"
@@ -19,25 +17,26 @@ namespace {
 
 using protocol::BlockKind;
 
-// The error box's interior is 48 columns; its title stands at column 7, its message is centred
-// on column 25 (the message box writes its lines from column 1).
-constexpr int kErrorBoxInterior = 48;
 constexpr int kErrorTitleColumn = 7;
+constexpr int kErrorMessageRow = 3;
 constexpr int kErrorMessageCentre = 25;
+constexpr int kErrorBoxInterior = 48;
 
-std::string PaddedLine(int column, std::string_view text) {
-  std::string line(static_cast<std::size_t>(std::max(column - 1, 0)), ' ');
-  line += text;
-  line.resize(kErrorBoxInterior - 2, ' ');
-  return line;
-}
-
+// One message, centred, in a box of its own; the type-ahead is dropped first so that a key pressed
+// while the exchange ran does not close the box unseen.
 void ShowErrorBox(std::string_view message) {
-  const int column = kErrorMessageCentre - static_cast<int>(message.size()) / 2;
-  const std::string title = PaddedLine(kErrorTitleColumn, kTransferTexts().error_title);
-  const std::string blank = PaddedLine(0, " ");
-  const std::string text = PaddedLine(column, message);
-  textkit::WinMeldung({title, blank, text}, 2);
+  const std::uint8_t colour = Tool().colours.col_notice;
+  textkit::Fenster* box = textkit::WinNeu(25, 12, 50, 7);
+  if (box == nullptr) return;
+  textkit::WinFarben(box, colour, colour, colour);
+  textkit::WinSchatten(box);
+  textkit::WinAktivieren(box);
+  textkit::ViewPutString(kErrorTitleColumn, 1, kTransferTexts().error_title);
+  textkit::ViewFillRectChar(0, kErrorMessageRow, kErrorBoxInterior, 1, ' ');
+  textkit::ViewPutString(kErrorMessageCentre - static_cast<int>(message.size()) / 2, kErrorMessageRow, message);
+  textkit::KeyFlush();
+  textkit::KeyGet();
+  textkit::WinEntfernen(box);
 }
 
 textkit::Fenster* OpenTransferWindow(std::string_view title) {
