@@ -20,6 +20,7 @@ class NcursesTerminal final : public Terminal {
   // The terminal on stdin/stdout with the type from TERM.
   NcursesTerminal();
   // The terminal on the given streams (a pseudo-terminal, say) with the given type; nullptr: TERM.
+  // Throws std::runtime_error when curses cannot start on them.
   NcursesTerminal(std::FILE* in, std::FILE* out, const char* term_type);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
@@ -32,7 +33,7 @@ class NcursesTerminal final : public Terminal {
   render::ColourDepth colour_depth() const { return depth_; }
 
   int VideoMode() override { return mode_; }
-  void SetVideoMode(int mode) override;
+  void SetVideoMode(int mode) override { mode_ = mode; }
   std::span<Cell, kScreenCells> Page(int page) override;
   void ShowPage(int page) override;
   void SetCursorShape(int start, int end) override;
@@ -48,8 +49,8 @@ class NcursesTerminal final : public Terminal {
   bool MouseReset(int& button_count) override;
   void MouseShowCursor() override {}  // the terminal's own pointer is always there
   void MouseHideCursor() override {}
-  MouseStatusInfo MouseStatus() override;
-  MousePressInfo MousePress(int button) override;
+  MouseStatusInfo MouseStatus() override { return mouse_.Status(); }
+  MousePressInfo MousePress(int button) override { return mouse_.TakePresses(button); }
   void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
   std::size_t MouseStateSize() override { return MouseDriverState::kSavedStateSize; }
   void MouseSaveState(std::span<std::uint8_t> into) override { mouse_.Save(into); }
@@ -64,13 +65,17 @@ class NcursesTerminal final : public Terminal {
   struct Screen;  // the curses side
 
   void StartCurses(std::FILE* in, std::FILE* out, const char* term_type);
+  void StartColours();
   void TeachEscapeSequences();
   void StartMouse();
+  void ArmEmergencyRestore();
   void PumpInput();
-  void TakeMouseReport();
-  void DrawCell(int index, Cell cell);
-  void PlaceCursor();
-  bool ShowTooSmallNotice();
+  void TakeMouseReports();
+  void FollowTerminalSize();
+  bool DrawChangedCells();
+  void DrawRun(int row, int first_col, int last_col);
+  bool PlaceCursor();
+  void ShowTooSmallNotice();
   void Restore();
 
   std::unique_ptr<Screen> screen_;
