@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "textkit/kit_state.h"
+#include "textkit/window_state.h"
 
 namespace textkit {
 
@@ -27,6 +28,8 @@ KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock) {
 }
 
 KitSession::~KitSession() {
+  // The next session's state may land at this one's address: drop the windows explicitly.
+  WinSessionReset();
   delete active_state;
   active_state = nullptr;
 }
