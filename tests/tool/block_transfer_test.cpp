@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ struct SendFault {
   std::optional<std::uint8_t> answer; // what the controller answers it with; nothing: silence
   std::string_view message;
 };
+
+void PrintTo(const SendFault& fault, std::ostream* os) { *os << fault.name; }
 
 class SendFaults : public BlockTransferTest, public ::testing::WithParamInterface<SendFault> {};
 
@@ -244,6 +247,8 @@ struct ReceiveFault {
   std::string_view message;
   std::size_t pc_bytes = 0;            // bytes the PC sent in all; 0: not checked
 };
+
+void PrintTo(const ReceiveFault& fault, std::ostream* os) { *os << fault.name; }
 
 class ReceiveFaults : public BlockTransferTest, public ::testing::WithParamInterface<ReceiveFault> {
  protected:
