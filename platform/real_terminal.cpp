@@ -76,6 +76,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // The text broken at blanks into lines of at most width characters; a longer word is cut.
 std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width) {
+  width = std::max<std::size_t>(width, 1);
   std::vector<std::string> lines(1);
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t blank = std::min(text.find(' ', start), text.size());
