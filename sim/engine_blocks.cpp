@@ -1,0 +1,161 @@
+// Parameter blocks, the controller's side: a block the PC sends is echoed character by character and
+// stored only after its check byte and the end exchange came right; a block the PC asks for goes out
+// with the version ahead of it, each character after the PC's echo of the one before.
+#include <algorithm>
+
+#include "protocol/bcc.h"
+#include "protocol/digits.h"
+#include "protocol/records.h"
+#include "sim/engine_state.h"
+
+namespace sim {
+
+using protocol::BlockKind;
+
+namespace {
+
+constexpr std::size_t kVersionLength = 6;
+constexpr char kTableStart = 'M';
+constexpr char kTableEnd = 'N';
+constexpr std::size_t kTableFirstEntry = 9;
+constexpr std::size_t kTableTail = 24;  // from the 'N' to the end sign, both included
+
+// Whether the characters so far make a whole record of this kind.
+bool RecordComplete(BlockKind kind, const std::string& record) {
+  switch (kind) {
+    case BlockKind::Ramp: return record.size() == protocol::RAMP_RECORD_LENGTH;
+    case BlockKind::SwitchPoints: return record.size() == protocol::SWITCH_POINT_RECORD_LENGTH;
+    case BlockKind::Table: break;
+  }
+  for (std::size_t i = kTableFirstEntry; i < record.size(); i += protocol::TABLE_ENTRY_LENGTH)
+    if (record[i] == kTableEnd) return record.size() == i + kTableTail;
+  return false;
+}
+
+bool RecordTooLong(BlockKind kind, const std::string& record) {
+  const std::size_t longest = kind == BlockKind::Table ? protocol::TableRecordLength(protocol::ANGLE_TABLE_SIZE)
+                                                       : protocol::RAMP_RECORD_LENGTH;
+  return record.size() > longest || (kind == BlockKind::Table && record.size() > 8 && record[8] != kTableStart);
+}
+
+protocol::AngleTable AnglesOf(const protocol::TableRecord& table) {
+  protocol::AngleTable angles;
+  angles.fill(protocol::ANGLE_UNSET);
+  std::copy(table.entries.begin(), table.entries.end(), angles.begin());
+  return angles;
+}
+
+bool Decodes(BlockKind kind, const std::string& record) {
+  switch (kind) {
+    case BlockKind::Ramp: return protocol::DecodeRampRecord(record).has_value();
+    case BlockKind::SwitchPoints: return protocol::DecodeSwitchPointRecord(record).has_value();
+    case BlockKind::Table: return protocol::DecodeTableRecord(record).has_value();
+  }
+  return false;
+}
+
+}  // namespace
+
+void EngineState::ReceiveBlock(BlockKind kind) {
+  const auto letter = static_cast<std::uint8_t>(protocol::SendLetter(kind));
+  if (kind == BlockKind::Ramp && !model.has_ramp_block()) return EndExchange();
+  if (!Echo(letter)) return EndExchange();
+  wrong_bcc_ = faults_.Take(FaultKind::WrongBcc).has_value();
+  missing_eot_ = faults_.Take(FaultKind::MissingEot).has_value();
+  auto record = std::make_shared<std::string>();
+  Expect([this, kind, record](std::uint8_t byte) { ReceiveRecordChar(kind, record, byte); });
+}
+
+void EngineState::ReceiveRecordChar(BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t byte) {
+  record->push_back(static_cast<char>(byte));
+  if (RecordTooLong(kind, *record)) return EndExchange();
+  if (!Echo(byte)) return EndExchange();
+  if (RecordComplete(kind, *record))
+    return Expect([this, kind, record](std::uint8_t bcc) { ReceiveBcc(kind, record, bcc); });
+  Expect([this, kind, record](std::uint8_t next) { ReceiveRecordChar(kind, record, next); });
+}
+
+void EngineState::ReceiveBcc(BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t bcc) {
+  const std::uint8_t own = protocol::Bcc(*record);
+  const std::uint8_t answer = Send(wrong_bcc_ ? static_cast<std::uint8_t>(own ^ kCorruptionBit) : own);
+  if (bcc != own || answer != own) return EndExchange();
+  Expect([this, kind, record](std::uint8_t eot) { ReceiveEot(kind, record, eot); });
+}
+
+void EngineState::ReceiveEot(BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t eot) {
+  if (eot != protocol::EOT) return Abort(eot);
+  if (missing_eot_) return EndExchange();
+  // A record that does not decode is refused at the end: the PC sees no EOT and reports the failure.
+  if (!Decodes(kind, *record)) {
+    Send(NAK);
+    return EndExchange();
+  }
+  if (Echo(eot)) StoreRecord(kind, *record);
+  EndExchange();
+}
+
+void EngineState::StoreRecord(BlockKind kind, const std::string& record) {
+  switch (kind) {
+    case BlockKind::Ramp: return model.StoreRamp(*protocol::DecodeRampRecord(record));
+    case BlockKind::SwitchPoints: return model.StoreSwitchPoints(*protocol::DecodeSwitchPointRecord(record));
+    case BlockKind::Table: return model.StoreTable(*protocol::DecodeTableRecord(record));
+  }
+}
+
+void EngineState::SendBlock(BlockKind kind) {
+  const bool invalid = !StoredRecord(kind) || faults_.Take(FaultKind::BlockInvalid).has_value();
+  if (invalid) {
+    Send(NAK);
+    return EndExchange();
+  }
+  const auto letter = static_cast<std::uint8_t>(protocol::SendLetter(kind));
+  Send(letter);
+  // The PC sends the letter back before the reply starts.
+  Expect([this, kind, letter](std::uint8_t byte) {
+    if (byte != letter) return Abort(byte);
+    SendBlockReply(kind);
+  });
+}
+
+void EngineState::SendBlockReply(BlockKind kind) {
+  std::string reply = model.version() + *StoredRecord(kind);
+  if (const auto end = faults_.Take(FaultKind::EarlyEnd); end && std::size_t(*end) < reply.size()) {
+    reply.resize(static_cast<std::size_t>(*end));
+    reply.push_back(protocol::END_SIGN);
+  }
+  wrong_bcc_ = faults_.Take(FaultKind::WrongBcc).has_value();
+  missing_eot_ = faults_.Take(FaultKind::MissingEot).has_value();
+  const std::uint8_t bcc = protocol::Bcc(std::string_view(reply).substr(std::min(reply.size(), kVersionLength)));
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(reply.begin(), reply.end());
+  SendEchoed(std::move(bytes), 0, [this, bcc] { SendBlockEnd(bcc); });
+}
+
+void EngineState::SendBlockEnd(std::uint8_t bcc) {
+  const std::uint8_t sent = Send(wrong_bcc_ ? static_cast<std::uint8_t>(bcc ^ kCorruptionBit) : bcc);
+  Expect([this, bcc, sent](std::uint8_t answer) {
+    // The PC answers with the check byte it computed; it stops when the two differ.
+    if (answer != bcc || sent != bcc || missing_eot_) return EndExchange();
+    Send(protocol::EOT);
+    Expect([this](std::uint8_t eot) {
+      if (eot != protocol::EOT) return Abort(eot);
+      EndExchange();
+    });
+  });
+}
+
+std::optional<std::string> EngineState::StoredRecord(BlockKind kind) const {
+  switch (kind) {
+    case BlockKind::Ramp:
+      if (!model.has_ramp_block() || !model.ramp()) return std::nullopt;
+      return protocol::EncodeRampRecord(model.ramp()->name, model.ramp()->block, model.ramp()->kv_factor);
+    case BlockKind::SwitchPoints:
+      if (!model.switch_points()) return std::nullopt;
+      return protocol::EncodeSwitchPointRecord(model.switch_points()->name, model.switch_points()->block);
+    case BlockKind::Table:
+      if (!model.table()) return std::nullopt;
+      return protocol::EncodeTableRecord(model.table()->name, model.table()->block, AnglesOf(*model.table()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace sim

@@ -1,0 +1,117 @@
+#pragma once
+// Inside the simulator engine: the exchange machinery (echo waits, output queue, faults of the
+// exchange in progress) and the controller's answers to each exchange. The answers live in one file
+// per group: parameter blocks, control commands, address exchanges.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "protocol/blocks.h"
+#include "protocol/control.h"
+#include "sim/faults.h"
+#include "sim/model.h"
+#include "sim/motion.h"
+
+namespace sim {
+
+// The controller gives up on an exchange the PC has left this long without its next byte.
+inline constexpr std::uint64_t kExchangeTimeoutMs = 1000;
+// The controller's answer when it holds no valid block of the kind asked for.
+inline constexpr std::uint8_t NAK = 0x15;
+// A spoilt byte differs from the right one in this bit (for a status byte: the acknowledgement).
+inline constexpr std::uint8_t kCorruptionBit = 0x04;
+
+class EngineState {
+ public:
+  explicit EngineState(const Options& options);
+
+  void Receive(std::uint8_t byte, std::uint64_t now_ms);
+  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms);
+  std::optional<std::uint64_t> NextEventMs() const;
+  void Advance(std::uint64_t now_ms);
+
+  ControllerModel model;
+  std::vector<std::uint8_t> last_curve;
+
+ private:
+  using ByteHandler = std::function<void(std::uint8_t)>;
+  using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+  struct Outgoing {
+    std::uint64_t due_ms;
+    std::uint8_t byte;
+  };
+
+  // Exchange plumbing (engine.cpp).
+  void OnIdleByte(std::uint8_t byte);
+  void StartExchange();
+  void EndExchange();
+  // Ends the exchange because of an unexpected byte, which may open the next one.
+  void Abort(std::uint8_t byte);
+  // Queues a byte and gives it as it goes on the line (a wrong-echo fault spoils it).
+  std::uint8_t Send(std::uint8_t byte);
+  // Echoes a byte the PC sent; false when the echo went out spoilt.
+  bool Echo(std::uint8_t byte);
+  void Expect(ByteHandler handler);
+  // Sends bytes[index..] each after the PC's echo of the one before, then runs `then`.
+  void SendEchoed(Bytes bytes, std::size_t index, std::function<void()> then);
+  void SendStatus();
+  void ReportStatusChange();
+
+  // Address exchanges (engine_address.cpp).
+  void OnAddressLetter(std::uint8_t letter);
+  void ZeroPoint();
+  void PositionCountQuery();
+  void CurveRequest();
+  void SendCurve();
+
+  // Parameter blocks (engine_blocks.cpp).
+  void ReceiveBlock(protocol::BlockKind kind);
+  void ReceiveRecordChar(protocol::BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t byte);
+  void ReceiveBcc(protocol::BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t bcc);
+  void ReceiveEot(protocol::BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t eot);
+  void StoreRecord(protocol::BlockKind kind, const std::string& record);
+  void SendBlock(protocol::BlockKind kind);
+  void SendBlockReply(protocol::BlockKind kind);
+  void SendBlockEnd(std::uint8_t bcc);
+  std::optional<std::string> StoredRecord(protocol::BlockKind kind) const;
+
+  // Control commands and motion (engine_control.cpp).
+  void OnCommand(std::uint8_t command);
+  void Acknowledge(protocol::ControlStatus ack);
+  void TargetDigit(std::uint8_t byte);
+  void MoveToTarget(std::uint8_t command);
+  std::int64_t TravelTo(std::int64_t target, std::uint8_t command) const;
+  void Jog(bool left);
+  void CommandMove(double delta);
+  void BeginMove(double delta);
+  void StepMotion(std::uint64_t until_ms);
+  void EndMove();
+  void SetStatusBits(protocol::ControlStatus set, protocol::ControlStatus clear);
+
+  FaultSet faults_;
+  std::deque<Outgoing> out_;
+  std::optional<ByteHandler> expect_;
+  bool in_exchange_ = false;
+  std::uint64_t now_ms_ = 0;
+  std::uint64_t last_activity_ms_ = 0;
+  std::optional<int> wrong_echo_at_;
+  int delay_ms_ = 0;
+  int sent_in_exchange_ = 0;
+  bool wrong_bcc_ = false;
+  bool missing_eot_ = false;
+
+  int target_ = 0;
+  std::optional<double> pending_move_;  // waits for the start command
+  std::optional<Move> move_;
+  double move_start_shaft_ = 0;
+  int move_sign_ = 1;
+  std::uint64_t motion_ms_ = 0;
+  protocol::ControlStatus last_reported_;
+};
+
+}  // namespace sim

@@ -1,0 +1,23 @@
+#pragma once
+// The faults a simulated controller is asked to show, each used up by the exchange it spoils unless
+// it is to stay in force.
+#include <optional>
+#include <vector>
+
+#include "sim/options.h"
+
+namespace sim {
+
+class FaultSet {
+ public:
+  explicit FaultSet(std::vector<Fault> faults) : faults_(std::move(faults)) {}
+
+  // The value of the first fault of this kind, or nothing when none is waiting; a one-shot fault is
+  // gone afterwards.
+  std::optional<int> Take(FaultKind kind);
+
+ private:
+  std::vector<Fault> faults_;
+};
+
+}  // namespace sim

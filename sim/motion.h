@@ -1,0 +1,58 @@
+#pragma once
+// One positioning move of the simulated axis. The commanded position rises by a fixed whole step per
+// sample at the target speed; the actual position follows it through a proportional position
+// controller whose gain gives the ramp's lag distance at the target speed and whose output is
+// limited by the maximum speed. Stepped a millisecond at a time; every sample is recorded for the
+// curve frame the recorder fetches.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "protocol/curve_frame.h"
+#include "protocol/records.h"
+
+namespace sim {
+
+class Move {
+ public:
+  // distance: increments to travel (>= 0) in the direction of travel. alarm_after: the move stops
+  // with an alarm once that many samples are recorded.
+  Move(double distance, const protocol::RampRecord& ramp, std::optional<int> alarm_after);
+
+  void StepMs();
+  bool finished() const { return finished_; }
+  bool alarmed() const { return alarmed_; }
+  double travelled() const { return actual_; }
+
+  const protocol::CurveHeader& header() const { return header_; }
+  int ms_per_sample() const { return ms_per_sample_; }
+  const std::vector<std::int32_t>& samples() const { return samples_; }
+  std::vector<std::uint8_t> CurveFrame() const;
+
+ private:
+  void Record();
+  void Finish(bool alarm);
+
+  double distance_;
+  int ms_per_sample_ = 1;
+  int command_step_ = 1;     // increments per sample
+  double gain_ = 0;          // per millisecond
+  double speed_limit_ = 0;   // increments per millisecond
+  int settling_ms_ = 0;
+  std::optional<int> alarm_after_;
+  protocol::CurveHeader header_;
+
+  std::int64_t elapsed_ms_ = 0;
+  double command_ = 0;
+  double actual_ = 0;
+  bool in_position_ = false;
+  int settled_ms_ = 0;
+  bool finished_ = false;
+  bool alarmed_ = false;
+  std::vector<std::int32_t> samples_;
+};
+
+// A jog travels this far.
+inline constexpr double kJogIncrements = 41;
+
+}  // namespace sim
