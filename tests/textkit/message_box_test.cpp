@@ -16,9 +16,9 @@ using testing::KitFixture;
 
 // Four lines of 28 characters, as the editors' range warnings have them: the box lies at column 24,
 // row 8, 32 x 10 cells; its interior starts at (25, 9), the OK text at (27, 16).
-const std::vector<std::string_view> kFourLines = {"Line one of the warning box.", "Line two of the warning box.",
-                                                  "Line three of the warning bx", "Line four of the warning bx.",
-                                                  ""};
+const std::vector<std::string_view> kFourLines = {
+    "Line one of the warning box.", "Line two of the warning box.", "Line three of the warning bx",
+    "Line four of the warning bx.", ""};
 constexpr int kBoxCol = 24, kBoxRow = 8, kBoxWidth = 32, kBoxHeight = 10;
 constexpr int kOkCol = 27, kOkRow = 16;
 constexpr std::string_view kOk = "<    OK   >";
@@ -34,11 +34,13 @@ class MessageBoxTest : public KitFixture {
   MessageBoxTest() {
     MouseReset();  // as the programs do at start, so that the event reader sees the mouse
     for (int row = 0; row < platform::kScreenRows; ++row)
-      VioPutStringAttr(0, row, std::string(80, static_cast<char>('a' + row)), static_cast<std::uint8_t>(row + 1));
+      VioPutStringAttr(0, row, std::string(80, static_cast<char>('a' + row)),
+                       static_cast<std::uint8_t>(row + 1));
   }
 
   // Runs a box of kind `kind` through the events given; the screen is taken just before the closing one.
-  int RunBox(int kind, const std::function<void()>& ignored_events, const std::function<void()>& closing_event) {
+  int RunBox(int kind, const std::function<void()>& ignored_events,
+             const std::function<void()>& closing_event) {
     shown_.clear();
     ignored_events();
     terminal.PushAction([this] { shown_ = Snapshot(); });
@@ -62,7 +64,9 @@ class MessageBoxTest : public KitFixture {
 
 TEST_F(MessageBoxTest, FourLinesOf28LieAtColumn24Row8WithShadowAndLayout) {
   const std::vector<Cell> before = Snapshot();
-  EXPECT_EQ(RunBox(2, [] {}, [this] { terminal.PushKey(KEY_ENTER); }), 1);
+  EXPECT_EQ(RunBox(
+                2, [] {}, [this] { terminal.PushKey(KEY_ENTER); }),
+            1);
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(ShownAt(kBoxCol, kBoxRow) & 0xFF, 0xDA);
   EXPECT_EQ(ShownAt(kBoxCol + kBoxWidth - 1, kBoxRow + kBoxHeight - 1) & 0xFF, 0xD9);
@@ -84,12 +88,14 @@ TEST_F(MessageBoxTest, ColoursFollowTheKindAndTheScheme) {
     int scheme, kind;
     std::uint8_t box, button;
   } const cases[] = {
-      {kSchemeColour, 0, 0x17, 0x06},     {kSchemeColour, 1, 0x60, 0x1F},     {kSchemeColour, 2, 0x4E, 0x1F},
-      {kSchemeMonochrome, 0, 0x07, 0x70}, {kSchemeMonochrome, 1, 0x78, 0x0F}, {kSchemeMonochrome, 2, 0x70, 0x0F},
+      {kSchemeColour, 0, 0x17, 0x06},     {kSchemeColour, 1, 0x60, 0x1F},
+      {kSchemeColour, 2, 0x4E, 0x1F},     {kSchemeMonochrome, 0, 0x07, 0x70},
+      {kSchemeMonochrome, 1, 0x78, 0x0F}, {kSchemeMonochrome, 2, 0x70, 0x0F},
   };
   for (const Case& c : cases) {
     FarbSchemaSetIndex(c.scheme);
-    RunBox(c.kind, [] {}, [this] { terminal.PushKey(KEY_ENTER); });
+    RunBox(
+        c.kind, [] {}, [this] { terminal.PushKey(KEY_ENTER); });
     SCOPED_TRACE("scheme " + std::to_string(c.scheme) + " kind " + std::to_string(c.kind));
     EXPECT_EQ(ShownAttr(kBoxCol, kBoxRow), c.box);  // frame
     EXPECT_EQ(ShownAttr(kBoxCol + 10, kBoxRow), c.box);
@@ -103,14 +109,14 @@ TEST_F(MessageBoxTest, ColoursFollowTheKindAndTheScheme) {
 
 TEST_F(MessageBoxTest, ClosesOnlyOnEnterOrAClickOnTheOkText) {
   auto ignored = [this] {
-    terminal.PushClick(kBoxCol, kBoxRow + 3);          // left frame
-    terminal.PushClick(30, 15);                        // separator line
-    terminal.PushClick(kOkCol - 1, kOkRow);            // just before the OK text
-    terminal.PushClick(kOkCol + 11, kOkRow);           // just after it
-    terminal.PushClick(kOkCol + 5, kOkRow - 1);        // above it
+    terminal.PushClick(kBoxCol, kBoxRow + 3);    // left frame
+    terminal.PushClick(30, 15);                  // separator line
+    terminal.PushClick(kOkCol - 1, kOkRow);      // just before the OK text
+    terminal.PushClick(kOkCol + 11, kOkRow);     // just after it
+    terminal.PushClick(kOkCol + 5, kOkRow - 1);  // above it
     terminal.PushKey(KEY_ESC);
     terminal.PushKey(KEY_SPACE);
-    terminal.PushMouse(2, kOkCol + 2, kOkRow);          // right button on it
+    terminal.PushMouse(2, kOkCol + 2, kOkRow);  // right button on it
     terminal.PushMouse(0, kOkCol + 2, kOkRow);
   };
   struct Case {

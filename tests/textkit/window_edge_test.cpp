@@ -79,7 +79,10 @@ TEST_F(WindowEdgeTest, TitleUpToWidthLessFourAndCentredTitlePaintsItsRow) {
   EXPECT_EQ(WinTitel(w, "NINE-----", 1), 0);
   EXPECT_EQ(ToolboxError, 5);
   WinAktivieren(w);
-  EXPECT_EQ(Text(0, 0, 12), "\xDA\xC4" "EIGHT---" "\xC4\xBF");  // the old title stayed
+  EXPECT_EQ(Text(0, 0, 12),
+            "\xDA\xC4"
+            "EIGHT---"
+            "\xC4\xBF");  // the old title stayed
   for (int col = 0; col < 12; ++col) EXPECT_EQ(AttrAt(col, 0), 0x4E) << col;
   EXPECT_EQ(AttrAt(0, 1), 0x1F);
 }
@@ -105,8 +108,8 @@ TEST_F(WindowEdgeTest, ShadowOnlyWithRoomRightAndBelowAndOnlyBeforeShowing) {
   struct Case {
     int x, y, width, height, result;
   } const cases[] = {
-      {60, 5, 18, 5, 1},  // x + width = 78: the shadow column is 78
-      {60, 5, 19, 5, 0},  // x + width = 79: refused
+      {60, 5, 18, 5, 1},   // x + width = 78: the shadow column is 78
+      {60, 5, 19, 5, 0},   // x + width = 79: refused
       {10, 19, 10, 5, 1},  // reaches row 23, the shadow row is 24
       {10, 20, 10, 5, 0},  // reaches row 24: refused
   };
@@ -169,13 +172,19 @@ TEST_F(WindowEdgeTest, PrintfControlCharacters) {
       {"carriage return goes to column 0", "abc\rX", {"Xbc       "}, 1, 0},
       {"line feed goes to column 0 of the next line", "ab\ncd", {"ab        ", "cd        "}, 2, 1},
       {"line feed on the last line scrolls", "1\n2\n3\n4", {"2         ", "3         ", "4         "}, 1, 2},
-      {"vertical tab and form feed are ignored", "a\x0b\x0c" "b", {"ab        "}, 2, 0},
+      {"vertical tab and form feed are ignored",
+       "a\x0b\x0c"
+       "b",
+       {"ab        "},
+       2,
+       0},
       {"bell writes nothing", "a\ab", {"ab        "}, 2, 0},
   };
   for (const Case& c : cases) {
     WinLoeschen();
     EXPECT_EQ(WinPrintf("%s", c.text), static_cast<int>(std::string(c.text).size())) << c.what;
-    for (std::size_t row = 0; row < c.rows.size(); ++row) EXPECT_EQ(Interior(static_cast<int>(row)), c.rows[row]) << c.what;
+    for (std::size_t row = 0; row < c.rows.size(); ++row)
+      EXPECT_EQ(Interior(static_cast<int>(row)), c.rows[row]) << c.what;
     EXPECT_EQ(Cursor().col, 11 + c.col) << c.what;
     EXPECT_EQ(Cursor().row, 6 + c.row) << c.what;
   }
@@ -193,6 +202,32 @@ TEST_F(WindowEdgeTest, PrintfKeepsEachCellsAttributeAndRefusesACursorOutside) {
   const std::vector<Cell> before = Snapshot();
   EXPECT_EQ(WinPrintf("nothing"), -1);
   EXPECT_EQ(Snapshot(), before);
+}
+
+// The text buffer holds 512 characters with its end: a longer text is cut there, never written past it.
+TEST_F(WindowEdgeTest, PrintfCutsATextLongerThanItsBuffer) {
+  Fenster* w = WinNeu(0, 0, 80, 25);  // a 78 x 23 interior
+  WinAktivieren(w);
+  const std::string text = std::string(510, 'a') + "bcdefgh";
+  EXPECT_EQ(WinPrintf("%s", text.c_str()), 511);
+  EXPECT_EQ(Text(1, 7, 42), std::string(42, 'a'));  // 510 = 6 x 78 + 42
+  EXPECT_EQ(Text(43, 7, 2), "b ");
+}
+
+TEST_F(WindowEdgeTest, MousePointerStaysAsItWasAroundWindowOperations) {
+  MouseReset();
+  MouseShow();
+  Fenster* w = ShowSmallWindow();
+  WinPrintf("shown");
+  WinFarben(w, 0x1F, 0, 0x17);
+  WinRollenAuf(1);
+  EXPECT_TRUE(terminal.mouse_cursor_visible());
+  MouseHide();
+  Fenster* other = WinNeu(0, 0, 20, 5);
+  WinAktivieren(other);
+  WinEntfernen(other);
+  WinVerbergen(w);
+  EXPECT_FALSE(terminal.mouse_cursor_visible());  // not shown by a call that did not hide it
 }
 
 TEST_F(WindowEdgeTest, ScrollingByLinesAndBlankingLowInteriors) {
@@ -245,7 +280,7 @@ TEST_F(WindowEdgeTest, TakingAwayAWindowUnderTwoOthersRestoresAllThree) {
   EXPECT_EQ(RowText(6).substr(10, 10), std::string(10, '.'));
   EXPECT_EQ(Text(21, 9, 6), "middle");
   EXPECT_EQ(Text(16, 13, 3), "top");
-  EXPECT_EQ(WinAktiv(), top);  // the two stay on top in their old order
+  EXPECT_EQ(WinAktiv(), top);      // the two stay on top in their old order
   EXPECT_EQ(CharAt(20, 13), ' ');  // top's interior lies over middle's left side
   WinAktivieren(bottom);
   WinAktivieren(middle);
@@ -295,9 +330,26 @@ TEST_F(WindowEdgeTest, EachRefusalStoresItsCode) {
       {"freed record, title", [&] { return WinTitel(removed, "x", 0); }, 1},
       {"off the screen right", [] { return WinNeu(70, 0, 11, 5) != nullptr; }, 2},
       {"off the screen below", [] { return WinNeu(0, 20, 10, 6) != nullptr; }, 2},
-      {"no memory for the record", [] { WinFailNextAllocations(1); return WinNeu(0, 0, 10, 5) != nullptr; }, 3},
-      {"no memory for the title", [&] { WinFailNextAllocations(1); return WinTitel(created, "T", 1); }, 3},
-      {"no memory for the saved area", [&] { WinFailNextAllocations(1); return WinAktivieren(created); }, 3},
+      {"no interior column", [] { return WinNeu(0, 0, 2, 6) != nullptr; }, 2},
+      {"no interior row", [] { return WinNeu(0, 0, 6, 2) != nullptr; }, 2},
+      {"no memory for the record",
+       [] {
+         WinFailNextAllocations(1);
+         return WinNeu(0, 0, 10, 5) != nullptr;
+       },
+       3},
+      {"no memory for the title",
+       [&] {
+         WinFailNextAllocations(1);
+         return WinTitel(created, "T", 1);
+       },
+       3},
+      {"no memory for the saved area",
+       [&] {
+         WinFailNextAllocations(1);
+         return WinAktivieren(created);
+       },
+       3},
       {"attribute 256", [&] { return WinFarben(shown, 0, 256, 0); }, 4},
       {"title place 6", [&] { return WinTitel(shown, "T", 6); }, 4},
       {"cursor switch 2", [] { return WinCursor(2); }, 4},
@@ -368,7 +420,7 @@ TEST(WindowSession, EachSessionStartsWithoutWindows) {
   }
   KitSession session(terminal, clock);
   EXPECT_NE(WinAktiv(), left_shown);
-  EXPECT_EQ(WinAktiv()->x, 0xFFFF);  // the screen record
+  EXPECT_EQ(WinAktiv()->x, 0xFFFF);         // the screen record
   EXPECT_NE(WinNeu(0, 0, 10, 5), nullptr);  // no failures carried over
 }
 

@@ -79,7 +79,8 @@ struct ModelWindow {
       col = (width - length) / 2;
     }
     for (int i = 0; i < length; ++i)
-      At(col + i, row) = MakeCell(static_cast<std::uint8_t>((*title)[static_cast<std::size_t>(i)]), title_attr);
+      At(col + i, row) =
+          MakeCell(static_cast<std::uint8_t>((*title)[static_cast<std::size_t>(i)]), title_attr);
   }
 
   void ClearInterior() {
@@ -90,7 +91,8 @@ struct ModelWindow {
 
   void ReapplyInterior() {
     for (int row = 0; row < InteriorHeight(); ++row)
-      for (int col = 0; col < InteriorWidth(); ++col) Inside(col, row) = WithAttr(Inside(col, row), interior_attr);
+      for (int col = 0; col < InteriorWidth(); ++col)
+        Inside(col, row) = WithAttr(Inside(col, row), interior_attr);
   }
 
   void ShowFirstTime() {
@@ -112,7 +114,8 @@ struct ModelWindow {
   void ScrollUp() {
     for (int row = 1; row < InteriorHeight(); ++row)
       for (int col = 0; col < InteriorWidth(); ++col) Inside(col, row - 1) = Inside(col, row);
-    for (int col = 0; col < InteriorWidth(); ++col) Inside(col, InteriorHeight() - 1) = MakeCell(' ', interior_attr);
+    for (int col = 0; col < InteriorWidth(); ++col)
+      Inside(col, InteriorHeight() - 1) = MakeCell(' ', interior_attr);
   }
 
   void NextLine() {
@@ -133,7 +136,9 @@ struct ModelWindow {
   void Print(std::string_view text) {
     for (char c : text) {
       switch (c) {
-        case '\b': cursor_col = std::max(cursor_col - 1, 0); break;
+        case '\b':
+          cursor_col = std::max(cursor_col - 1, 0);
+          break;
         case '\t':
           for (int i = 0; i < 4; ++i) Put(' ');
           break;
@@ -141,8 +146,11 @@ struct ModelWindow {
           cursor_col = 0;
           NextLine();
           break;
-        case '\r': cursor_col = 0; break;
-        default: Put(static_cast<std::uint8_t>(c));
+        case '\r':
+          cursor_col = 0;
+          break;
+        default:
+          Put(static_cast<std::uint8_t>(c));
       }
     }
   }
@@ -276,7 +284,8 @@ class WindowModelTest : public KitFixture, public ::testing::WithParamInterface<
     EXPECT_EQ(WinEntfernen(w.record), 1) << op;
     TakeOffStack(w);
     const Fenster* gone = w.record;
-    windows_.erase(std::find_if(windows_.begin(), windows_.end(), [gone](const auto& m) { return m.record == gone; }));
+    windows_.erase(
+        std::find_if(windows_.begin(), windows_.end(), [gone](const auto& m) { return m.record == gone; }));
     if (ModelWindow* top = Top()) top->ApplyPending();
     return op;
   }
@@ -332,13 +341,16 @@ class WindowModelTest : public KitFixture, public ::testing::WithParamInterface<
 
   std::string Name(const ModelWindow& w) const {
     std::ostringstream name;
-    name << "window at " << w.x << "," << w.y << " " << w.width << "x" << w.height << (w.shadow ? " shadowed" : "");
+    name << "window at " << w.x << "," << w.y << " " << w.width << "x" << w.height
+         << (w.shadow ? " shadowed" : "");
     return name.str();
   }
 
   Screen Expected() {
     Screen screen = background_;
-    auto cell = [&screen](int col, int row) -> Cell& { return screen[static_cast<std::size_t>(row * kCols + col)]; };
+    auto cell = [&screen](int col, int row) -> Cell& {
+      return screen[static_cast<std::size_t>(row * kCols + col)];
+    };
     for (const Fenster* record : stack_) {
       ModelWindow& w = *Find(record);
       for (int row = 0; row < w.height; ++row)
@@ -360,8 +372,8 @@ class WindowModelTest : public KitFixture, public ::testing::WithParamInterface<
         const Cell want = expected[static_cast<std::size_t>(row * kCols + col)];
         if (CellAt(col, row) == want) continue;
         std::ostringstream diff;
-        diff << std::hex << "cell " << std::dec << col << "," << row << std::hex << " is 0x" << CellAt(col, row)
-             << ", expected 0x" << want;
+        diff << std::hex << "cell " << std::dec << col << "," << row << std::hex << " is 0x"
+             << CellAt(col, row) << ", expected 0x" << want;
         return diff.str();
       }
     ModelWindow* top = Top();

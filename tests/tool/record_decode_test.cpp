@@ -47,7 +47,21 @@ TEST_P(RecordDecodeTest, DefaultRampRecordWithGainFourAndNoRampInTheQtemBuild) {
     return;
   }
   EXPECT_EQ(EncodeRecord(BlockKind::Ramp), "--------008700040000101?4006400640000000E");
-  ASSERT_EQ(DecodeRecord(BlockKind::Ramp, "RAMPE^^^" "????" "0007" "0010" "0" "01?4" "0064" "0064" "1" "0" "4" "0000" "E"), 1);
+  ASSERT_EQ(DecodeRecord(BlockKind::Ramp,
+                         "RAMPE^^^"
+                         "????"
+                         "0007"
+                         "0010"
+                         "0"
+                         "01?4"
+                         "0064"
+                         "0064"
+                         "1"
+                         "0"
+                         "4"
+                         "0000"
+                         "E"),
+            1);
   EXPECT_EQ(Blocks().kv_factor, 7);
   EXPECT_EQ(Blocks().ramp.settling_time, 16);
   EXPECT_EQ(Blocks().ramp.standstill_factor, 4);
@@ -73,7 +87,17 @@ TEST_P(RecordDecodeTest, NamesTravelWithoutExtensionAndComeBackWithTheKindsOwn) 
 TEST_P(RecordDecodeTest, SwitchPointsOneAndUnsetTravelAsZerosAndQuestionMarks) {
   Blocks().switch_points.points[0] = {1, 1};
   const std::string record = EncodeRecord(BlockKind::SwitchPoints);
-  EXPECT_EQ(record, "--------" "000000" "1" "??????" "0" "??????" "0" "??????" "0" "E");
+  EXPECT_EQ(record,
+            "--------"
+            "000000"
+            "1"
+            "??????"
+            "0"
+            "??????"
+            "0"
+            "??????"
+            "0"
+            "E");
   Blocks().switch_points.points[0] = {0, 0};
   Blocks().switch_points.points[3] = {1, 77};
   ASSERT_EQ(DecodeRecord(BlockKind::SwitchPoints, record), 1);
@@ -84,8 +108,26 @@ TEST_P(RecordDecodeTest, SwitchPointsOneAndUnsetTravelAsZerosAndQuestionMarks) {
 TEST_P(RecordDecodeTest, TableRecordPreparesTheEvenTableFirst) {
   Blocks().angle_table[700] = 5;
   const std::string record = EncodeRecord(BlockKind::Table);
-  EXPECT_EQ(record, "--------M" "000000" "000199" "000333" "0004<<" "000666" "000800" "000999" "000;33" "000<<<" "000>66"
-                    "N" "00010" "00:" "00" "0" "001000" "00000" "E");
+  EXPECT_EQ(record,
+            "--------M"
+            "000000"
+            "000199"
+            "000333"
+            "0004<<"
+            "000666"
+            "000800"
+            "000999"
+            "000;33"
+            "000<<<"
+            "000>66"
+            "N"
+            "00010"
+            "00:"
+            "00"
+            "0"
+            "001000"
+            "00000"
+            "E");
   EXPECT_EQ(Blocks().angle_table[700], ANGLE_UNSET);
   EXPECT_EQ(prepared_count(), 10);
 }
@@ -108,14 +150,27 @@ TEST_P(RecordDecodeTest, TableCountComesFromTheLengthAndTurnsFromTheirDigitsPlus
 
 TEST_P(RecordDecodeTest, EveryKindRoundTripsThroughItsRecord) {
   ParameterBlocks& blocks = Blocks();
-  blocks.ramp = {.max_speed = 3000, .target_speed = 7, .lag_distance = 321, .release_control = 1,
-                 .settling_time = 250, .switch_off_mode = 0, .standstill_factor = 6};
+  blocks.ramp = {.max_speed = 3000,
+                 .target_speed = 7,
+                 .lag_distance = 321,
+                 .release_control = 1,
+                 .settling_time = 250,
+                 .switch_off_mode = 0,
+                 .standstill_factor = 6};
   blocks.kv_factor = 99;
   blocks.switch_points.points = {{{1, 1}, {0, 65535}, {1, 0}, {0, 4096}}};
-  blocks.table = {.position_width = 79, .count_direction = 1, .start_mode = 1, .table_type = 1,
-                  .travel_to_centre = 1, .distribution = 1, .position_count = 1440, .turn_count = 2};
-  for (int i = 0; i < 1440; ++i) blocks.angle_table[static_cast<std::size_t>(i)] = i % 9 == 0 ? ANGLE_UNSET : i * 5;
-  for (BlockKind kind : protocol::kAllBlockKinds) file_name(kind) = "RT" + std::string(".") + std::string(protocol::Extension(kind));
+  blocks.table = {.position_width = 79,
+                  .count_direction = 1,
+                  .start_mode = 1,
+                  .table_type = 1,
+                  .travel_to_centre = 1,
+                  .distribution = 1,
+                  .position_count = 1440,
+                  .turn_count = 2};
+  for (int i = 0; i < 1440; ++i)
+    blocks.angle_table[static_cast<std::size_t>(i)] = i % 9 == 0 ? ANGLE_UNSET : i * 5;
+  for (BlockKind kind : protocol::kAllBlockKinds)
+    file_name(kind) = "RT" + std::string(".") + std::string(protocol::Extension(kind));
   const ParameterBlocks sent = blocks;
   std::vector<std::string> records;
   for (BlockKind kind : protocol::kAllBlockKinds) records.push_back(EncodeRecord(kind));
@@ -160,13 +215,18 @@ class RecordFuzz {
   // A length near one that a record of `kind` can have, or anything up to past the longest table.
   std::size_t Length(BlockKind kind) {
     switch (Pick(0, 3)) {
-      case 0: return static_cast<std::size_t>(Pick(0, 9000));
-      case 1: return protocol::TableRecordLength(static_cast<std::size_t>(Pick(0, 1445)));
-      case 2: return static_cast<std::size_t>(protocol::TableRecordLength(static_cast<std::size_t>(Pick(0, 1441))) + Pick(-2, 2));
+      case 0:
+        return static_cast<std::size_t>(Pick(0, 9000));
+      case 1:
+        return protocol::TableRecordLength(static_cast<std::size_t>(Pick(0, 1445)));
+      case 2:
+        return static_cast<std::size_t>(protocol::TableRecordLength(static_cast<std::size_t>(Pick(0, 1441))) +
+                                        Pick(-2, 2));
       default:
-        return kind == BlockKind::Ramp           ? protocol::RAMP_RECORD_LENGTH
-               : kind == BlockKind::SwitchPoints ? protocol::SWITCH_POINT_RECORD_LENGTH
-                                                 : protocol::TableRecordLength(static_cast<std::size_t>(Pick(1, 20)));
+        return kind == BlockKind::Ramp ? protocol::RAMP_RECORD_LENGTH
+               : kind == BlockKind::SwitchPoints
+                   ? protocol::SWITCH_POINT_RECORD_LENGTH
+                   : protocol::TableRecordLength(static_cast<std::size_t>(Pick(1, 20)));
     }
   }
 
@@ -176,7 +236,8 @@ class RecordFuzz {
       record[static_cast<std::size_t>(Pick(0, static_cast<int>(record.size()) - 1))] = Character();
     if (Pick(0, 4) == 0) record.resize(static_cast<std::size_t>(Pick(0, static_cast<int>(record.size()))));
     if (Pick(0, 4) == 0) record += Characters(static_cast<std::size_t>(Pick(1, 12)));
-    if (Pick(0, 2) == 0 && !record.empty()) record[static_cast<std::size_t>(Pick(0, static_cast<int>(record.size()) - 1))] = 'E';
+    if (Pick(0, 2) == 0 && !record.empty())
+      record[static_cast<std::size_t>(Pick(0, static_cast<int>(record.size()) - 1))] = 'E';
     return record;
   }
 
@@ -190,7 +251,8 @@ TEST_P(RecordDecodeTest, AnyCharactersDecodeSafelyAndARefusedRecordChangesNothin
   for (int round = 0; round < 3000; ++round) {
     const BlockKind kind = protocol::kAllBlockKinds[static_cast<std::size_t>(fuzz.Pick(0, 2))];
     Blocks().table.position_count = fuzz.Pick(1, 40);
-    std::string chars = fuzz.Pick(0, 1) == 0 ? fuzz.Characters(fuzz.Length(kind)) : fuzz.Mutated(EncodeRecord(kind));
+    std::string chars =
+        fuzz.Pick(0, 1) == 0 ? fuzz.Characters(fuzz.Length(kind)) : fuzz.Mutated(EncodeRecord(kind));
     const ParameterBlocks before = Blocks();
     // Exactly as long as its bytes: a decoder reading past the end trips the address sanitizer.
     auto exact = std::make_unique<char[]>(chars.size());
@@ -207,7 +269,8 @@ TEST_P(RecordDecodeTest, AnyCharactersDecodeSafelyAndARefusedRecordChangesNothin
     ASSERT_LE(after.table.position_count, 1440) << "round " << round;
     const std::string& name = file_name(kind);
     ASSERT_LE(name.size(), 12u) << "round " << round;
-    ASSERT_EQ(name.substr(name.size() - 4), "." + std::string(protocol::Extension(kind))) << "round " << round;
+    ASSERT_EQ(name.substr(name.size() - 4), "." + std::string(protocol::Extension(kind)))
+        << "round " << round;
   }
   EXPECT_GT(accepted, 100);  // the mutations reach the end of the decoders, not only their first check
   EXPECT_GT(refused, 1000);
