@@ -288,6 +288,28 @@ TEST_F(WindowEdgeTest, TakingAwayAWindowUnderTwoOthersRestoresAllThree) {
   EXPECT_EQ(Snapshot(), with_all);
 }
 
+// Without memory for the off-screen copy the same work is done on the screen, with the same result.
+TEST_F(WindowEdgeTest, TakingAwayWithoutOffScreenMemoryGivesTheSameScreen) {
+  std::vector<Cell> results[2];
+  for (int failing : {0, 1}) {
+    VioClear('.', 0x07);
+    Fenster* under = WinNeu(5, 3, 30, 12);
+    Fenster* over = WinNeu(20, 8, 30, 10);
+    WinSchatten(over);
+    WinAktivieren(under);
+    WinPrintf("under");
+    WinAktivieren(over);
+    WinPrintf("over");
+    WinFailNextAllocations(failing);
+    EXPECT_EQ(WinVerbergen(under), 1);
+    results[failing] = Snapshot();
+    WinEntfernen(over);
+    WinEntfernen(under);
+  }
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[1][6 * 80 + 5], 0x072E);  // where only the hidden window was
+}
+
 TEST_F(WindowEdgeTest, CursorShapeFollowsTheActiveWindowAndComesBackToTheScreen) {
   VioSetCursorShape(3, 9);
   Fenster* a = WinNeu(0, 0, 20, 5);
