@@ -1,0 +1,36 @@
+#pragma once
+// A timestamped log of serial traffic: one line per byte or per burst read at once, with the time,
+// the direction, the bytes in hex and as characters. Written as it happens, so a crash loses nothing.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace platform {
+
+enum class TraceDirection {
+  Sent,      // by the program that keeps the log
+  Received,
+};
+
+class TraceLog {
+ public:
+  // A fresh log file, or nothing with *error naming the file and the cause.
+  static std::unique_ptr<TraceLog> Open(const std::string& path, std::string* error);
+  explicit TraceLog(std::ostream& out) : out_(&out) {}
+
+  // time_ms on any monotonic scale; the log shows it in seconds from its first line.
+  void Record(TraceDirection direction, std::span<const std::uint8_t> bytes, std::uint64_t time_ms);
+
+ private:
+  TraceLog() = default;
+
+  std::ofstream file_;
+  std::ostream* out_ = nullptr;
+  bool started_ = false;
+  std::uint64_t start_ms_ = 0;
+};
+
+}  // namespace platform
