@@ -42,12 +42,17 @@ class DigitsShown {
 
 bool IsDigitKey(textkit::KeyCode key) { return key >= '0' && key <= '9'; }
 
+textkit::KeyCode EntryKey() {
+  while (textkit::KeyAvailable() == 0) textkit::EventIdle();
+  return textkit::KeyGet();
+}
+
 IntegerEntryResult IntegerEntry(const IntegerField& field, textkit::KeyCode first_digit,
                                 const std::function<bool(int)>& valid) {
   DigitsShown digits(field);
   digits.Type(first_digit);
   for (;;) {
-    const textkit::KeyCode key = textkit::KeyWait();
+    const textkit::KeyCode key = EntryKey();
     if (IsDigitKey(key)) {
       digits.Type(key);
     } else if (IsConfirmKey(key)) {

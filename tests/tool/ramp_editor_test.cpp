@@ -246,6 +246,17 @@ TEST_F(RampEditorTest, DigitsOnChoiceAndFactorFieldsAreIgnored) {
   EXPECT_EQ(Ramp(), protocol::RampBlock{});
 }
 
+TEST_F(RampEditorTest, DigitsTypedAheadInsideAnEntryAreKept) {
+  Type({'3'});
+  terminal.PushKeys({'2', '1', KEY_ENTER});  // typed quickly: waiting already when the entry reads
+  Type({KEY_TAB});
+  Type({'1'});
+  terminal.PushKeys({'2', '.', '7', KEY_ENTER});
+  Run();
+  EXPECT_EQ(Ramp().max_speed, 321);
+  EXPECT_EQ(Ramp().lag_distance, 51);
+}
+
 // --- lag distance ---------------------------------------------------------------------------------
 
 struct LagCase {
