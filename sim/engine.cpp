@@ -77,7 +77,8 @@ void EngineState::EndExchange() {
 
 void EngineState::Abort(std::uint8_t byte) {
   EndExchange();
-  OnIdleByte(byte);
+  // Only a new address opens the next exchange; a stray byte is no command.
+  if (byte == static_cast<std::uint8_t>(model.address_char())) OnIdleByte(byte);
 }
 
 std::uint8_t EngineState::Send(std::uint8_t byte) {

@@ -50,7 +50,7 @@ class EngineState {
   void OnIdleByte(std::uint8_t byte);
   void StartExchange();
   void EndExchange();
-  // Ends the exchange because of an unexpected byte, which may open the next one.
+  // Ends the exchange because of an unexpected byte; an address character opens the next one.
   void Abort(std::uint8_t byte);
   // Queues a byte and gives it as it goes on the line (a wrong-echo fault spoils it).
   std::uint8_t Send(std::uint8_t byte);

@@ -1,0 +1,163 @@
+// Control exchanges, zero point and the recorder's automatic-run cycle, with the PC's bytes.
+#include "engine_fixture.h"
+#include "protocol/curve_frame.h"
+#include "sim/motion.h"
+
+namespace sim::testing {
+namespace {
+
+using namespace protocol;
+
+constexpr std::uint8_t kReady = STATUS_READY | STATUS_IN_POSITION;
+
+// The PC's position-count query: mode and three digits, each echoed, then the status byte.
+TEST_F(EngineTest, PositionCountQueryAnswersModeDigitsThenStatus) {
+  Start();
+  EXPECT_EQ(Put('c'), B("c"));
+  const Bytes answer = ReceiveEchoing(Put('V'), 5);
+  EXPECT_EQ(answer, (Bytes{'0', '0', '0', ':', kReady}));  // 10 positions, automatic start
+  EXPECT_EQ(PositionCountFromDigits(answer[1], answer[2], answer[3]), 10);
+}
+
+TEST_F(EngineTest, WrongEchoOfTheModeEndsTheQuery) {
+  Start();
+  PutAll(B("cV"));
+  EXPECT_EQ(Put('7'), Bytes{});
+  EXPECT_EQ(Put('c'), B("c")) << "the controller is ready for the next exchange";
+}
+
+TEST_F(EngineTest, ZeroPointIsTakenAfterTheWholeExchange) {
+  Start();
+  engine->model().set_shaft(1234);
+  EXPECT_EQ(PutAll(B("cG")), B("cG"));
+  EXPECT_EQ(engine->model().relative_position(), 1234) << "not before the H";
+  EXPECT_EQ(Put('H'), B("H"));
+  EXPECT_EQ(engine->model().relative_position(), 0);
+  engine->model().set_shaft(1334);
+  EXPECT_EQ(engine->model().relative_position(), 100);
+}
+
+TEST_F(EngineTest, ShortAddressExchangesEchoTheirLetter) {
+  Start();
+  for (char letter : {'K', 'L', 'P'}) EXPECT_EQ(PutAll(Bytes{'c', static_cast<std::uint8_t>(letter)}), (Bytes{'c', static_cast<std::uint8_t>(letter)}));
+}
+
+TEST_F(EngineTest, CommandsAreAcknowledgedSetThenClear) {
+  Start();
+  struct Case {
+    std::uint8_t command;
+    std::uint8_t ack_clear;
+  } cases[] = {
+      {0x15, kReady},             // target units 5
+      {CMD_STATUS_RELEASE, kReady},
+      {CMD_ADJUST, kReady},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Put(c.command), (Bytes{static_cast<std::uint8_t>(c.ack_clear | STATUS_ACK), c.ack_clear}))
+        << int(c.command);
+  }
+  EXPECT_EQ(Put(CMD_ADJUST_ANNOUNCE), Bytes{}) << "the announcement gets no acknowledgement";
+}
+
+TEST_F(EngineTest, ActualPositionDigitsRideOnTheAcknowledgement) {
+  Start();
+  StoreEvenTable(400, 0);
+  engine->model().set_shaft(312.0 * 4096 / 400 - 4096 / 400);  // position 312
+  const int expected[] = {2, 1, 3};
+  for (int i = 0; i < 3; ++i) {
+    const Bytes ack = Put(static_cast<std::uint8_t>(CMD_READ_DIGIT1 + i));
+    ASSERT_EQ(ack.size(), 2u);
+    EXPECT_TRUE(ack[0] & STATUS_ACK);
+    EXPECT_TRUE(ack[0] & STATUS_IN_POSITION);
+    EXPECT_EQ(AckDigit(ack[0]), expected[i]);
+    EXPECT_FALSE(ack[1] & STATUS_ACK);
+  }
+}
+
+TEST_F(EngineTest, MoveReportsDirectionThenInPositionAtTheTarget) {
+  Start();
+  EXPECT_EQ(Put(0x13), (Bytes{kReady | STATUS_ACK, kReady}));  // position 3
+  const Bytes ack = Put(CMD_MOVE_RIGHT);
+  // Counting to the left by default: right only goes the long way down.
+  EXPECT_EQ(ack, (Bytes{STATUS_READY | STATUS_DIR_RIGHT | STATUS_ACK, STATUS_READY | STATUS_DIR_RIGHT}));
+  const Bytes statuses = RunMove();
+  EXPECT_EQ(statuses.back(), kReady);
+  EXPECT_EQ(engine->model().relative_position(), *engine->model().PositionValue(3));
+  EXPECT_LT(engine->model().shaft(), 0) << "turned right, against the count";
+}
+
+TEST_F(EngineTest, TargetWithoutPositionRaisesTheAlarm) {
+  Start();
+  Put(0x10);  // position 0
+  const Bytes ack = Put(CMD_MOVE_DIRECT);
+  ASSERT_EQ(ack.size(), 2u);
+  EXPECT_TRUE(ack[1] & STATUS_ALARM);
+  EXPECT_EQ(Put(CMD_STATUS_RELEASE).back(), kReady);
+}
+
+TEST_F(EngineTest, JogMovesASmallStep) {
+  Start();
+  Put(CMD_JOG_LEFT);
+  RunMove();
+  EXPECT_DOUBLE_EQ(engine->model().shaft(), kJogIncrements);
+  Put(CMD_JOG_RIGHT);
+  RunMove();
+  EXPECT_DOUBLE_EQ(engine->model().shaft(), 0);
+}
+
+// The recorder's automatic run, QTEM build, target 47 and mode '1', as the PC sends it.
+TEST_F(EngineTest, AutomaticRunCycleWithTarget47AndStartByCommand) {
+  options.address_char = ADDRESS_QTEM;
+  Start();
+  StoreEvenTable(50, 1);
+  EXPECT_EQ(Put('d'), B("d"));
+  EXPECT_EQ(Put('V'), B("1"));
+  EXPECT_EQ(Put('1'), B("0"));
+  EXPECT_EQ(Put('0'), B("3"));
+  EXPECT_EQ(Put('3'), B("2"));
+  EXPECT_EQ(Put('2'), (Bytes{kReady}));
+  EXPECT_EQ(Put(0x17), (Bytes{kReady | STATUS_ACK, kReady}));
+  EXPECT_EQ(Put(0x24), (Bytes{kReady | STATUS_ACK, kReady}));
+  // The move waits for its start: not in position any more, not turning yet.
+  EXPECT_EQ(Put(CMD_MOVE_LEFT), (Bytes{STATUS_READY | STATUS_ACK, STATUS_READY}));
+  AdvanceMs(500);
+  EXPECT_EQ(Take(), Bytes{});
+  EXPECT_DOUBLE_EQ(engine->model().shaft(), 0);
+  EXPECT_EQ(Put(CMD_START),
+            (Bytes{STATUS_READY | STATUS_DIR_LEFT | STATUS_ACK, STATUS_READY | STATUS_DIR_LEFT}));
+  EXPECT_EQ(RunMove().back(), kReady);
+  EXPECT_EQ(engine->model().NearestPosition(), 47);
+
+  // The curve request of the recorder.
+  EXPECT_EQ(Put('d'), B("d"));
+  EXPECT_EQ(Put('k'), B("K"));
+  const Bytes header = ReceiveEchoing(Put('K'), CURVE_HEADER_SIZE);
+  ASSERT_EQ(header.size(), CURVE_HEADER_SIZE);
+  const Bytes samples = Put(header.back());
+  Bytes frame = header;
+  frame.insert(frame.end(), samples.begin(), samples.end());
+  EXPECT_EQ(frame, engine->last_curve());
+  EXPECT_EQ(frame.back(), CURVE_END_SIGN);
+  EXPECT_EQ(DecodeCurveHeader(frame).target_position, *engine->model().PositionValue(47));
+}
+
+TEST_F(EngineTest, CurveBeforeAnyMoveHasNoSamples) {
+  Start();
+  PutAll(B("ck"));
+  const Bytes header = ReceiveEchoing(Put('K'), CURVE_HEADER_SIZE);
+  EXPECT_EQ(Put(header.back()), B("E"));
+  EXPECT_LT(CurveSampleCount(CURVE_HEADER_SIZE), 1);
+}
+
+TEST_F(EngineTest, StatusChangeWaitsUntilTheExchangeIsOver) {
+  Start();
+  Put(0x11);
+  Put(CMD_MOVE_DIRECT);  // position 1 is where the shaft stands: the move ends at once
+  PutAll(B("cG"));
+  AdvanceMs(200);
+  EXPECT_EQ(Take(), Bytes{}) << "no status byte inside the zero-point exchange";
+  EXPECT_EQ(Put('H'), (Bytes{'H', kReady}));
+}
+
+}  // namespace
+}  // namespace sim::testing
