@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "protocol/records.h"
+#include "sim/engine.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/block_transfer_texts.h"
@@ -393,6 +395,136 @@ TEST_F(BlockTransferTest, EnglishWindowsShowTheEnglishTexts) {
   EXPECT_EQ(BlockReceive(BlockKind::Table), 0);
   ExpectErrorBox(*error, " No valid data stored");
   EXPECT_EQ(At(*error, kErrorInteriorX + 7, kErrorInteriorY + 1, 11), " E R R O R ");
+}
+
+}  // namespace
+}  // namespace tool
+
+// --- against the simulated controller -----------------------------------------------------------
+
+namespace tool {
+namespace {
+
+class EngineTransferTest : public BlockTransferTest {
+ protected:
+  ~EngineTransferTest() override { port.set_peer(nullptr); }
+
+  sim::Engine& StartEngine(std::vector<sim::Fault> faults = {}, bool blank = false) {
+    sim::Options options;
+    options.blank = blank;
+    options.faults = std::move(faults);
+    engine_ = std::make_unique<sim::Engine>(options);
+    port.set_peer(engine_.get());
+    return *engine_;
+  }
+
+  // Gives the key that the transfer's closing message waits for; 1 when the transfer worked.
+  int Transfer(bool send, BlockKind kind) {
+    terminal.PushKey(' ');
+    return send ? BlockSend(kind) : BlockReceive(kind);
+  }
+
+ private:
+  std::unique_ptr<sim::Engine> engine_;
+};
+
+TEST_F(EngineTransferTest, EveryBlockGoesToTheControllerAndComesBackTheSame) {
+  sim::Engine& engine = StartEngine();
+  Blocks().ramp = protocol::RampBlock{800, 200, 60, 1, 30, 0, 5};
+  Blocks().kv_factor = 8;
+  Blocks().switch_points.points[2] = {1, 77};
+  Blocks().table.position_count = 24;
+  Blocks().table.turn_count = 2;
+  file_name(BlockKind::Ramp) = "R1.RPM";
+  file_name(BlockKind::SwitchPoints) = "SWITCH.SPM";
+  file_name(BlockKind::Table) = "TABLE24.TBM";
+  for (const BlockKind kind : protocol::kAllBlockKinds) ASSERT_EQ(Transfer(true, kind), 1);
+  ASSERT_TRUE(engine.model().switch_points());
+  EXPECT_EQ(engine.model().switch_points()->block, Blocks().switch_points);
+  ASSERT_TRUE(engine.model().table());
+  EXPECT_EQ(engine.model().table()->block.position_count, 24);
+
+  const ParameterBlocks sent = Blocks();
+  ResetParameterBlocks();
+  for (const BlockKind kind : protocol::kAllBlockKinds) ASSERT_EQ(Transfer(false, kind), 1);
+  EXPECT_EQ(device_version(), "SIM4.0");
+  EXPECT_EQ(Blocks().ramp, sent.ramp);
+  EXPECT_EQ(Blocks().kv_factor, 8);
+  EXPECT_EQ(Blocks().switch_points, sent.switch_points);
+  EXPECT_EQ(Blocks().table, sent.table);
+  EXPECT_TRUE(std::equal(sent.angle_table.begin(), sent.angle_table.begin() + 24, Blocks().angle_table.begin()));
+  EXPECT_EQ(Blocks().file_names, sent.file_names);
+}
+
+TEST_F(EngineTransferTest, ABlankControllerHasNoValidValues) {
+  StartEngine({}, true);
+  const ParameterBlocks before = Blocks();
+  const auto screen = ScreenAtNextKey();
+  EXPECT_EQ(BlockReceive(BlockKind::SwitchPoints), 0);
+  ExpectErrorBox(*screen, CP437("Keine gültigen Werte gespeichert"));
+  EXPECT_EQ(Blocks(), before);
+}
+
+struct EngineFault {
+  const char* name;
+  sim::Fault fault;
+  bool send;
+  BlockKind kind;
+  std::string_view message;
+};
+
+void PrintTo(const EngineFault& fault, std::ostream* os) { *os << fault.name; }
+
+class EngineFaults : public EngineTransferTest, public ::testing::WithParamInterface<EngineFault> {};
+
+TEST_P(EngineFaults, ShowTheirMessageAndTheNextTransferWorksAgain) {
+  const EngineFault& c = GetParam();
+  StartEngine({c.fault});
+  const ParameterBlocks before = Blocks();
+  const auto screen = ScreenAtNextKey();
+
+  EXPECT_EQ(c.send ? BlockSend(c.kind) : BlockReceive(c.kind), 0);
+  ExpectErrorBox(*screen, c.message);
+  if (!c.send) {
+    EXPECT_EQ(Blocks(), before) << "a failed receive changed the working copy";
+  }
+  clock.AdvanceMs(5000);  // the controller gives up on the broken exchange
+  EXPECT_EQ(Transfer(c.send, c.kind), 1) << "the fault was not used up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedFaults, EngineFaults,
+    ::testing::Values(
+        EngineFault{"NoAnswerToASend", {sim::FaultKind::NoAnswer}, true, BlockKind::Table,
+                    CP437("Keine gültige Anwort")},
+        EngineFault{"NoAnswerToARequest", {sim::FaultKind::NoAnswer}, false, BlockKind::Ramp,
+                    CP437("Keine gültige Anwort")},
+        EngineFault{"WrongAddressEcho", {sim::FaultKind::WrongEcho, 0}, true, BlockKind::SwitchPoints,
+                    CP437("Keine gültige Anwort")},
+        EngineFault{"WrongLaterEcho", {sim::FaultKind::WrongEcho, 10}, true, BlockKind::SwitchPoints,
+                    "Fehlerhaftes Echo oder Time Out"},
+        EngineFault{"WrongAnswerToTheRequest", {sim::FaultKind::WrongEcho, 1}, false, BlockKind::SwitchPoints,
+                    CP437("Keine gültigen Werte gespeichert")},
+        EngineFault{"WrongBccOnSend", {sim::FaultKind::WrongBcc}, true, BlockKind::Ramp,
+                    CP437("Echo oder BCC-Byte ungültig")},
+        EngineFault{"WrongBccOnReceive", {sim::FaultKind::WrongBcc}, false, BlockKind::Table,
+                    CP437("Echo oder BCC-Byte ungültig")},
+        EngineFault{"MissingEotOnSend", {sim::FaultKind::MissingEot}, true, BlockKind::SwitchPoints,
+                    "Ende-Kennung fehlerhaft"},
+        EngineFault{"MissingEotOnReceive", {sim::FaultKind::MissingEot}, false, BlockKind::Ramp,
+                    "Ende-Kennung fehlerhaft"},
+        EngineFault{"BlockInvalid", {sim::FaultKind::BlockInvalid}, false, BlockKind::Table,
+                    CP437("Keine gültigen Werte gespeichert")},
+        EngineFault{"RampEndSignAtIndex40", {sim::FaultKind::EarlyEnd, 40}, false, BlockKind::Ramp,
+                    "Falsche Anzahl empfangener Zeichen"},
+        EngineFault{"AnswersLaterThanTheTimeOut", {sim::FaultKind::Delay, 2500}, true, BlockKind::SwitchPoints,
+                    CP437("Keine gültige Anwort")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTransferTest, SlowAnswersWithinTheTimeOutStillWork) {
+  StartEngine({{sim::FaultKind::Delay, 1500, true}});
+  EXPECT_EQ(Transfer(true, BlockKind::SwitchPoints), 1);
+  EXPECT_EQ(Transfer(false, BlockKind::SwitchPoints), 1);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
   ::testing::internal::CaptureStdout();
   const int status = ToolMain({"e", "--send=" + File("P.SPM").string()}, services);
   const std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 0) << program_err.str();
   EXPECT_EQ(printed, " Data Transmission OK \n");
   EXPECT_EQ(controller.received_text().substr(0, 2), "cS");
 }
