@@ -1,0 +1,52 @@
+#include "sim/command_line.h"
+
+namespace sim {
+namespace {
+
+// The value of --name=VALUE, or nothing when arg is not that option.
+std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view name) {
+  if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=') return std::nullopt;
+  return arg.substr(name.size() + 1);
+}
+
+bool TakeModel(std::string_view value, Options& options, std::string* error) {
+  if (value == "qtam") options.address_char = ADDRESS_QTAM;
+  else if (value == "qtem") options.address_char = ADDRESS_QTEM;
+  else {
+    *error = "unknown model '" + std::string(value) + "' (qtam or qtem)";
+    return false;
+  }
+  return true;
+}
+
+bool TakeArgument(std::string_view arg, QtsimCommandLine& line, std::string* error) {
+  if (arg == "--help") return line.help = true;
+  if (arg == "--blank") return line.options.blank = true;
+  if (arg == "--line-speed") return line.options.line_speed = true;
+  if (auto model = ValueOf(arg, "--model")) return TakeModel(*model, line.options, error);
+  if (auto fault_text = ValueOf(arg, "--fault")) {
+    auto fault = ParseFault(*fault_text, error);
+    if (fault) line.options.faults.push_back(*fault);
+    return fault.has_value();
+  }
+  for (auto [name, target] : {std::pair{"--link", &line.link_path}, std::pair{"--trace", &line.trace_path}}) {
+    if (auto value = ValueOf(arg, name)) {
+      if (value->empty()) break;
+      *target = std::string(*value);
+      return true;
+    }
+  }
+  *error = "unknown option '" + std::string(arg) + "'";
+  return false;
+}
+
+}  // namespace
+
+std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::string_view> args, std::string* error) {
+  QtsimCommandLine line;
+  for (std::string_view arg : args)
+    if (!TakeArgument(arg, line, error)) return std::nullopt;
+  return line;
+}
+
+}  // namespace sim

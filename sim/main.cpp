@@ -1,0 +1,95 @@
+// qtsim: a simulated controller on a pseudo-terminal.
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/real_pty.h"
+#include "sim/command_line.h"
+#include "sim/engine.h"
+#include "sim/host.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+volatile std::sig_atomic_t stop_requested = 0;
+
+void OnStopSignal(int) { stop_requested = 1; }
+
+void InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: the poll must come back so the loop sees the flag.
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// Makes path a symbolic link to target; an existing symbolic link is replaced, anything else is
+// left alone.
+bool MakeLink(const std::string& path, const std::string& target, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_symlink(status)) {
+      *error = path + " exists and is no symbolic link; it is left as it is";
+      return false;
+    }
+    fs::remove(path, ec);
+  }
+  fs::create_symlink(target, path, ec);
+  if (ec) *error = "cannot make the link " + path + ": " + ec.message();
+  return !ec;
+}
+
+void RemoveOwnLink(const std::string& path, const std::string& target) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec) && std::filesystem::read_symlink(path, ec) == target)
+    std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::string error;
+  const auto line = sim::ParseQtsimCommandLine(args, &error);
+  if (!line) {
+    std::fprintf(stderr, "qtsim: %s\n%.*s", error.c_str(), static_cast<int>(sim::kQtsimUsage.size()),
+                 sim::kQtsimUsage.data());
+    return kBadUsage;
+  }
+  if (line->help) {
+    std::fwrite(sim::kQtsimUsage.data(), 1, sim::kQtsimUsage.size(), stdout);
+    return 0;
+  }
+  InstallStopHandlers();
+  auto pty = platform::RealPty::Open(&error);
+  if (!pty) {
+    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+    return 1;
+  }
+  if (!line->link_path.empty() && !MakeLink(line->link_path, pty->slave_path(), &error)) {
+    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", pty->slave_path().c_str());
+  std::fflush(stdout);
+
+  sim::Engine engine(line->options);
+  sim::HostConfig config;
+  config.line_speed = line->options.line_speed;
+  config.trace_path = line->trace_path;
+  const int status = sim::ServeHost(*pty, engine, config, &stop_requested, &error);
+  if (status != 0) std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+  if (!line->link_path.empty()) RemoveOwnLink(line->link_path, pty->slave_path());
+  return status;
+}

@@ -1,0 +1,179 @@
+// The simulator over a real pseudo-terminal: qtsim as a program, and the --sim child.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/child_simulator.h"
+
+namespace sim {
+namespace {
+
+constexpr int kAnswerWaitMs = 3000;
+constexpr int kSilenceWaitMs = 200;
+
+// A program's side of the line: raw, and one byte at a time with a time-out.
+class ProgramSide {
+ public:
+  explicit ProgramSide(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
+    if (fd_ < 0) return;
+    termios raw{};
+    tcgetattr(fd_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd_, TCSANOW, &raw);
+  }
+  ~ProgramSide() { Close(); }
+  bool is_open() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+  // Sends the bytes one by one and gives what came back, each answer awaited.
+  std::string Exchange(std::string_view bytes, int wait_ms = kAnswerWaitMs) {
+    std::string answers;
+    for (char c : bytes) {
+      if (write(fd_, &c, 1) != 1) break;
+      char answer = 0;
+      pollfd readable{fd_, POLLIN, 0};
+      if (poll(&readable, 1, wait_ms) != 1 || read(fd_, &answer, 1) != 1) break;
+      answers += answer;
+    }
+    return answers;
+  }
+
+ private:
+  int fd_;
+};
+
+struct Spawned {
+  pid_t pid = -1;
+  std::string first_line;
+};
+
+#ifdef QTSIM_PATH
+Spawned SpawnQtsim(std::vector<std::string> args) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    close(out[0]);
+    std::vector<char*> argv{const_cast<char*>(QTSIM_PATH)};
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(QTSIM_PATH, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  Spawned spawned{pid, {}};
+  char c = 0;
+  pollfd readable{out[0], POLLIN, 0};
+  while (poll(&readable, 1, kAnswerWaitMs) == 1 && read(out[0], &c, 1) == 1 && c != '\n') spawned.first_line += c;
+  close(out[0]);
+  return spawned;
+}
+
+// The exit status, or -1 when the process did not end in time.
+int WaitForExit(pid_t pid) {
+  int status = 0;
+  for (int waited = 0; waited < kAnswerWaitMs; waited += 10) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+class QtsimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("qtsim_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(QtsimTest, ServesThroughItsLinkTracesAndEndsWhenTheProgramHangsUp) {
+  const auto link = dir_ / "ttySIM";
+  const auto trace = dir_ / "trace.txt";
+  std::filesystem::create_symlink("/nonexistent", link);  // a stale link is replaced
+  Spawned qtsim = SpawnQtsim({"--model=qtem", "--link=" + link.string(), "--trace=" + trace.string()});
+  ASSERT_GT(qtsim.pid, 0);
+  EXPECT_EQ(std::filesystem::read_symlink(link), qtsim.first_line);
+  {
+    ProgramSide program(link.string());
+    ASSERT_TRUE(program.is_open());
+    EXPECT_EQ(program.Exchange("dGH"), "dGH");
+    EXPECT_EQ(program.Exchange("c", kSilenceWaitMs), "") << "a QTEM controller";
+  }
+  EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link))) << "its own link is removed";
+  std::ifstream in(trace);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("<< 64  |d|"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(">> 48  |H|"), std::string::npos) << text.str();
+}
+
+TEST_F(QtsimTest, EndsCleanlyOnTerm) {
+  Spawned qtsim = SpawnQtsim({"--line-speed"});
+  ASSERT_GT(qtsim.pid, 0);
+  {
+    ProgramSide program(qtsim.first_line);
+    EXPECT_EQ(program.Exchange("cK"), "cK");
+    kill(qtsim.pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+  }
+}
+
+TEST_F(QtsimTest, BadOptionsGiveStatus2) {
+  for (const char* bad : {"--model=xyz", "--fault=smoke", "--link", "-x"}) {
+    Spawned qtsim = SpawnQtsim({bad});
+    EXPECT_EQ(WaitForExit(qtsim.pid), 2) << bad;
+  }
+}
+
+TEST_F(QtsimTest, KeepsARealFileThatStandsWhereTheLinkShouldGo) {
+  const auto file = dir_ / "plain";
+  std::ofstream(file) << "keep";
+  Spawned qtsim = SpawnQtsim({"--link=" + file.string()});
+  EXPECT_EQ(WaitForExit(qtsim.pid), 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+#endif
+
+TEST(ChildSimulatorTest, ServesAcrossReopensAndGoesWithItsOwner) {
+  Options options;
+  std::string error;
+  auto child = ChildSimulator::Start(options, &error);
+  ASSERT_TRUE(child) << error;
+  const std::string device = child->device_path();
+  for (int round = 0; round < 2; ++round) {
+    ProgramSide program(device);
+    ASSERT_TRUE(program.is_open()) << round;
+    EXPECT_EQ(program.Exchange("cGH"), "cGH") << round;
+  }
+  child.reset();
+  struct stat info {};
+  EXPECT_NE(stat(device.c_str(), &info), 0) << "the pseudo-terminal is gone with the child";
+}
+
+}  // namespace
+}  // namespace sim
