@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <sstream>
+
+#include "platform/fake_clock.h"
+#include "platform/loopback_serial_port.h"
+#include "platform/trace_log.h"
+#include "platform/tracing_serial_port.h"
+
+namespace platform {
+namespace {
+
+TEST(TraceLogTest, OneLinePerBurstWithTimeDirectionHexAndCharacters) {
+  std::ostringstream out;
+  TraceLog log(out);
+  const std::uint8_t sent[] = {0x63};
+  const std::uint8_t burst[] = {0x63, 0x04, 0x52, 0xFF};
+  log.Record(TraceDirection::Sent, sent, 5000);
+  log.Record(TraceDirection::Received, burst, 6234);
+  log.Record(TraceDirection::Received, {}, 7000);  // nothing read: no line
+  EXPECT_EQ(out.str(),
+            "     0.000 >> 63  |c|\n"
+            "     1.234 << 63 04 52 FF  |c.R.|\n");
+}
+
+TEST(TraceLogTest, OpenNamesTheFileItCannotWrite) {
+  std::string error;
+  EXPECT_EQ(TraceLog::Open("/nonexistent-dir/trace.txt", &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent-dir/trace.txt"), std::string::npos);
+}
+
+// Answers every byte with its successor.
+class NextBytePeer final : public SerialPeer {
+ public:
+  void Receive(std::uint8_t byte, std::uint64_t) override { pending_.push_back(static_cast<std::uint8_t>(byte + 1)); }
+  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
+    std::size_t count = 0;
+    for (; count < into.size() && !pending_.empty(); ++count) {
+      into[count] = pending_.front();
+      pending_.pop_front();
+    }
+    return count;
+  }
+
+ private:
+  std::deque<std::uint8_t> pending_;
+};
+
+TEST(TracingSerialPortTest, LogsWhatThePortReallyMoved) {
+  FakeClock clock;
+  NextBytePeer peer;
+  LoopbackSerialPort port(&peer, clock);
+  std::ostringstream out;
+  TraceLog log(out);
+  TracingSerialPort traced(port, log, clock);
+  ASSERT_TRUE(traced.Open(1, LineSettings{}).ok);
+  EXPECT_TRUE(traced.Write('a'));
+  EXPECT_TRUE(traced.Write('b'));
+  clock.AdvanceMs(20);
+  std::uint8_t into[8];
+  EXPECT_EQ(traced.Read(into), 2u);
+  port.set_transmitter_stuck(true);
+  EXPECT_FALSE(traced.Write('z')) << "a byte that did not go is not logged";
+  EXPECT_EQ(out.str(),
+            "     0.000 >> 61  |a|\n"
+            "     0.000 >> 62  |b|\n"
+            "     0.020 << 62 63  |bc|\n");
+}
+
+}  // namespace
+}  // namespace platform
