@@ -21,7 +21,12 @@ void Complain(std::ostream& err, const std::string& text) {
   err << Tool().profile->program_name << ": " << text << '\n' << std::flush;
 }
 
-std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
+std::string Quoted(const std::filesystem::path& file) {
+  std::string quoted(1, '"');
+  quoted += file.string();
+  quoted += '"';
+  return quoted;
+}
 
 // The kind the file's extension names, if this build has blocks of it.
 std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::ostream& err) {

@@ -235,7 +235,11 @@ std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::files
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                          std::string& error) {
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden name without the kind's extension, so that no listing shows it meanwhile.
+  std::string temp_name(1, '.');
+  temp_name += target.filename().string();
+  temp_name += ".XXXXXX";
+  std::string temp = (dir / temp_name).string();
   if (!FillTemporary(temp, bytes, error)) return false;
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     error = ErrnoText("cannot replace", target);

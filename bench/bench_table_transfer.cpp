@@ -1,0 +1,119 @@
+// The longest block there is, a table of 1439 positions, sent to and received from the simulated
+// controller on a pseudo-terminal, as `--sim` runs it.
+//
+// Without pacing the simulator answers at once: the time per echoed character is the program's own
+// cost (driver, exchange, pseudo-terminal, simulator). With --line-speed the simulator paces the
+// line like 9600 baud 8E1; every echoed character then costs at least two character times of 11
+// bits, and line_ratio tells how close the transfer comes to that limit (goal: below 1.03).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/real_clock.h"
+#include "platform/real_serial_port.h"
+#include "serial/uart.h"
+#include "sim/child_simulator.h"
+#include "tool/block_transfer_exchange.h"
+#include "tool/config.h"
+#include "tool/parameter_blocks.h"
+
+namespace {
+
+using protocol::BlockKind;
+
+constexpr int kPositions = 1439;
+constexpr double kSecondsPerEchoedCharacter = 2 * 11 / 9600.0;
+
+// The simulator in its own process, the driver on the other end of its pseudo-terminal.
+class SimulatorLink {
+ public:
+  explicit SimulatorLink(bool line_speed) {
+    sim::Options options;
+    options.line_speed = line_speed;
+    std::string error;
+    child_ = sim::ChildSimulator::Start(options, &error);
+    if (!child_) throw std::runtime_error("simulator: " + error);
+    port_ = std::make_unique<platform::TermiosSerialPort>(child_->device_path(), child_->device_path());
+    clock_.SetWatchedDescriptors([this](std::vector<int>& fds) {
+      if (port_->fd() >= 0) fds.push_back(port_->fd());
+    });
+    session_ = std::make_unique<serial::UartSession>(*port_, clock_, serial::kToolReceiveCapacity);
+    serial::UartOpen(1, 9600, 'e', 8, 1);
+    if (!port_->IsOpen()) throw std::runtime_error("cannot open " + child_->device_path());
+    serial::UartSetTimeout(static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths));
+  }
+
+ private:
+  std::unique_ptr<sim::ChildSimulator> child_;
+  platform::RealClock clock_;
+  std::unique_ptr<platform::TermiosSerialPort> port_;
+  std::unique_ptr<serial::UartSession> session_;
+};
+
+std::string TableRecordOf1439Positions() {
+  tool::Tool() = tool::ToolContext{};
+  tool::ResetParameterBlocks();
+  tool::Blocks().table.position_count = kPositions;
+  tool::Blocks().table.turn_count = 3;
+  return tool::EncodeRecord(BlockKind::Table);
+}
+
+// Address, command letter, record, check byte and EOT each come back once.
+std::size_t EchoedOnSend(const std::string& record) { return 2 + record.size() + 2; }
+// Address, request letter; every reply character; the check byte and EOT.
+std::size_t EchoedOnReceive(const std::string& record) { return 2 + 6 + record.size() + 2; }
+
+void Report(benchmark::State& state, double seconds, std::size_t echoed, bool line_speed) {
+  const double per_transfer = seconds / static_cast<double>(state.iterations());
+  state.counters["us_per_char"] = per_transfer / static_cast<double>(echoed) * 1e6;
+  if (line_speed) state.counters["line_ratio"] = per_transfer / (static_cast<double>(echoed) * kSecondsPerEchoedCharacter);
+}
+
+template <class Transfer>
+void Measure(benchmark::State& state, std::size_t echoed, Transfer transfer) {
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const tool::TransferResult result = transfer();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result != tool::TransferResult::Ok) {
+      state.SkipWithError("the transfer failed");
+      return;
+    }
+  }
+  Report(state, seconds, echoed, state.range(0) != 0);
+}
+
+void BM_TableSend(benchmark::State& state) {
+  SimulatorLink link(state.range(0) != 0);
+  const std::string record = TableRecordOf1439Positions();
+  Measure(state, EchoedOnSend(record),
+          [&] { return tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record); });
+}
+
+void BM_TableReceive(benchmark::State& state) {
+  SimulatorLink link(state.range(0) != 0);
+  const std::string record = TableRecordOf1439Positions();
+  if (tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) != tool::TransferResult::Ok) {
+    state.SkipWithError("the simulator did not take the table");
+    return;
+  }
+  Measure(state, EchoedOnReceive(record), [] {
+    tool::ReceivedReply reply;
+    return tool::ExchangeReceive(tool::kQtamProfile.address_char, BlockKind::Table, reply);
+  });
+}
+
+// Argument 0: no pacing; 1: --line-speed (about 20 s per transfer, so one run each).
+BENCHMARK(BM_TableSend)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableSend)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReceive)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReceive)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
