@@ -258,9 +258,15 @@ class ReceiveFaults : public BlockTransferTest, public ::testing::WithParamInter
     std::string record = fault.kind == BlockKind::Ramp           ? RampRecord()
                          : fault.kind == BlockKind::SwitchPoints ? SwitchPointRecord()
                                                                  : TableRecord(10);
+    if (!fault.at) return ControllerReply(kVersion, record);
+    if (fault.replacement < 0) return ControllerReply(kVersion, record).substr(0, *fault.at);
+    // A changed record character comes with the check byte that fits it: one fault at a time.
+    const std::size_t in_record = *fault.at - kVersion.size();
+    if (*fault.at >= kVersion.size() && in_record < record.size()) {
+      record[in_record] = static_cast<char>(fault.replacement);
+      return ControllerReply(kVersion, record);
+    }
     std::string reply = ControllerReply(kVersion, record);
-    if (!fault.at) return reply;
-    if (fault.replacement < 0) return reply.substr(0, *fault.at);
     reply[*fault.at] = static_cast<char>(fault.replacement);
     return reply;
   }
@@ -328,6 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
                      3 + 30},
         ReceiveFault{"TableFallsSilentInTheEntries", BlockKind::Table, 0, 30, -1, CP437("Time Out"), 3 + 30},
         ReceiveFault{"TableFallsSilentAfterN", BlockKind::Table, 0, 80, -1, CP437("Time Out"), 3 + 80},
+        // Passes the checks on the line, but is no record: refused once the exchange has ended.
+        ReceiveFault{"TableStrayMAmongTheEntries", BlockKind::Table, 0, 20, 'M', CP437("Ungültiges Zeichen empfangen"),
+                     3 + 99 + 2},
         ReceiveFault{"TableBadBcc", BlockKind::Table, 0, 99, 0, CP437("Echo oder BCC-Byte ungültig"),
                      3 + 99 + 1}),
     [](const auto& info) { return std::string(info.param.name); });
