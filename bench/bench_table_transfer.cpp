@@ -70,7 +70,8 @@ std::size_t EchoedOnReceive(const std::string& record) { return 2 + 6 + record.s
 void Report(benchmark::State& state, double seconds, std::size_t echoed, bool line_speed) {
   const double per_transfer = seconds / static_cast<double>(state.iterations());
   state.counters["us_per_char"] = per_transfer / static_cast<double>(echoed) * 1e6;
-  if (line_speed) state.counters["line_ratio"] = per_transfer / (static_cast<double>(echoed) * kSecondsPerEchoedCharacter);
+  if (line_speed)
+    state.counters["line_ratio"] = per_transfer / (static_cast<double>(echoed) * kSecondsPerEchoedCharacter);
 }
 
 template <class Transfer>
@@ -98,7 +99,8 @@ void BM_TableSend(benchmark::State& state) {
 void BM_TableReceive(benchmark::State& state) {
   SimulatorLink link(state.range(0) != 0);
   const std::string record = TableRecordOf1439Positions();
-  if (tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) != tool::TransferResult::Ok) {
+  if (tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) !=
+      tool::TransferResult::Ok) {
     state.SkipWithError("the simulator did not take the table");
     return;
   }

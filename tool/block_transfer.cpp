@@ -33,7 +33,8 @@ void ShowErrorBox(std::string_view message) {
   textkit::WinAktivieren(box);
   textkit::ViewPutString(kErrorTitleColumn, 1, kTransferTexts().error_title);
   textkit::ViewFillRectChar(0, kErrorMessageRow, kErrorBoxInterior, 1, ' ');
-  textkit::ViewPutString(kErrorMessageCentre - static_cast<int>(message.size()) / 2, kErrorMessageRow, message);
+  textkit::ViewPutString(kErrorMessageCentre - static_cast<int>(message.size()) / 2, kErrorMessageRow,
+                         message);
   textkit::KeyFlush();
   textkit::KeyGet();
   textkit::WinEntfernen(box);
@@ -73,7 +74,8 @@ void ShowDeviceVersion() { textkit::ViewPutString(70, 20, device_version()); }
 int BlockSend(BlockKind kind) {
   textkit::Fenster* window = OpenTransferWindow(kTransferTexts().send_title);
   const std::string record = EncodeRecord(kind);
-  return CloseTransfer(window, ExchangeSend(Tool().profile->address_char, kind, record), TransferDirection::Send);
+  return CloseTransfer(window, ExchangeSend(Tool().profile->address_char, kind, record),
+                       TransferDirection::Send);
 }
 
 int BlockReceive(BlockKind kind) {

@@ -92,7 +92,8 @@ int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out
 
 }  // namespace
 
-int RunCommandLineTransfer(bool send, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+int RunCommandLineTransfer(bool send, const std::filesystem::path& file, std::ostream& out,
+                           std::ostream& err) {
   const std::optional<BlockKind> kind = KindToTransfer(file, err);
   if (!kind) return 1;
   return send ? Send(*kind, file, out, err) : Receive(*kind, file, out, err);

@@ -11,7 +11,8 @@ namespace tool {
 // receives the block of the file's kind and writes it there as that parameter file, replacing the
 // file only once the new one is complete. The transfer's message goes to `out` in UTF-8; a file that
 // cannot be read, written or is of no kind of this build is told on `err`. 0 on success, 1 otherwise.
-int RunCommandLineTransfer(bool send, const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+int RunCommandLineTransfer(bool send, const std::filesystem::path& file, std::ostream& out,
+                           std::ostream& err);
 
 // The same on standard output and standard error.
 int RunCommandLineTransfer(bool send, const std::filesystem::path& file);

@@ -30,7 +30,8 @@ constexpr std::size_t kLargestFile =
 template <class Int>
 void PutLittleEndian(std::vector<std::uint8_t>& out, Int value) {
   auto bits = static_cast<std::make_unsigned_t<Int>>(value);
-  for (std::size_t i = 0; i < sizeof(Int); ++i, bits >>= 8) out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+  for (std::size_t i = 0; i < sizeof(Int); ++i, bits >>= 8)
+    out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
 }
 
 std::vector<std::uint8_t> StartFile() { return {kFileMagic.begin(), kFileMagic.end()}; }
@@ -53,7 +54,8 @@ class FieldReader {
       return;
     }
     std::make_unsigned_t<Int> bits = 0;
-    for (std::size_t i = 0; i < sizeof(Int); ++i) bits |= static_cast<decltype(bits)>(bytes_[at_ + i]) << (8 * i);
+    for (std::size_t i = 0; i < sizeof(Int); ++i)
+      bits |= static_cast<decltype(bits)>(bytes_[at_ + i]) << (8 * i);
     field = static_cast<Int>(bits);
     at_ += sizeof(Int);
   }
@@ -125,8 +127,9 @@ bool FillTemporary(std::string& temp_path, std::span<const std::uint8_t> bytes, 
 
 std::vector<std::uint8_t> EncodeRampFile(const RampBlock& block) {
   std::vector<std::uint8_t> out = StartFile();
-  for (const std::int16_t field : {block.max_speed, block.target_speed, block.lag_distance, block.release_control,
-                                   block.settling_time, block.switch_off_mode, block.standstill_factor})
+  for (const std::int16_t field :
+       {block.max_speed, block.target_speed, block.lag_distance, block.release_control, block.settling_time,
+        block.switch_off_mode, block.standstill_factor})
     PutLittleEndian(out, field);
   return out;
 }
@@ -142,11 +145,12 @@ std::vector<std::uint8_t> EncodeSwitchPointFile(const SwitchPointBlock& block) {
 
 std::vector<std::uint8_t> EncodeTableFile(const TableBlock& block, const AngleTable& angles) {
   std::vector<std::uint8_t> out = StartFile();
-  for (const std::int32_t field : {block.position_width, block.count_direction, block.start_mode, block.table_type,
-                                   block.travel_to_centre, block.distribution, block.position_count,
-                                   block.turn_count})
+  for (const std::int32_t field :
+       {block.position_width, block.count_direction, block.start_mode, block.table_type,
+        block.travel_to_centre, block.distribution, block.position_count, block.turn_count})
     PutLittleEndian(out, field);
-  const auto count = static_cast<std::size_t>(std::clamp<std::int32_t>(block.position_count, 0, angles.size()));
+  const auto count =
+      static_cast<std::size_t>(std::clamp<std::int32_t>(block.position_count, 0, angles.size()));
   for (std::size_t i = 0; i < count; ++i) PutLittleEndian(out, angles[i]);
   return out;
 }
@@ -155,8 +159,9 @@ std::optional<RampBlock> DecodeRampFile(std::span<const std::uint8_t> bytes) {
   if (!HasMagic(bytes)) return std::nullopt;
   RampBlock block{0, 0, 0, 0, 0, 0, 0};
   FieldReader reader(bytes);
-  for (std::int16_t* field : {&block.max_speed, &block.target_speed, &block.lag_distance, &block.release_control,
-                              &block.settling_time, &block.switch_off_mode, &block.standstill_factor})
+  for (std::int16_t* field :
+       {&block.max_speed, &block.target_speed, &block.lag_distance, &block.release_control,
+        &block.settling_time, &block.switch_off_mode, &block.standstill_factor})
     reader.Read(*field);
   return block;
 }
@@ -180,13 +185,15 @@ std::optional<TableFileContents> DecodeTableFile(std::span<const std::uint8_t> b
   TableFileContents contents;
   TableBlock& block = contents.block;
   FieldReader reader(bytes);
-  for (std::int32_t* field : {&block.position_width, &block.count_direction, &block.start_mode, &block.table_type,
-                              &block.travel_to_centre, &block.distribution, &block.position_count,
-                              &block.turn_count})
+  for (std::int32_t* field :
+       {&block.position_width, &block.count_direction, &block.start_mode, &block.table_type,
+        &block.travel_to_centre, &block.distribution, &block.position_count, &block.turn_count})
     reader.Read(*field);
-  if (block.position_count < 0 || block.position_count > static_cast<std::int32_t>(protocol::ANGLE_TABLE_SIZE))
+  if (block.position_count < 0 ||
+      block.position_count > static_cast<std::int32_t>(protocol::ANGLE_TABLE_SIZE))
     return std::nullopt;
-  for (std::int32_t i = 0; i < block.position_count; ++i) reader.Read(contents.angles[static_cast<std::size_t>(i)]);
+  for (std::int32_t i = 0; i < block.position_count; ++i)
+    reader.Read(contents.angles[static_cast<std::size_t>(i)]);
   return contents;
 }
 
@@ -252,9 +259,12 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::span<const st
 std::vector<std::uint8_t> EncodeParameterFile(BlockKind kind) {
   const ParameterBlocks& blocks = Blocks();
   switch (kind) {
-    case BlockKind::Ramp: return EncodeRampFile(blocks.ramp);
-    case BlockKind::SwitchPoints: return EncodeSwitchPointFile(blocks.switch_points);
-    case BlockKind::Table: return EncodeTableFile(blocks.table, blocks.angle_table);
+    case BlockKind::Ramp:
+      return EncodeRampFile(blocks.ramp);
+    case BlockKind::SwitchPoints:
+      return EncodeSwitchPointFile(blocks.switch_points);
+    case BlockKind::Table:
+      return EncodeTableFile(blocks.table, blocks.angle_table);
   }
   return {};
 }

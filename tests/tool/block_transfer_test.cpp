@@ -101,8 +101,8 @@ TEST_F(BlockTransferTest, TableSendPreparesTheEvenAngleTableFirst) {
 
 struct SendFault {
   const char* name;
-  std::size_t at;                     // the PC's byte, counted from the address character
-  std::optional<std::uint8_t> answer; // what the controller answers it with; nothing: silence
+  std::size_t at;                      // the PC's byte, counted from the address character
+  std::optional<std::uint8_t> answer;  // what the controller answers it with; nothing: silence
   std::string_view message;
 };
 
@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SendFault{"WrongAddressEcho", 0, 'x', CP437("Keine gültige Anwort")},
                       SendFault{"WrongLetterEcho", 1, 's', CP437("Fehlerhaftes Echo oder Time Out")},
                       SendFault{"WrongRecordEcho", 12, '0', CP437("Fehlerhaftes Echo oder Time Out")},
-                      SendFault{"SilentInTheRecord", 30, std::nullopt, CP437("Fehlerhaftes Echo oder Time Out")},
+                      SendFault{"SilentInTheRecord", 30, std::nullopt,
+                                CP437("Fehlerhaftes Echo oder Time Out")},
                       SendFault{"WrongEndSignEcho", 38, 'F', CP437("Fehlerhaftes Echo oder Time Out")},
                       SendFault{"WrongBcc", 39, 0x00, CP437("Echo oder BCC-Byte ungültig")},
                       SendFault{"NoBcc", 39, std::nullopt, CP437("Echo oder BCC-Byte ungültig")},
@@ -159,7 +160,8 @@ std::string TableRecord(int positions, std::int32_t position_width = 3) {
   block.position_width = position_width;
   block.distribution = 1;
   protocol::AngleTable angles{};
-  for (int i = 0; i < positions; ++i) angles[static_cast<std::size_t>(i)] = i == 2 ? protocol::ANGLE_UNSET : 7 * i;
+  for (int i = 0; i < positions; ++i)
+    angles[static_cast<std::size_t>(i)] = i == 2 ? protocol::ANGLE_UNSET : 7 * i;
   return protocol::EncodeTableRecord("TAB", block, angles);
 }
 
@@ -243,11 +245,11 @@ TEST_F(BlockTransferTest, TableReplyCarriesAtMost1439Entries) {
 struct ReceiveFault {
   const char* name;
   BlockKind kind;
-  char answer = 0;                     // to the request letter; 0: the kind's command letter
-  std::optional<std::size_t> at;       // the reply's index that is changed
-  int replacement = -1;                // the character put there; -1: the reply stops there
+  char answer = 0;                // to the request letter; 0: the kind's command letter
+  std::optional<std::size_t> at;  // the reply's index that is changed
+  int replacement = -1;           // the character put there; -1: the reply stops there
   std::string_view message;
-  std::size_t pc_bytes = 0;            // bytes the PC sent in all; 0: not checked
+  std::size_t pc_bytes = 0;  // bytes the PC sent in all; 0: not checked
 };
 
 void PrintTo(const ReceiveFault& fault, std::ostream* os) { *os << fault.name; }
@@ -296,10 +298,20 @@ TEST_P(ReceiveFaults, LeaveTheWorkingCopyAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     FailureTable, ReceiveFaults,
     ::testing::Values(
-        ReceiveFault{"RequestNotAnswered", BlockKind::SwitchPoints, 's', {}, -1,
-                     CP437("Keine gültigen Werte gespeichert"), 2},
-        ReceiveFault{"RampRequestAnsweredLowerCase", BlockKind::Ramp, 'r', {}, -1,
-                     CP437("Keine gültigen Werte gespeichert"), 2},
+        ReceiveFault{"RequestNotAnswered",
+                     BlockKind::SwitchPoints,
+                     's',
+                     {},
+                     -1,
+                     CP437("Keine gültigen Werte gespeichert"),
+                     2},
+        ReceiveFault{"RampRequestAnsweredLowerCase",
+                     BlockKind::Ramp,
+                     'r',
+                     {},
+                     -1,
+                     CP437("Keine gültigen Werte gespeichert"),
+                     2},
         ReceiveFault{"RampEarlyEndSignIsEchoedFirst", BlockKind::Ramp, 0, 40, 'E',
                      CP437("Falsche Anzahl empfangener Zeichen"), 3 + 41},
         ReceiveFault{"RampLastIsNoEndSign", BlockKind::Ramp, 0, 46, '0',
@@ -316,27 +328,29 @@ INSTANTIATE_TEST_SUITE_P(
                      CP437("Ungültiges Zeichen empfangen"), 3 + 20},
         ReceiveFault{"SwitchPointsLastIsNoEndSign", BlockKind::SwitchPoints, 0, 42, '0',
                      CP437("Falsche Anzahl empfangener Zeichen")},
-        ReceiveFault{"SwitchPointsBadBcc", BlockKind::SwitchPoints, 0, 43, 'x', CP437("Echo oder BCC-Byte ungültig"),
-                     3 + 43 + 1},
-        ReceiveFault{"SwitchPointsNoEot", BlockKind::SwitchPoints, 0, 44, -1, CP437("Ende-Kennung fehlerhaft"),
-                     3 + 43 + 1},
-        ReceiveFault{"SwitchPointsWrongEot", BlockKind::SwitchPoints, 0, 44, 'E', CP437("Ende-Kennung fehlerhaft"),
-                     3 + 43 + 1},
-        ReceiveFault{"TableWithoutM", BlockKind::Table, 0, 14, '0', CP437("Falsche Anzahl empfangener Zeichen")},
-        ReceiveFault{"TableMisplacedN", BlockKind::Table, 0, 18, 'N', CP437("Falsche Anzahl empfangener Zeichen")},
+        ReceiveFault{"SwitchPointsBadBcc", BlockKind::SwitchPoints, 0, 43, 'x',
+                     CP437("Echo oder BCC-Byte ungültig"), 3 + 43 + 1},
+        ReceiveFault{"SwitchPointsNoEot", BlockKind::SwitchPoints, 0, 44, -1,
+                     CP437("Ende-Kennung fehlerhaft"), 3 + 43 + 1},
+        ReceiveFault{"SwitchPointsWrongEot", BlockKind::SwitchPoints, 0, 44, 'E',
+                     CP437("Ende-Kennung fehlerhaft"), 3 + 43 + 1},
+        ReceiveFault{"TableWithoutM", BlockKind::Table, 0, 14, '0',
+                     CP437("Falsche Anzahl empfangener Zeichen")},
+        ReceiveFault{"TableMisplacedN", BlockKind::Table, 0, 18, 'N',
+                     CP437("Falsche Anzahl empfangener Zeichen")},
         ReceiveFault{"TableEndSignAmongTheEntries", BlockKind::Table, 0, 40, 'E',
                      CP437("Falsche Anzahl empfangener Zeichen")},
         ReceiveFault{"TableEndSignMisplacedAfterN", BlockKind::Table, 0, 75 + 10, 'E',
                      CP437("Falsche Anzahl empfangener Zeichen")},
         ReceiveFault{"TableLastIsNoEndSign", BlockKind::Table, 0, 98, '0',
                      CP437("Falsche Anzahl empfangener Zeichen")},
-        ReceiveFault{"TableInvalidCharacter", BlockKind::Table, 0, 30, 'x', CP437("Ungültiges Zeichen empfangen"),
-                     3 + 30},
+        ReceiveFault{"TableInvalidCharacter", BlockKind::Table, 0, 30, 'x',
+                     CP437("Ungültiges Zeichen empfangen"), 3 + 30},
         ReceiveFault{"TableFallsSilentInTheEntries", BlockKind::Table, 0, 30, -1, CP437("Time Out"), 3 + 30},
         ReceiveFault{"TableFallsSilentAfterN", BlockKind::Table, 0, 80, -1, CP437("Time Out"), 3 + 80},
         // Passes the checks on the line, but is no record: refused once the exchange has ended.
-        ReceiveFault{"TableStrayMAmongTheEntries", BlockKind::Table, 0, 20, 'M', CP437("Ungültiges Zeichen empfangen"),
-                     3 + 99 + 2},
+        ReceiveFault{"TableStrayMAmongTheEntries", BlockKind::Table, 0, 20, 'M',
+                     CP437("Ungültiges Zeichen empfangen"), 3 + 99 + 2},
         ReceiveFault{"TableBadBcc", BlockKind::Table, 0, 99, 0, CP437("Echo oder BCC-Byte ungültig"),
                      3 + 99 + 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -391,7 +405,8 @@ TEST_F(BlockTransferTest, EnglishWindowsShowTheEnglishTexts) {
   UseController(controller);
   controller.OnByte([this](std::size_t index) {
     if (index != 0) return;
-    EXPECT_EQ(Text(kTransferInteriorX + 1, kTransferInteriorY + 3, 36), " Data transmission,please wait...   ");
+    EXPECT_EQ(Text(kTransferInteriorX + 1, kTransferInteriorY + 3, 36),
+              " Data transmission,please wait...   ");
     EXPECT_NE(RowText(5).find(" Send Data "), std::string::npos);
   });
   const auto confirmation = ScreenAtNextKey();
@@ -461,7 +476,8 @@ TEST_F(EngineTransferTest, EveryBlockGoesToTheControllerAndComesBackTheSame) {
   EXPECT_EQ(Blocks().kv_factor, 8);
   EXPECT_EQ(Blocks().switch_points, sent.switch_points);
   EXPECT_EQ(Blocks().table, sent.table);
-  EXPECT_TRUE(std::equal(sent.angle_table.begin(), sent.angle_table.begin() + 24, Blocks().angle_table.begin()));
+  EXPECT_TRUE(
+      std::equal(sent.angle_table.begin(), sent.angle_table.begin() + 24, Blocks().angle_table.begin()));
   EXPECT_EQ(Blocks().file_names, sent.file_names);
 }
 
@@ -501,34 +517,68 @@ TEST_P(EngineFaults, ShowTheirMessageAndTheNextTransferWorksAgain) {
   EXPECT_EQ(Transfer(c.send, c.kind), 1) << "the fault was not used up";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SimulatedFaults, EngineFaults,
-    ::testing::Values(
-        EngineFault{"NoAnswerToASend", {sim::FaultKind::NoAnswer}, true, BlockKind::Table,
-                    CP437("Keine gültige Anwort")},
-        EngineFault{"NoAnswerToARequest", {sim::FaultKind::NoAnswer}, false, BlockKind::Ramp,
-                    CP437("Keine gültige Anwort")},
-        EngineFault{"WrongAddressEcho", {sim::FaultKind::WrongEcho, 0}, true, BlockKind::SwitchPoints,
-                    CP437("Keine gültige Anwort")},
-        EngineFault{"WrongLaterEcho", {sim::FaultKind::WrongEcho, 10}, true, BlockKind::SwitchPoints,
-                    "Fehlerhaftes Echo oder Time Out"},
-        EngineFault{"WrongAnswerToTheRequest", {sim::FaultKind::WrongEcho, 1}, false, BlockKind::SwitchPoints,
-                    CP437("Keine gültigen Werte gespeichert")},
-        EngineFault{"WrongBccOnSend", {sim::FaultKind::WrongBcc}, true, BlockKind::Ramp,
-                    CP437("Echo oder BCC-Byte ungültig")},
-        EngineFault{"WrongBccOnReceive", {sim::FaultKind::WrongBcc}, false, BlockKind::Table,
-                    CP437("Echo oder BCC-Byte ungültig")},
-        EngineFault{"MissingEotOnSend", {sim::FaultKind::MissingEot}, true, BlockKind::SwitchPoints,
-                    "Ende-Kennung fehlerhaft"},
-        EngineFault{"MissingEotOnReceive", {sim::FaultKind::MissingEot}, false, BlockKind::Ramp,
-                    "Ende-Kennung fehlerhaft"},
-        EngineFault{"BlockInvalid", {sim::FaultKind::BlockInvalid}, false, BlockKind::Table,
-                    CP437("Keine gültigen Werte gespeichert")},
-        EngineFault{"RampEndSignAtIndex40", {sim::FaultKind::EarlyEnd, 40}, false, BlockKind::Ramp,
-                    "Falsche Anzahl empfangener Zeichen"},
-        EngineFault{"AnswersLaterThanTheTimeOut", {sim::FaultKind::Delay, 2500}, true, BlockKind::SwitchPoints,
-                    CP437("Keine gültige Anwort")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SimulatedFaults, EngineFaults,
+                         ::testing::Values(EngineFault{"NoAnswerToASend",
+                                                       {sim::FaultKind::NoAnswer},
+                                                       true,
+                                                       BlockKind::Table,
+                                                       CP437("Keine gültige Anwort")},
+                                           EngineFault{"NoAnswerToARequest",
+                                                       {sim::FaultKind::NoAnswer},
+                                                       false,
+                                                       BlockKind::Ramp,
+                                                       CP437("Keine gültige Anwort")},
+                                           EngineFault{"WrongAddressEcho",
+                                                       {sim::FaultKind::WrongEcho, 0},
+                                                       true,
+                                                       BlockKind::SwitchPoints,
+                                                       CP437("Keine gültige Anwort")},
+                                           EngineFault{"WrongLaterEcho",
+                                                       {sim::FaultKind::WrongEcho, 10},
+                                                       true,
+                                                       BlockKind::SwitchPoints,
+                                                       "Fehlerhaftes Echo oder Time Out"},
+                                           EngineFault{"WrongAnswerToTheRequest",
+                                                       {sim::FaultKind::WrongEcho, 1},
+                                                       false,
+                                                       BlockKind::SwitchPoints,
+                                                       CP437("Keine gültigen Werte gespeichert")},
+                                           EngineFault{"WrongBccOnSend",
+                                                       {sim::FaultKind::WrongBcc},
+                                                       true,
+                                                       BlockKind::Ramp,
+                                                       CP437("Echo oder BCC-Byte ungültig")},
+                                           EngineFault{"WrongBccOnReceive",
+                                                       {sim::FaultKind::WrongBcc},
+                                                       false,
+                                                       BlockKind::Table,
+                                                       CP437("Echo oder BCC-Byte ungültig")},
+                                           EngineFault{"MissingEotOnSend",
+                                                       {sim::FaultKind::MissingEot},
+                                                       true,
+                                                       BlockKind::SwitchPoints,
+                                                       "Ende-Kennung fehlerhaft"},
+                                           EngineFault{"MissingEotOnReceive",
+                                                       {sim::FaultKind::MissingEot},
+                                                       false,
+                                                       BlockKind::Ramp,
+                                                       "Ende-Kennung fehlerhaft"},
+                                           EngineFault{"BlockInvalid",
+                                                       {sim::FaultKind::BlockInvalid},
+                                                       false,
+                                                       BlockKind::Table,
+                                                       CP437("Keine gültigen Werte gespeichert")},
+                                           EngineFault{"RampEndSignAtIndex40",
+                                                       {sim::FaultKind::EarlyEnd, 40},
+                                                       false,
+                                                       BlockKind::Ramp,
+                                                       "Falsche Anzahl empfangener Zeichen"},
+                                           EngineFault{"AnswersLaterThanTheTimeOut",
+                                                       {sim::FaultKind::Delay, 2500},
+                                                       true,
+                                                       BlockKind::SwitchPoints,
+                                                       CP437("Keine gültige Anwort")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTransferTest, SlowAnswersWithinTheTimeOutStillWork) {
   StartEngine({{sim::FaultKind::Delay, 1500, true}});

@@ -1,7 +1,9 @@
 #include "tool/command_line_transfer.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -89,7 +91,9 @@ TEST_F(CommandLineTransferTest, SendsTheFilesBlockUnderItsNameAndPrintsTheMessag
   EXPECT_EQ(Run(true, "line7.spm", controller), 0);
   const std::string record = protocol::EncodeSwitchPointRecord("LINE7", SomeSwitchPoints());
   EXPECT_EQ(controller.received_text(), "cS" + record + static_cast<char>(protocol::Bcc(record)) + "\x04");
-  EXPECT_EQ(out.str(), "Daten korrekt \xC3\xBC" "bertragen !\n");
+  EXPECT_EQ(out.str(),
+            "Daten korrekt \xC3\xBC"
+            "bertragen !\n");
   EXPECT_EQ(err.str(), "");
 }
 
@@ -146,9 +150,11 @@ TEST_F(CommandLineTransferTest, FilesThatCannotBeSentAreToldAndNothingGoesOnTheL
   Write("HUGE.TBM", EncodeTableFile(huge, {}));
   fs::create_directory(File("DIR.SPM"));
   Write("NOTES.TXT", EncodeSwitchPointFile({}));
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"MISSING.SPM", "No such file"}, {"BAD.SPM", "no valid parameter file"},
-      {"HUGE.TBM", "no valid parameter file"}, {"DIR.SPM", "DIR.SPM"}, {"NOTES.TXT", ".RPM, .SPM or .TBM"}};
+  const std::vector<std::pair<std::string, std::string>> cases{{"MISSING.SPM", "No such file"},
+                                                               {"BAD.SPM", "no valid parameter file"},
+                                                               {"HUGE.TBM", "no valid parameter file"},
+                                                               {"DIR.SPM", "DIR.SPM"},
+                                                               {"NOTES.TXT", ".RPM, .SPM or .TBM"}};
   for (const auto& [name, reason] : cases) {
     ScriptedController controller;
     EXPECT_EQ(Run(true, name, controller), 1) << name;
@@ -178,7 +184,8 @@ TEST_F(CommandLineTransferTest, QtemRefusesRampFilesAndAddressesItsOwnController
 
 TEST_F(CommandLineTransferTest, ReceivesTheBlockAndReplacesTheFileWithIt) {
   Write("OUT.SPM", Bytes{1, 2, 3});
-  ScriptedController controller('S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", SomeSwitchPoints())));
+  ScriptedController controller(
+      'S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", SomeSwitchPoints())));
 
   EXPECT_EQ(Run(false, "OUT.SPM", controller), 0);
   EXPECT_EQ(Read("OUT.SPM"), EncodeSwitchPointFile(SomeSwitchPoints()));
@@ -193,7 +200,8 @@ TEST_F(CommandLineTransferTest, ReceivedTableIsWrittenWithTheCountOfTheReply) {
   block.distribution = 1;
   protocol::AngleTable angles{};
   angles = {100, protocol::ANGLE_UNSET, 300};
-  ScriptedController controller('T', ControllerReply(kVersion, protocol::EncodeTableRecord("T", block, angles)));
+  ScriptedController controller('T',
+                                ControllerReply(kVersion, protocol::EncodeTableRecord("T", block, angles)));
 
   EXPECT_EQ(Run(false, "new.tbm", controller), 0);
   EXPECT_EQ(Read("new.tbm"), EncodeTableFile(block, angles));
@@ -257,6 +265,54 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
   EXPECT_EQ(printed, " Data Transmission OK \n");
   EXPECT_EQ(controller.received_text().substr(0, 2), "cS");
 }
+
+// --- the programs themselves against their simulated controller ---------------------------------
+
+#if defined(QTAM2_PATH) && defined(QTEM2_PATH)
+
+struct ProgramRun {
+  int status;
+  std::string output;  // standard output and standard error
+};
+
+ProgramRun RunProgram(const fs::path& dir, const std::string& program, const std::string& args) {
+  const std::string command = "cd '" + dir.string() + "' && '" + program + "' " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, "popen failed"};
+  std::string output;
+  for (int ch; (ch = std::fgetc(pipe)) != EOF;) output.push_back(static_cast<char>(ch));
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(CommandLineTransferTest, ProgramsReceiveFromAndSendToTheSimulatedController) {
+  const fs::path dir = File("");
+  const ProgramRun received = RunProgram(dir, QTAM2_PATH, "--sim --receive=line.tbm");
+  EXPECT_EQ(received.status, 0) << received.output;
+  EXPECT_EQ(received.output, "Daten korrekt empfangen !\n");
+  const Bytes file = Read("line.tbm");
+  ASSERT_GE(file.size(), 42u);
+  const auto table = DecodeTableFile(file);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(file.size(), 42u + 4 * static_cast<std::size_t>(table->block.position_count));
+
+  const ProgramRun sent = RunProgram(dir, QTEM2_PATH, "e --sim --send=line.tbm");
+  EXPECT_EQ(sent.status, 0) << sent.output;
+  EXPECT_EQ(sent.output, " Data Transmission OK \n");
+}
+
+TEST_F(CommandLineTransferTest, ProgramsEndWith1OnFilesTheyCannotUse) {
+  const fs::path dir = File("");
+  Write("R.RPM", EncodeRampFile({}));
+  const ProgramRun ramp = RunProgram(dir, QTEM2_PATH, "--sim --send=R.RPM");
+  EXPECT_EQ(ramp.status, 1);
+  EXPECT_NE(ramp.output.find("no ramp parameters"), std::string::npos) << ramp.output;
+  const ProgramRun missing = RunProgram(dir, QTAM2_PATH, "--sim --send=NONE.SPM");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("NONE.SPM"), std::string::npos) << missing.output;
+}
+
+#endif
 
 }  // namespace
 }  // namespace tool

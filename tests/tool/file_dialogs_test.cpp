@@ -51,8 +51,8 @@ class FileDialogTest : public tool::testing::ToolFixture {
   }
 
   static void Write(const std::string& name, const Bytes& bytes) {
-    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   static Bytes Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -90,7 +90,8 @@ TEST_F(FileDialogTest, LoadWithoutFilesSaysSoAndWaitsForAKey) {
 }
 
 TEST_F(FileDialogTest, LoadListsSortedAndScrollsWithTheSelection) {
-  for (int i = 6; i >= 1; --i) Write("F" + std::to_string(i) + ".SPM", SwitchPointFile(static_cast<std::uint16_t>(i)));
+  for (int i = 6; i >= 1; --i)
+    Write("F" + std::to_string(i) + ".SPM", SwitchPointFile(static_cast<std::uint16_t>(i)));
   CheckScreen([this] {
     EXPECT_EQ(ListRow(0), "          F1.SPM");
     EXPECT_EQ(ListRow(4), "          F5.SPM");
@@ -98,7 +99,8 @@ TEST_F(FileDialogTest, LoadListsSortedAndScrollsWithTheSelection) {
     EXPECT_EQ(AttrAt(kLoadX + 17, kLoadY), Tool().colours.col_selected);
     EXPECT_EQ(AttrAt(kLoadX, kLoadY + 1), Tool().colours.col_file);
   });
-  terminal.PushKeys({KEY_UP, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN});  // the last stays on F6
+  terminal.PushKeys(
+      {KEY_UP, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN});  // the last stays on F6
   CheckScreen([this] {
     EXPECT_EQ(ListRow(0), "          F2.SPM");
     EXPECT_EQ(ListRow(4), "          F6.SPM");
@@ -161,9 +163,7 @@ TEST_F(FileDialogTest, LoadEscLoadsNothing) {
 
 TEST_F(FileDialogTest, SaveTakesUpToEightLettersAndDigitsInUpperCase) {
   Blocks().switch_points.points[2] = {1, 9};
-  CheckScreen([this] {
-    EXPECT_EQ(Text(kSaveX + 2, kSaveY + 1, 24), "Dateiname:  ________.SPM");
-  });
+  CheckScreen([this] { EXPECT_EQ(Text(kSaveX + 2, kSaveY + 1, 24), "Dateiname:  ________.SPM"); });
   terminal.PushText("a.b-c1");
   CheckScreen([this] { EXPECT_EQ(Text(kSaveX + 14, kSaveY + 1, 8), "____ABC1"); });
   terminal.PushText("defgxyz");  // the ninth character and later are ignored
@@ -178,8 +178,9 @@ TEST_F(FileDialogTest, SaveTakesUpToEightLettersAndDigitsInUpperCase) {
 }
 
 TEST_F(FileDialogTest, SaveGivesUpOnEscOrAnEmptyName) {
-  for (const auto& keys : {std::vector<platform::KeyCode>{'a', KEY_ESC}, std::vector<platform::KeyCode>{KEY_ENTER},
-                          std::vector<platform::KeyCode>{'a', KEY_BACKSPACE, KEY_ENTER}}) {
+  for (const auto& keys :
+       {std::vector<platform::KeyCode>{'a', KEY_ESC}, std::vector<platform::KeyCode>{KEY_ENTER},
+        std::vector<platform::KeyCode>{'a', KEY_BACKSPACE, KEY_ENTER}}) {
     for (const platform::KeyCode key : keys) terminal.PushKey(key);
     EXPECT_EQ(ParamFileSave(BlockKind::Table), 0);
   }
@@ -193,8 +194,9 @@ struct OverwriteAnswer {
 };
 
 TEST_F(FileDialogTest, OverwriteIsConfirmedByJOrYInEitherCase) {
-  const std::vector<OverwriteAnswer> answers{{'J', true}, {'j', true}, {'Y', true}, {'y', true},
-                                             {'N', false}, {'n', false}, {KEY_ENTER, false}, {KEY_ESC, false}};
+  const std::vector<OverwriteAnswer> answers{{'J', true},        {'j', true},     {'Y', true},
+                                             {'y', true},        {'N', false},    {'n', false},
+                                             {KEY_ENTER, false}, {KEY_ESC, false}};
   for (const OverwriteAnswer& answer : answers) {
     Write("OLD.SPM", Bytes{1, 2, 3});
     terminal.PushText("old");

@@ -30,7 +30,8 @@ Bytes WithMagic(std::initializer_list<std::uint8_t> block) {
 }
 
 void Put32(Bytes& bytes, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
 }
 
 // A table file: the magic, the eight header values, the given entries.
@@ -55,8 +56,8 @@ class TempDir {
   }
   const fs::path& path() const { return path_; }
   void Write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                         static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   Bytes Read(const std::string& name) const {
     std::ifstream in(path_ / name, std::ios::binary);
@@ -77,7 +78,8 @@ class TempDir {
 
 TEST(ParameterFileLayout, RampIsTheMagicAndSevenLittleEndianFields) {
   const protocol::RampBlock block{500, 100, 100, 0, 0x1234, 1, -1};
-  EXPECT_EQ(EncodeRampFile(block), WithMagic({0xF4, 0x01, 100, 0, 100, 0, 0, 0, 0x34, 0x12, 1, 0, 0xFF, 0xFF}));
+  EXPECT_EQ(EncodeRampFile(block),
+            WithMagic({0xF4, 0x01, 100, 0, 100, 0, 0, 0, 0x34, 0x12, 1, 0, 0xFF, 0xFF}));
 }
 
 TEST(ParameterFileLayout, SwitchPointsAreLogicThenPositionInTheOrderL1L2R1R2) {
@@ -89,13 +91,20 @@ TEST(ParameterFileLayout, SwitchPointsAreLogicThenPositionInTheOrderL1L2R1R2) {
 }
 
 TEST(ParameterFileLayout, TableOfTenPositionsIs82Bytes) {
-  protocol::TableBlock block{.position_width = 3, .count_direction = 1, .start_mode = 0, .table_type = 1,
-                             .travel_to_centre = 1, .distribution = 1, .position_count = 10, .turn_count = 2};
+  protocol::TableBlock block{.position_width = 3,
+                             .count_direction = 1,
+                             .start_mode = 0,
+                             .table_type = 1,
+                             .travel_to_centre = 1,
+                             .distribution = 1,
+                             .position_count = 10,
+                             .turn_count = 2};
   protocol::AngleTable angles{};
   for (int i = 0; i < 12; ++i) angles[static_cast<std::size_t>(i)] = 1000 * i - 1;
   const Bytes bytes = EncodeTableFile(block, angles);
   ASSERT_EQ(bytes.size(), 82u);
-  EXPECT_EQ(bytes, TableFile({3, 1, 0, 1, 1, 1, 10, 2}, {-1, 999, 1999, 2999, 3999, 4999, 5999, 6999, 7999, 8999}));
+  EXPECT_EQ(bytes,
+            TableFile({3, 1, 0, 1, 1, 1, 10, 2}, {-1, 999, 1999, 2999, 3999, 4999, 5999, 6999, 7999, 8999}));
 }
 
 TEST(ParameterFileLayout, EachKindReadsBackWhatWasWritten) {
@@ -120,8 +129,8 @@ TEST(ParameterFileLayout, EachKindReadsBackWhatWasWritten) {
 TEST(ParameterFileLoad, RefusesAWrongMagicForEveryKind) {
   const std::vector<Bytes> corrupt{
       {},
-      {'V', 'L', 'M', 'R', ' ', '0', '0', '0', '3'},      // ends inside the magic
-      {'V', 'L', 'M', 'R', ' ', '0', '0', '0', '3', 1},   // the zero byte is not zero
+      {'V', 'L', 'M', 'R', ' ', '0', '0', '0', '3'},     // ends inside the magic
+      {'V', 'L', 'M', 'R', ' ', '0', '0', '0', '3', 1},  // the zero byte is not zero
       {'V', 'L', 'M', 'R', ' ', '0', '0', '0', '2', 0},
       {'v', 'l', 'm', 'r', ' ', '0', '0', '0', '3', 0},
   };
@@ -156,7 +165,8 @@ TEST(ParameterFileLoad, ShortTableFileGivesZeroForTheEntriesItLacks) {
   EXPECT_EQ(contents->block.position_count, 10);
   EXPECT_EQ(contents->block.start_mode, 1);
   EXPECT_EQ(contents->angles[2], 33);
-  EXPECT_TRUE(std::all_of(contents->angles.begin() + 3, contents->angles.end(), [](int v) { return v == 0; }));
+  EXPECT_TRUE(
+      std::all_of(contents->angles.begin() + 3, contents->angles.end(), [](int v) { return v == 0; }));
 }
 
 TEST(ParameterFileLoad, TableHeaderThatEndsEarlyKeepsTheDefaultsForTheRest) {
@@ -206,7 +216,8 @@ TEST(ParameterFileNames, KindComesFromTheExtensionInAnyCase) {
   EXPECT_EQ(KindOfFileName("A.RPM"), BlockKind::Ramp);
   EXPECT_EQ(KindOfFileName("b.spm"), BlockKind::SwitchPoints);
   EXPECT_EQ(KindOfFileName("x.y.TbM"), BlockKind::Table);
-  for (const char* none : {"TBM", "A.TBMX", "A.TB", "A.RPM.bak", "A."}) EXPECT_FALSE(KindOfFileName(none)) << none;
+  for (const char* none : {"TBM", "A.TBMX", "A.TB", "A.RPM.bak", "A."})
+    EXPECT_FALSE(KindOfFileName(none)) << none;
 }
 
 TEST(ParameterFileNames, BlockFileNameIsTheUpperCaseNameOfAtMostEightAndTheKindsExtension) {
@@ -216,7 +227,8 @@ TEST(ParameterFileNames, BlockFileNameIsTheUpperCaseNameOfAtMostEightAndTheKinds
 
 TEST(ParameterFileListing, MatchesTheKindInAnyCaseSortedAsSpelledOnDisk) {
   TempDir dir;
-  for (const char* name : {"b.SPM", "A.spm", "c.Spm", "D.TBM", "E.RPM", "F.SPMX", "G"}) dir.Write(name, kMagic);
+  for (const char* name : {"b.SPM", "A.spm", "c.Spm", "D.TBM", "E.RPM", "F.SPMX", "G"})
+    dir.Write(name, kMagic);
   fs::create_directory(dir.path() / "H.SPM");
   EXPECT_EQ(ListParameterFiles(dir.path(), BlockKind::SwitchPoints),
             (std::vector<std::string>{"A.spm", "b.SPM", "c.Spm"}));
