@@ -28,7 +28,8 @@ class Engine final : public platform::SerialPeer {
   // Moves up to into.size() of the bytes due by now_ms into into; gives how many.
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override;
 
-  // When the next byte to send becomes due, or nothing while nothing is waiting to be sent.
+  // When the engine next has something to do by itself (a byte falling due, a step of a running move,
+  // giving up on an exchange the PC left), or nothing while it only waits for the PC.
   std::optional<std::uint64_t> NextDueMs() const;
   // Lets the axis move on to now_ms even while the PC is silent.
   void Advance(std::uint64_t now_ms);

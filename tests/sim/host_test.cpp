@@ -175,5 +175,32 @@ TEST(ChildSimulatorTest, ServesAcrossReopensAndGoesWithItsOwner) {
   EXPECT_NE(stat(device.c_str(), &info), 0) << "the pseudo-terminal is gone with the child";
 }
 
+TEST(ChildSimulatorTest, EndsWhenItsOwnerDiesWithoutCleaningUp) {
+  int path_pipe[2];
+  ASSERT_EQ(pipe(path_pipe), 0);
+  const pid_t owner = fork();
+  if (owner == 0) {
+    std::string error;
+    auto child = ChildSimulator::Start(Options{}, &error);
+    const std::string path = child ? child->device_path() + "\n" : "\n";
+    if (write(path_pipe[1], path.data(), path.size()) < 0) _exit(1);
+    raise(SIGKILL);  // no destructor runs
+  }
+  close(path_pipe[1]);
+  std::string device;
+  char c = 0;
+  while (read(path_pipe[0], &c, 1) == 1 && c != '\n') device += c;
+  close(path_pipe[0]);
+  waitpid(owner, nullptr, 0);
+  ASSERT_FALSE(device.empty());
+  struct stat info {};
+  bool gone = false;
+  for (int waited = 0; waited < kAnswerWaitMs && !gone; waited += 10) {
+    gone = stat(device.c_str(), &info) != 0;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone) << device << " still there: the simulator outlived its owner";
+}
+
 }  // namespace
 }  // namespace sim
