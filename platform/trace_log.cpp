@@ -42,8 +42,8 @@ void TraceLog::Record(TraceDirection direction, std::span<const std::uint8_t> by
     hex += digits;
     text += Printable(byte);
   }
-  *out_ << stamp << ' ' << (direction == TraceDirection::Sent ? kSentMark : kReceivedMark) << hex << "  |" << text
-        << "|\n";
+  *out_ << stamp << ' ' << (direction == TraceDirection::Sent ? kSentMark : kReceivedMark) << hex << "  |"
+        << text << "|\n";
   out_->flush();
 }
 

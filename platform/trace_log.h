@@ -11,7 +11,7 @@
 namespace platform {
 
 enum class TraceDirection {
-  Sent,      // by the program that keeps the log
+  Sent,  // by the program that keeps the log
   Received,
 };
 

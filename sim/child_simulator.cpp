@@ -71,7 +71,8 @@ std::unique_ptr<ChildSimulator> ChildSimulator::Start(const Options& options, st
   return std::unique_ptr<ChildSimulator>(new ChildSimulator(pid, pty->slave_path()));
 }
 
-ChildSimulator::ChildSimulator(pid_t pid, std::string device_path) : pid_(pid), device_path_(std::move(device_path)) {}
+ChildSimulator::ChildSimulator(pid_t pid, std::string device_path)
+    : pid_(pid), device_path_(std::move(device_path)) {}
 
 ChildSimulator::~ChildSimulator() {
   kill(pid_, SIGTERM);

@@ -1,9 +1,10 @@
 #pragma once
 // Starts a simulated controller in a forked child on a fresh pseudo-terminal, for `--sim`. The child
 // runs the host loop and ends when this object goes, or when the parent dies.
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "sim/options.h"
 

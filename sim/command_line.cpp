@@ -10,8 +10,10 @@ std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view n
 }
 
 bool TakeModel(std::string_view value, Options& options, std::string* error) {
-  if (value == "qtam") options.address_char = ADDRESS_QTAM;
-  else if (value == "qtem") options.address_char = ADDRESS_QTEM;
+  if (value == "qtam")
+    options.address_char = ADDRESS_QTAM;
+  else if (value == "qtem")
+    options.address_char = ADDRESS_QTEM;
   else {
     *error = "unknown model '" + std::string(value) + "' (qtam or qtem)";
     return false;
@@ -42,7 +44,8 @@ bool TakeArgument(std::string_view arg, QtsimCommandLine& line, std::string* err
 
 }  // namespace
 
-std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::string_view> args, std::string* error) {
+std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::string_view> args,
+                                                      std::string* error) {
   QtsimCommandLine line;
   for (std::string_view arg : args)
     if (!TakeArgument(arg, line, error)) return std::nullopt;

@@ -30,6 +30,7 @@ inline constexpr std::string_view kQtsimUsage =
 
 // The arguments after the program name. Nothing, with *error set, for an option it does not know
 // or a bad value.
-std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::string_view> args, std::string* error);
+std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::string_view> args,
+                                                      std::string* error);
 
 }  // namespace sim

@@ -15,15 +15,19 @@ void EngineState::OnAddressLetter(std::uint8_t letter) {
     if (letter == static_cast<std::uint8_t>(protocol::RequestLetter(kind))) return SendBlock(kind);
   }
   switch (letter) {
-    case protocol::LETTER_ZERO_1: return ZeroPoint();
-    case protocol::LETTER_QUERY: return PositionCountQuery();
-    case protocol::LETTER_CURVE_REQUEST: return CurveRequest();
+    case protocol::LETTER_ZERO_1:
+      return ZeroPoint();
+    case protocol::LETTER_QUERY:
+      return PositionCountQuery();
+    case protocol::LETTER_CURVE_REQUEST:
+      return CurveRequest();
     case protocol::LETTER_LEAVE:
     case protocol::LETTER_LINK_START:
     case protocol::LETTER_LINK_END:
       Echo(letter);
       return EndExchange();
-    default: return Abort(letter);
+    default:
+      return Abort(letter);
   }
 }
 
@@ -40,9 +44,10 @@ void EngineState::ZeroPoint() {
 void EngineState::PositionCountQuery() {
   const auto count = static_cast<std::uint32_t>(model.position_count());
   const std::uint8_t mode = model.start_by_command() ? protocol::MODE_START_BY_COMMAND : '0';
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
-      mode, static_cast<std::uint8_t>(protocol::HexDigit(count >> 8)),
-      static_cast<std::uint8_t>(protocol::HexDigit(count >> 4)), static_cast<std::uint8_t>(protocol::HexDigit(count))});
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(
+      std::vector<std::uint8_t>{mode, static_cast<std::uint8_t>(protocol::HexDigit(count >> 8)),
+                                static_cast<std::uint8_t>(protocol::HexDigit(count >> 4)),
+                                static_cast<std::uint8_t>(protocol::HexDigit(count))});
   SendEchoed(std::move(bytes), 0, [this] {
     SendStatus();
     EndExchange();
@@ -60,8 +65,10 @@ void EngineState::CurveRequest() {
 void EngineState::SendCurve() {
   std::vector<std::uint8_t> frame = last_curve;
   // Before the first move the recording is empty: a header without samples.
-  if (frame.empty()) frame = protocol::EncodeCurveFrame(Move(0, model.active_ramp(), std::nullopt).header(), {});
-  if (const auto cut = faults_.Take(FaultKind::CutCurve)) frame.resize(std::min(frame.size(), std::size_t(*cut)));
+  if (frame.empty())
+    frame = protocol::EncodeCurveFrame(Move(0, model.active_ramp(), std::nullopt).header(), {});
+  if (const auto cut = faults_.Take(FaultKind::CutCurve))
+    frame.resize(std::min(frame.size(), std::size_t(*cut)));
   const std::size_t echoed = std::min(frame.size(), protocol::CURVE_HEADER_SIZE);
   auto header = std::make_shared<std::vector<std::uint8_t>>(frame.begin(), frame.begin() + echoed);
   auto rest = std::make_shared<std::vector<std::uint8_t>>(frame.begin() + echoed, frame.end());

@@ -23,9 +23,12 @@ constexpr std::size_t kTableTail = 24;  // from the 'N' to the end sign, both in
 // Whether the characters so far make a whole record of this kind.
 bool RecordComplete(BlockKind kind, const std::string& record) {
   switch (kind) {
-    case BlockKind::Ramp: return record.size() == protocol::RAMP_RECORD_LENGTH;
-    case BlockKind::SwitchPoints: return record.size() == protocol::SWITCH_POINT_RECORD_LENGTH;
-    case BlockKind::Table: break;
+    case BlockKind::Ramp:
+      return record.size() == protocol::RAMP_RECORD_LENGTH;
+    case BlockKind::SwitchPoints:
+      return record.size() == protocol::SWITCH_POINT_RECORD_LENGTH;
+    case BlockKind::Table:
+      break;
   }
   for (std::size_t i = kTableFirstEntry; i < record.size(); i += protocol::TABLE_ENTRY_LENGTH)
     if (record[i] == kTableEnd) return record.size() == i + kTableTail;
@@ -33,9 +36,11 @@ bool RecordComplete(BlockKind kind, const std::string& record) {
 }
 
 bool RecordTooLong(BlockKind kind, const std::string& record) {
-  const std::size_t longest = kind == BlockKind::Table ? protocol::TableRecordLength(protocol::ANGLE_TABLE_SIZE)
-                                                       : protocol::RAMP_RECORD_LENGTH;
-  return record.size() > longest || (kind == BlockKind::Table && record.size() > 8 && record[8] != kTableStart);
+  const std::size_t longest = kind == BlockKind::Table
+                                  ? protocol::TableRecordLength(protocol::ANGLE_TABLE_SIZE)
+                                  : protocol::RAMP_RECORD_LENGTH;
+  return record.size() > longest ||
+         (kind == BlockKind::Table && record.size() > 8 && record[8] != kTableStart);
 }
 
 protocol::AngleTable AnglesOf(const protocol::TableRecord& table) {
@@ -47,9 +52,12 @@ protocol::AngleTable AnglesOf(const protocol::TableRecord& table) {
 
 bool Decodes(BlockKind kind, const std::string& record) {
   switch (kind) {
-    case BlockKind::Ramp: return protocol::DecodeRampRecord(record).has_value();
-    case BlockKind::SwitchPoints: return protocol::DecodeSwitchPointRecord(record).has_value();
-    case BlockKind::Table: return protocol::DecodeTableRecord(record).has_value();
+    case BlockKind::Ramp:
+      return protocol::DecodeRampRecord(record).has_value();
+    case BlockKind::SwitchPoints:
+      return protocol::DecodeSwitchPointRecord(record).has_value();
+    case BlockKind::Table:
+      return protocol::DecodeTableRecord(record).has_value();
   }
   return false;
 }
@@ -96,9 +104,12 @@ void EngineState::ReceiveEot(BlockKind kind, std::shared_ptr<std::string> record
 
 void EngineState::StoreRecord(BlockKind kind, const std::string& record) {
   switch (kind) {
-    case BlockKind::Ramp: return model.StoreRamp(*protocol::DecodeRampRecord(record));
-    case BlockKind::SwitchPoints: return model.StoreSwitchPoints(*protocol::DecodeSwitchPointRecord(record));
-    case BlockKind::Table: return model.StoreTable(*protocol::DecodeTableRecord(record));
+    case BlockKind::Ramp:
+      return model.StoreRamp(*protocol::DecodeRampRecord(record));
+    case BlockKind::SwitchPoints:
+      return model.StoreSwitchPoints(*protocol::DecodeSwitchPointRecord(record));
+    case BlockKind::Table:
+      return model.StoreTable(*protocol::DecodeTableRecord(record));
   }
 }
 
@@ -125,7 +136,8 @@ void EngineState::SendBlockReply(BlockKind kind) {
   }
   wrong_bcc_ = faults_.Take(FaultKind::WrongBcc).has_value();
   missing_eot_ = faults_.Take(FaultKind::MissingEot).has_value();
-  const std::uint8_t bcc = protocol::Bcc(std::string_view(reply).substr(std::min(reply.size(), kVersionLength)));
+  const std::uint8_t bcc =
+      protocol::Bcc(std::string_view(reply).substr(std::min(reply.size(), kVersionLength)));
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(reply.begin(), reply.end());
   SendEchoed(std::move(bytes), 0, [this, bcc] { SendBlockEnd(bcc); });
 }

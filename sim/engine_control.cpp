@@ -14,14 +14,24 @@ void EngineState::OnCommand(std::uint8_t command) {
   switch (command) {
     case CMD_MOVE_LEFT:
     case CMD_MOVE_RIGHT:
-    case CMD_MOVE_DIRECT: MoveToTarget(command); break;
-    case CMD_JOG_LEFT: Jog(true); break;
-    case CMD_JOG_RIGHT: Jog(false); break;
+    case CMD_MOVE_DIRECT:
+      MoveToTarget(command);
+      break;
+    case CMD_JOG_LEFT:
+      Jog(true);
+      break;
+    case CMD_JOG_RIGHT:
+      Jog(false);
+      break;
     case CMD_START:
       if (pending_move_) BeginMove(*std::exchange(pending_move_, std::nullopt));
       break;
-    case CMD_ADJUST: model.TakeZeroPoint(); break;
-    case CMD_STATUS_RELEASE: SetStatusBits(0, STATUS_ALARM); break;
+    case CMD_ADJUST:
+      model.TakeZeroPoint();
+      break;
+    case CMD_STATUS_RELEASE:
+      SetStatusBits(0, STATUS_ALARM);
+      break;
     case CMD_READ_DIGIT1:
     case CMD_READ_DIGIT2:
     case CMD_READ_DIGIT3: {
@@ -70,13 +80,18 @@ std::int64_t EngineState::TravelTo(std::int64_t target, std::uint8_t command) co
   const std::int64_t down = up == 0 ? 0 : up - range;
   const bool left_counts_up = model.count_left();
   switch (command) {
-    case CMD_MOVE_LEFT: return left_counts_up ? up : down;
-    case CMD_MOVE_RIGHT: return left_counts_up ? down : up;
-    default: return up <= -down ? up : down;
+    case CMD_MOVE_LEFT:
+      return left_counts_up ? up : down;
+    case CMD_MOVE_RIGHT:
+      return left_counts_up ? down : up;
+    default:
+      return up <= -down ? up : down;
   }
 }
 
-void EngineState::Jog(bool left) { CommandMove(left == model.count_left() ? kJogIncrements : -kJogIncrements); }
+void EngineState::Jog(bool left) {
+  CommandMove(left == model.count_left() ? kJogIncrements : -kJogIncrements);
+}
 
 void EngineState::CommandMove(double delta) {
   if (model.start_by_command()) {

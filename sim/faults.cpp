@@ -5,7 +5,8 @@
 namespace sim {
 
 std::optional<int> FaultSet::Take(FaultKind kind) {
-  const auto it = std::find_if(faults_.begin(), faults_.end(), [kind](const Fault& f) { return f.kind == kind; });
+  const auto it =
+      std::find_if(faults_.begin(), faults_.end(), [kind](const Fault& f) { return f.kind == kind; });
   if (it == faults_.end()) return std::nullopt;
   const int value = it->value;
   if (!it->always) faults_.erase(it);

@@ -1,5 +1,6 @@
 #include "sim/host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -122,7 +123,6 @@ bool HostLoop::WriteToProgram(std::string* error) {
     next_out_us_ = std::max(next_out_us_, now_us) + kCharacterTimeUs;
     const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
     if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, NowMs());
-    // Nobody reading: the bytes are lost as on an unplugged line.
     if (write(pty_.master_fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN) {
       *error = std::string("write: ") + std::strerror(errno);
       return false;
@@ -139,13 +139,15 @@ bool HostLoop::OnHangUp() {
 
 }  // namespace
 
-int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config, const volatile std::sig_atomic_t* stop,
-              std::string* error) {
+int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
+              const volatile std::sig_atomic_t* stop, std::string* error) {
   std::unique_ptr<platform::TraceLog> trace;
   if (!config.trace_path.empty()) {
     trace = platform::TraceLog::Open(config.trace_path, error);
     if (!trace) return 1;
   }
+  // Never block on a line nobody reads: what does not fit is lost as on an unplugged cable.
+  fcntl(pty.master_fd(), F_SETFL, fcntl(pty.master_fd(), F_GETFL) | O_NONBLOCK);
   HostLoop loop(pty, engine, config, trace.get());
   error->clear();
   while (*stop == 0) {

@@ -22,7 +22,8 @@ double IncrementsPerMs(double rpm) { return std::max(rpm, 1.0) * kIncrementsPerT
 }  // namespace
 
 Move::Move(double distance, const protocol::RampRecord& ramp, std::optional<int> alarm_after)
-    : distance_(std::max(distance, 0.0)), settling_ms_(std::max<int>(ramp.block.settling_time, 0)),
+    : distance_(std::max(distance, 0.0)),
+      settling_ms_(std::max<int>(ramp.block.settling_time, 0)),
       alarm_after_(alarm_after) {
   const auto& block = ramp.block;
   const double speed = IncrementsPerMs(block.target_speed);

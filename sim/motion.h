@@ -35,9 +35,9 @@ class Move {
 
   double distance_;
   int ms_per_sample_ = 1;
-  int command_step_ = 1;     // increments per sample
-  double gain_ = 0;          // per millisecond
-  double speed_limit_ = 0;   // increments per millisecond
+  int command_step_ = 1;    // increments per sample
+  double gain_ = 0;         // per millisecond
+  double speed_limit_ = 0;  // increments per millisecond
   int settling_ms_ = 0;
   std::optional<int> alarm_after_;
   protocol::CurveHeader header_;

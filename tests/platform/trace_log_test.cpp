@@ -1,3 +1,5 @@
+#include "platform/trace_log.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -5,7 +7,6 @@
 
 #include "platform/fake_clock.h"
 #include "platform/loopback_serial_port.h"
-#include "platform/trace_log.h"
 #include "platform/tracing_serial_port.h"
 
 namespace platform {
@@ -33,7 +34,9 @@ TEST(TraceLogTest, OpenNamesTheFileItCannotWrite) {
 // Answers every byte with its successor.
 class NextBytePeer final : public SerialPeer {
  public:
-  void Receive(std::uint8_t byte, std::uint64_t) override { pending_.push_back(static_cast<std::uint8_t>(byte + 1)); }
+  void Receive(std::uint8_t byte, std::uint64_t) override {
+    pending_.push_back(static_cast<std::uint8_t>(byte + 1));
+  }
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
     std::size_t count = 0;
     for (; count < into.size() && !pending_.empty(); ++count) {

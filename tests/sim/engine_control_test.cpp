@@ -39,7 +39,9 @@ TEST_F(EngineTest, ZeroPointIsTakenAfterTheWholeExchange) {
 
 TEST_F(EngineTest, ShortAddressExchangesEchoTheirLetter) {
   Start();
-  for (char letter : {'K', 'L', 'P'}) EXPECT_EQ(PutAll(Bytes{'c', static_cast<std::uint8_t>(letter)}), (Bytes{'c', static_cast<std::uint8_t>(letter)}));
+  for (char letter : {'K', 'L', 'P'})
+    EXPECT_EQ(PutAll(Bytes{'c', static_cast<std::uint8_t>(letter)}),
+              (Bytes{'c', static_cast<std::uint8_t>(letter)}));
 }
 
 TEST_F(EngineTest, CommandsAreAcknowledgedSetThenClear) {
@@ -48,7 +50,7 @@ TEST_F(EngineTest, CommandsAreAcknowledgedSetThenClear) {
     std::uint8_t command;
     std::uint8_t ack_clear;
   } cases[] = {
-      {0x15, kReady},             // target units 5
+      {0x15, kReady},  // target units 5
       {CMD_STATUS_RELEASE, kReady},
       {CMD_ADJUST, kReady},
   };

@@ -1,12 +1,11 @@
 // The simulator over a real pseudo-terminal: qtsim as a program, and the --sim child.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -83,7 +82,8 @@ Spawned SpawnQtsim(std::vector<std::string> args) {
   Spawned spawned{pid, {}};
   char c = 0;
   pollfd readable{out[0], POLLIN, 0};
-  while (poll(&readable, 1, kAnswerWaitMs) == 1 && read(out[0], &c, 1) == 1 && c != '\n') spawned.first_line += c;
+  while (poll(&readable, 1, kAnswerWaitMs) == 1 && read(out[0], &c, 1) == 1 && c != '\n')
+    spawned.first_line += c;
   close(out[0]);
   return spawned;
 }

@@ -1,12 +1,13 @@
 // A recorded move must look like a real axis to the recorder: the command rising by its step, the
 // position following with a bounded lag and settling into the target.
+#include "sim/motion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "protocol/curve_frame.h"
-#include "sim/motion.h"
 
 namespace sim {
 namespace {

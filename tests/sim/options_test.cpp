@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sim/options.h"
+
+#include <gtest/gtest.h>
 
 namespace sim {
 namespace {
@@ -34,8 +34,9 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
 }
 
 TEST(ParseFaultTest, RefusesWhatIsNotAFault) {
-  for (const char* text : {"", "noanswer", "wrong-echo", "wrong-echo:x", "wrong-echo:-1", "delay:10ms",
-                           "no-answer:5", "alarm:5:sometimes", "alarm:5:always:", "no-answer:", "alarm:5:always:1"}) {
+  for (const char* text :
+       {"", "noanswer", "wrong-echo", "wrong-echo:x", "wrong-echo:-1", "delay:10ms", "no-answer:5",
+        "alarm:5:sometimes", "alarm:5:always:", "no-answer:", "alarm:5:always:1"}) {
     std::string error;
     EXPECT_FALSE(ParseFault(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
