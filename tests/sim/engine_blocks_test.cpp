@@ -2,6 +2,7 @@
 #include "engine_fixture.h"
 #include "protocol/bcc.h"
 #include "protocol/blocks.h"
+#include "protocol/curve_frame.h"
 
 namespace sim::testing {
 namespace {
@@ -56,6 +57,26 @@ TEST_F(BlockExchangeTest, SentTableIsStoredAndAnsweredBack) {
   EXPECT_EQ(Put('c'), B("c"));
   EXPECT_EQ(Put('t'), B("T"));
   EXPECT_EQ(ReceiveEchoing(Put('T'), 6 + record.size()), B("SIM4.0" + record));
+}
+
+// The recorder's ramp write: name of eight '*', then the next move runs with the new ramp.
+TEST_F(BlockExchangeTest, RampWrittenByTheRecorderShapesTheNextMove) {
+  Start();
+  protocol::RampBlock ramp;
+  ramp.max_speed = 900;
+  ramp.target_speed = 450;
+  ramp.lag_distance = 60;
+  SendBlock('R', protocol::EncodeRampRecord("********", ramp, 17));
+  EXPECT_EQ(engine->model().active_ramp().block, ramp);
+  EXPECT_EQ(engine->model().active_ramp().kv_factor, 17);
+  Put(0x15);
+  Put(protocol::CMD_MOVE_DIRECT);
+  RunMove();
+  const auto header = protocol::DecodeCurveHeader(engine->last_curve());
+  EXPECT_EQ(header.max_speed, 900);
+  EXPECT_EQ(header.target_speed, 450);
+  EXPECT_EQ(header.lag_distance, 60);
+  EXPECT_EQ(header.kv_factor, 17);
 }
 
 TEST_F(BlockExchangeTest, SentSwitchPointsAreStored) {
