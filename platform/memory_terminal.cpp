@@ -27,20 +27,24 @@ void MemoryTerminal::PushClick(int col, int row) {
 void MemoryTerminal::PushShift(std::uint8_t shift_state) { script_.emplace_back(shift_state); }
 void MemoryTerminal::PushAction(std::function<void()> action) { script_.emplace_back(std::move(action)); }
 
-void MemoryTerminal::Advance() {
+void MemoryTerminal::PushQuietPoll() { script_.emplace_back(QuietPoll{}); }
+
+bool MemoryTerminal::Advance() {
   while (!script_.empty() && !std::holds_alternative<KeyCode>(script_.front())) {
     Step step = std::move(script_.front());
     script_.pop_front();
     if (auto* m = std::get_if<MouseChange>(&step)) {
       ApplyMouse(*m);
-      return;  // one mouse change per poll, so that the reader sees each one
+      return true;  // one mouse change per poll, so that the reader sees each one
     }
     if (auto* s = std::get_if<std::uint8_t>(&step)) {
       shift_ = *s;
-      return;
+      return true;
     }
+    if (std::holds_alternative<QuietPoll>(step)) return false;
     std::get<std::function<void()>>(step)();
   }
+  return true;
 }
 
 void MemoryTerminal::ApplyMouse(const MouseChange& change) {
@@ -57,7 +61,7 @@ void MemoryTerminal::ApplyMouse(const MouseChange& change) {
 }
 
 bool MemoryTerminal::KeyWaiting() {
-  Advance();
+  if (!Advance()) return false;
   if (!script_.empty()) {
     dry_polls_ = 0;
     return std::holds_alternative<KeyCode>(script_.front());

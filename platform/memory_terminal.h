@@ -34,6 +34,9 @@ class MemoryTerminal final : public Terminal {
   void PushShift(std::uint8_t shift_state);
   // Runs when the script reaches it, before anything after it is delivered.
   void PushAction(std::function<void()> action);
+  // One poll that finds no key, as when the user has not typed yet: code that must wait for the key
+  // behind it polls again, code that takes "no key" as an answer does not.
+  void PushQuietPoll();
   bool ScriptDone() const { return script_.empty(); }
   void set_dry_poll_limit(long limit) { dry_poll_limit_ = limit; }
 
@@ -83,9 +86,12 @@ class MemoryTerminal final : public Terminal {
   struct MouseChange {
     int buttons, x, y;
   };
-  using Step = std::variant<KeyCode, MouseChange, std::uint8_t, std::function<void()>>;
+  struct QuietPoll {};
+  using Step = std::variant<KeyCode, MouseChange, std::uint8_t, std::function<void()>, QuietPoll>;
 
-  void Advance();  // applies mouse changes, shift changes and actions at the front of the script
+  // Applies mouse changes, shift changes and actions at the front of the script; false when this
+  // poll is to find nothing.
+  bool Advance();
   void ApplyMouse(const MouseChange& change);
 
   std::deque<Step> script_;

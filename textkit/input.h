@@ -37,6 +37,7 @@ inline constexpr std::uint16_t EV_ALT_UP = 10;
 int KeyAvailable();
 KeyCode KeyGet();
 KeyCode KeyWait();  // flushes type-ahead, then waits (idling, never spinning) for the next key
+KeyCode KeyRead();  // waits (idling) for the next key; keys typed ahead come first
 void KeyFlush();
 std::uint8_t KeyShiftState();
 

@@ -14,6 +14,11 @@ KeyCode KeyGet() {
 KeyCode KeyWait() {
   platform::Terminal& terminal = Kit().terminal;
   terminal.FlushKeys();
+  return KeyRead();
+}
+
+KeyCode KeyRead() {
+  platform::Terminal& terminal = Kit().terminal;
   while (!terminal.KeyWaiting()) EventIdle();
   return terminal.ReadKey();
 }

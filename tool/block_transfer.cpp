@@ -35,8 +35,7 @@ void ShowErrorBox(std::string_view message) {
   textkit::ViewFillRectChar(0, kErrorMessageRow, kErrorBoxInterior, 1, ' ');
   textkit::ViewPutString(kErrorMessageCentre - static_cast<int>(message.size()) / 2, kErrorMessageRow,
                          message);
-  textkit::KeyFlush();
-  textkit::KeyGet();
+  textkit::KeyWait();  // what was typed during the transfer must not close the box unseen
   textkit::WinEntfernen(box);
 }
 
@@ -62,7 +61,7 @@ int CloseTransfer(textkit::Fenster* window, TransferResult result, TransferDirec
   }
   textkit::WinLoeschen();
   textkit::ViewPutString(8, 3, message);
-  textkit::KeyGet();
+  textkit::KeyWait();
   textkit::WinEntfernen(window);
   return 1;
 }

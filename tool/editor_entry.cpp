@@ -42,17 +42,14 @@ class DigitsShown {
 
 bool IsDigitKey(textkit::KeyCode key) { return key >= '0' && key <= '9'; }
 
-textkit::KeyCode EntryKey() {
-  while (textkit::KeyAvailable() == 0) textkit::EventIdle();
-  return textkit::KeyGet();
-}
-
 IntegerEntryResult IntegerEntry(const IntegerField& field, textkit::KeyCode first_digit,
                                 const std::function<bool(int)>& valid) {
   DigitsShown digits(field);
   digits.Type(first_digit);
   for (;;) {
-    const textkit::KeyCode key = EntryKey();
+    // Unlike KeyWait this keeps what was typed ahead: the first digit came through the key loop,
+    // and the digits typed quickly after it belong to the same number.
+    const textkit::KeyCode key = textkit::KeyRead();
     if (IsDigitKey(key)) {
       digits.Type(key);
     } else if (IsConfirmKey(key)) {

@@ -28,8 +28,4 @@ IntegerEntryResult IntegerEntry(const IntegerField& field, textkit::KeyCode firs
 
 bool IsDigitKey(textkit::KeyCode key);
 
-// The next key of an entry. Unlike KeyWait it keeps what was typed ahead: the first digit of an
-// entry comes through the key loop, and the digits typed quickly after it belong to the same number.
-textkit::KeyCode EntryKey();
-
 }  // namespace tool

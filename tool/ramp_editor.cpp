@@ -305,7 +305,7 @@ class LagDistanceEntry {
     Restart();
     TypeDigit(first_digit);
     for (;;) {
-      const KeyCode key = EntryKey();
+      const KeyCode key = textkit::KeyRead();
       if (ConfirmsLagDistance(key)) {
         if (Confirm()) return key;
       } else if (in_fraction_) {

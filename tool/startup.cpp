@@ -66,7 +66,7 @@ constexpr int kQuestionStyle = 10;  // double top and bottom lines
 textkit::KeyCode Ask(std::string_view question) {
   textkit::VioPutStringAttr(12, 12, question, kPlainAttr);
   textkit::VioSetCursor(65, 12);
-  return textkit::KeyGet();
+  return textkit::KeyRead();
 }
 
 // Without arguments the questions are always German; the language stays German.

@@ -85,6 +85,20 @@ TEST_F(BlockTransferTest, DefaultRampSendIsAddressLetterRecordBccAndEot) {
   EXPECT_TRUE(terminal.ScriptDone());
 }
 
+TEST_F(BlockTransferTest, KeysTypedDuringTheTransferDoNotCloseItsMessages) {
+  for (const bool controller_answers : {true, false}) {
+    SCOPED_TRACE(controller_answers ? "confirmation" : "error box");
+    ScriptedController controller;
+    if (controller_answers) UseController(controller);
+    else port.set_peer(nullptr);
+    terminal.PushKey(platform::keys::KEY_ENTER);  // typed while the transfer runs
+    const auto screen = ScreenAtNextKey();
+    EXPECT_EQ(BlockSend(BlockKind::SwitchPoints), controller_answers ? 1 : 0);
+    EXPECT_EQ(screen->size(), 25u) << "the message closed before the user saw it";
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
+}
+
 TEST_F(BlockTransferTest, TableSendPreparesTheEvenAngleTableFirst) {
   Blocks().table.position_count = 4;
   ScriptedController controller;
@@ -444,6 +458,7 @@ class EngineTransferTest : public BlockTransferTest {
 
   // Gives the key that the transfer's closing message waits for; 1 when the transfer worked.
   int Transfer(bool send, BlockKind kind) {
+    terminal.PushAction([] {});  // the key comes once the closing message waits
     terminal.PushKey(' ');
     return send ? BlockSend(kind) : BlockReceive(kind);
   }

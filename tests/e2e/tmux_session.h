@@ -1,0 +1,117 @@
+#pragma once
+// A program running in its own tmux server, on a window of 80 x 25 with no escape delay (tmux's
+// defaults are 80 x 24 and 500 ms), so that a test can type keys and read the screen as a user
+// would see it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// Runs a command line and gives what it printed; the words are quoted for the shell one by one.
+inline std::string Quote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline std::string RunAndRead(const std::vector<std::string>& words, int* status = nullptr) {
+  std::string command;
+  for (const auto& word : words) command += Quote(word) + " ";
+  command += "2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  const int rc = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return output;
+}
+
+class TmuxSession {
+ public:
+  // Starts `program args...` in directory dir.
+  TmuxSession(const std::vector<std::string>& program_and_args, const std::filesystem::path& dir)
+      : socket_("e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter()++)) {
+    std::string command = "cd " + Quote(dir.string()) + " && exec";
+    for (const auto& word : program_and_args) command += " " + Quote(word);
+    Tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "t", "env", "TERM=xterm-256color",
+          "LANG=C.UTF-8", "sh", "-c", command});
+    Tmux({"set-option", "-g", "escape-time", "0"});
+    Tmux({"set-option", "-g", "remain-on-exit", "on"});
+  }
+  ~TmuxSession() { Tmux({"kill-server"}); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Keys in tmux's send-keys names ("Enter", "Escape", "F5", "Down") or literal text.
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> words{"send-keys", "-t", "t"};
+    words.insert(words.end(), keys.begin(), keys.end());
+    Tmux(words);
+  }
+  void Text(const std::string& text) { Tmux({"send-keys", "-t", "t", "-l", text}); }
+
+  std::string Screen() { return Tmux({"capture-pane", "-p", "-t", "t"}); }
+
+  // Waits (up to 15 s of real time) until the screen shows text; the screen then.
+  bool WaitFor(const std::string& text, std::string* screen_out = nullptr) {
+    std::string screen;
+    for (int i = 0; i < 300; ++i) {
+      screen = Screen();
+      if (screen.find(text) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (screen_out != nullptr) *screen_out = screen;
+    return screen.find(text) != std::string::npos;
+  }
+
+  // The program's exit status once it has ended (up to 15 s), -1 while it still runs.
+  int WaitForExit() {
+    for (int i = 0; i < 300; ++i) {
+      const std::string dead = Tmux({"display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}"});
+      if (dead.rfind("1 ", 0) == 0) return std::stoi(dead.substr(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  std::string Tmux(std::vector<std::string> words) {
+    words.insert(words.begin(), {"tmux", "-L", socket_});
+    return RunAndRead(words);
+  }
+
+  std::string socket_;
+};
+
+// A fresh empty directory for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,45 @@
+// The programming tool in a real terminal (tmux), against the simulated controller.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::RunAndRead;
+using e2e::ScratchDir;
+using e2e::TmuxSession;
+
+TEST(ToolInTerminal, AsksTheSetUpQuestionsThenShowsTheMenuAndEndsFromItsLastEntry) {
+  ScratchDir dir;
+  TmuxSession session({QTAM2_PATH, "--sim"}, dir.path());
+  std::string screen;
+  ASSERT_TRUE(session.WaitFor("Verwenden Sie einen Color-oder B/W-Monitor (C/B) ? [B]", &screen)) << screen;
+  session.Text("c");
+  ASSERT_TRUE(session.WaitFor("COM1 oder über COM2 (1/2)  ? [1]", &screen)) << screen;
+  session.Text("1");
+  ASSERT_TRUE(session.WaitFor("Q T A M  -  H A U P T M E N Ü", &screen)) << screen;
+  EXPECT_NE(screen.find("Rampenparameter"), std::string::npos) << screen;
+  session.Keys({"Up"});  // wraps to the last entry
+  session.Keys({"Enter"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
+}
+
+TEST(ToolInTerminal, QtemBuildShowsItsOwnMenuInEnglish) {
+  ScratchDir dir;
+  TmuxSession session({QTEM2_PATH, "e", "c", "--sim"}, dir.path());
+  std::string screen;
+  ASSERT_TRUE(session.WaitFor("Q T E M  -  M A I N M E N U", &screen)) << screen;
+  EXPECT_EQ(screen.find("Stepping Parameters"), std::string::npos) << screen;
+}
+
+TEST(ToolCommandLine, HelpAndVersionPrintAndEndWithStatusZero) {
+  int status = -1;
+  const std::string usage = RunAndRead({QTAM2_PATH, "--help"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(usage.rfind("VELMARO + CO.\nQTAM-Programmiersoftware V4.0 \nAufruf:  QTAM2 [Sprache]", 0), 0u) << usage;
+  const std::string version = RunAndRead({QTEM2_PATH, "--version"}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(version, "QTEM2 V 4.0\n");
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The whole start-up, from the argument list to the main menu and out through its last entry, on
+// the memory terminal, the fake clock and a loopback port.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/fake_clock.h"
+#include "platform/loopback_serial_port.h"
+#include "platform/memory_terminal.h"
+#include "textkit/kit.h"
+#include "textkit/message.h"
+#include "tool/colours.h"
+#include "tool/config.h"
+#include "tool/startup.h"
+#include "tool/usage.h"
+
+namespace tool {
+namespace {
+
+using platform::keys::KEY_ENTER;
+using platform::keys::KEY_UP;
+
+[[noreturn]] void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
+
+class NoBatchFiles final : public platform::CommandRunner {
+ public:
+  int RunBatchFile(const std::filesystem::path&) override { return 127; }
+};
+
+class TestBackends final : public ToolBackends {
+ public:
+  TestBackends(platform::MemoryTerminal& terminal, platform::SerialPort& port) : terminal_(terminal), port_(port) {}
+  platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override {
+    asked_options = options;
+    if (refuse_port) error = "no such device";
+    return refuse_port ? nullptr : &port_;
+  }
+  platform::Terminal& StartTerminal() override {
+    ++terminal_starts;
+    return terminal_;
+  }
+  void Shutdown() override { ++shutdowns; }
+
+  LongOptions asked_options;
+  bool refuse_port = false;
+  int terminal_starts = 0;
+  int shutdowns = 0;
+
+ private:
+  platform::MemoryTerminal& terminal_;
+  platform::SerialPort& port_;
+};
+
+class StartupRunTest : public ::testing::Test {
+ protected:
+  StartupRunTest() { textkit::SetKitExitHook(&ThrowProgramExit); }
+  ~StartupRunTest() override { textkit::SetKitExitHook(nullptr); }
+
+  // ToolMain's status, or the status the program ended with through the kit's exit.
+  int Run(std::vector<std::string> args, const BuildProfile& profile = kQtamProfile) {
+    ToolServices services{profile, backends, clock, batch_runner, out, err,
+                          [this](void (*handler)()) { at_exit = handler; }};
+    int status = -1;
+    try {
+      status = ToolMain(std::move(args), services);
+    } catch (const textkit::ProgramExit& exit) {
+      status = exit.status;
+      if (at_exit != nullptr) at_exit();  // what std::exit does next
+    }
+    return status;
+  }
+
+  // Leaves the menu through its last entry, after checking the screen with check.
+  void ThenQuitFromTheMenu(std::function<void()> check) {
+    terminal.PushAction(std::move(check));
+    terminal.PushKey(KEY_UP);  // wraps to the last entry
+    terminal.PushAction([] {});
+    terminal.PushKey(KEY_ENTER);
+  }
+
+  platform::MemoryTerminal terminal;
+  platform::FakeClock clock;
+  platform::LoopbackSerialPort port{nullptr, clock};
+  TestBackends backends{terminal, port};
+  NoBatchFiles batch_runner;
+  std::ostringstream out, err;
+  void (*at_exit)() = nullptr;
+};
+
+TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry) {
+  std::string first_question, second_question;
+  terminal.PushAction([&] { first_question = terminal.Text(12, 12, 55); });
+  terminal.PushQuietPoll();  // the user thinks before answering
+  terminal.PushKey('c');
+  terminal.PushAction([&] { second_question = terminal.Text(12, 12, 55); });
+  terminal.PushQuietPoll();
+  terminal.PushKey('2');
+  bool menu_shown = false;
+  ThenQuitFromTheMenu([&] { menu_shown = terminal.Row(2).find(CP437("H A U P T M E N Ü")) != std::string::npos; });
+
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(first_question, CP437(" Verwenden Sie einen Color-oder B/W-Monitor (C/B) ? [B]"));
+  EXPECT_EQ(second_question, CP437(" Datenübertragung über COM1 oder über COM2 (1/2)  ? [1]"));
+  EXPECT_TRUE(menu_shown);
+  EXPECT_EQ(Tool().config.colour_mode, kColourMode);
+  EXPECT_EQ(Tool().config.port, 2);
+  EXPECT_EQ(Tool().config.language, 'd');
+  EXPECT_TRUE(terminal.ScriptDone());
+  EXPECT_EQ(backends.shutdowns, 1) << "the end-of-process handler gives the screen back";
+  EXPECT_FALSE(port.IsOpen()) << "the end-of-process handler closes the port";
+}
+
+TEST_F(StartupRunTest, AnyOtherAnswersGiveBlackAndWhiteOnCom1) {
+  terminal.PushAction([] {});
+  terminal.PushKey('x');
+  terminal.PushAction([] {});
+  terminal.PushKey(KEY_ENTER);
+  int scheme = -1;
+  ThenQuitFromTheMenu([&] { scheme = textkit::FarbSchemaIndex(); });
+
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Tool().config.colour_mode, kMonochromeMode);
+  EXPECT_EQ(Tool().config.port, 1);
+  EXPECT_EQ(scheme, textkit::kSchemeMonochrome);
+}
+
+TEST_F(StartupRunTest, ColourModeFillsTheRolesAndReprogramsTwoPaletteRegisters) {
+  ThenQuitFromTheMenu([] {});
+  EXPECT_EQ(Run({"E", "C", "1"}), 0);
+  EXPECT_EQ(Tool().config.language, 'e');
+  EXPECT_EQ(terminal.palette()[5], 8);
+  EXPECT_EQ(terminal.palette()[6], 56);
+  const ColourRoles& roles = Tool().colours;
+  EXPECT_EQ(roles.col_window, 0x53);
+  EXPECT_EQ(roles.col_lamp_alarm, 0x9C);
+  EXPECT_EQ(roles.col_button_edge, 0x50);
+}
+
+TEST_F(StartupRunTest, BlackAndWhiteRolesComeFromTheirOwnColumn) {
+  int scheme = -1;
+  ThenQuitFromTheMenu([&] { scheme = textkit::FarbSchemaIndex(); });
+  EXPECT_EQ(Run({"b"}), 0);
+  const ColourRoles& roles = Tool().colours;
+  EXPECT_EQ(roles.col_window, 0x07);
+  EXPECT_EQ(roles.col_field, 0x70);
+  EXPECT_EQ(roles.col_notice, 0x0F);
+  EXPECT_EQ(roles.col_lamp_alarm, 0x8F);
+  EXPECT_EQ(scheme, textkit::kSchemeMonochrome);
+}
+
+TEST_F(StartupRunTest, UsageHelpAndVersionPrintWithoutTakingTheScreen) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string printed;
+  };
+  const std::vector<Case> cases{{{"?"}, UsageText(kQtamProfile)},
+                                {{"e", "-h"}, UsageText(kQtamProfile)},
+                                {{"--help", "e"}, UsageText(kQtamProfile)},
+                                {{"--version"}, "QTAM2 V 4.0\n"}};
+  for (const Case& c : cases) {
+    out.str("");
+    EXPECT_EQ(Run(c.args), 0);
+    EXPECT_EQ(out.str(), c.printed);
+  }
+  EXPECT_EQ(backends.terminal_starts, 0);
+}
+
+TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWithStatusOne) {
+  backends.refuse_port = true;
+  EXPECT_EQ(Run({"--device=/dev/ttyUSB3", "e", "--trace=line.log"}), 1);
+  EXPECT_EQ(backends.asked_options.device, "/dev/ttyUSB3");
+  EXPECT_EQ(backends.asked_options.trace, "line.log");
+  EXPECT_EQ(err.str(), "no such device\n");
+  EXPECT_EQ(backends.terminal_starts, 0);
+}
+
+}  // namespace
+}  // namespace tool

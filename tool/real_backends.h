@@ -1,0 +1,45 @@
+#pragma once
+// The machine the program runs on: the terminal through ncursesw, the serial device (or the
+// simulated controller of --sim, with the trace of --trace), the wall clock that idles in poll().
+#include <memory>
+#include <string>
+
+#include "platform/real_clock.h"
+#include "platform/real_serial_port.h"
+#include "platform/real_terminal.h"
+#include "platform/trace_log.h"
+#include "platform/tracing_serial_port.h"
+#include "tool/startup.h"
+
+namespace sim {
+class ChildSimulator;
+}
+
+namespace tool {
+
+class RealBackends final : public ToolBackends {
+ public:
+  explicit RealBackends(const BuildProfile& profile);
+  ~RealBackends() override;
+  RealBackends(const RealBackends&) = delete;
+  RealBackends& operator=(const RealBackends&) = delete;
+
+  platform::Clock& clock() { return clock_; }
+
+  platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override;
+  platform::Terminal& StartTerminal() override;
+  void Shutdown() override;
+
+ private:
+  void WatchDescriptors(std::vector<int>& fds);
+
+  const BuildProfile& profile_;
+  platform::RealClock clock_;
+  std::unique_ptr<sim::ChildSimulator> simulator_;
+  std::unique_ptr<platform::TermiosSerialPort> device_;
+  std::unique_ptr<platform::TraceLog> trace_log_;
+  std::unique_ptr<platform::TracingSerialPort> traced_;
+  std::unique_ptr<platform::NcursesTerminal> terminal_;
+};
+
+}  // namespace tool
