@@ -60,6 +60,10 @@ class TmuxSession {
   }
   void Text(const std::string& text) { Tmux({"send-keys", "-t", "t", "-l", text}); }
 
+  // For a key whose effect does not show in the text: gives the program time to take it and to
+  // wait for the next one (its key loops discard keys typed ahead).
+  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
   std::string Screen() { return Tmux({"capture-pane", "-p", "-t", "t"}); }
 
   // Waits (up to 15 s of real time) until the screen shows text; the screen then.

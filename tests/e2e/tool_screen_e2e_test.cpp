@@ -20,6 +20,7 @@ TEST(ToolInTerminal, AsksTheSetUpQuestionsThenShowsTheMenuAndEndsFromItsLastEntr
   ASSERT_TRUE(session.WaitFor("Q T A M  -  H A U P T M E N Ü", &screen)) << screen;
   EXPECT_NE(screen.find("Rampenparameter"), std::string::npos) << screen;
   session.Keys({"Up"});  // wraps to the last entry
+  session.Settle();
   session.Keys({"Enter"});
   EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
 }

@@ -1,0 +1,121 @@
+// Block transfers as a technician makes them: in the ramp editor against the built-in simulator, and
+// from the command line against a separately started qtsim.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace {
+
+using e2e::RunAndRead;
+using e2e::ScratchDir;
+using e2e::TmuxSession;
+
+// The editor's key loop discards keys typed ahead, as the controller's own tools always did: each
+// key is given once the screen shows that the one before it has been dealt with.
+TEST(RampEditorInTerminal, SentValuesComeBackFromTheControllerAfterAnEdit) {
+  ScratchDir dir;
+  TmuxSession session({QTAM2_PATH, "e", "c", "--sim"}, dir.path());
+  std::string screen;
+  ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;
+  session.Keys({"Down"});
+  session.Settle();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("[ 500]  rpm", &screen)) << screen;
+  session.Text("750");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("[   2] kv-factor", &screen)) << screen;
+  session.Keys({"F5"});
+  ASSERT_TRUE(session.WaitFor("Data Transmission OK", &screen)) << screen;
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Ident-No.: ******", &screen)) << screen;
+  ASSERT_TRUE(session.Screen().find("Data Transmission OK") == std::string::npos);
+
+  session.Keys({"Up"});  // from the target speed back to the maximum speed
+  session.Settle();
+  session.Text("600");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("[ 600]  rpm", &screen)) << screen;
+  session.Keys({"F4"});
+  ASSERT_TRUE(session.WaitFor("Data Transmission OK", &screen)) << screen;
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Ident-No.: SIM4.0", &screen)) << screen;
+  EXPECT_NE(screen.find("[ 750]  rpm"), std::string::npos) << screen;
+}
+
+// qtsim on a link in a scratch directory; it ends by itself once the program has hung up.
+class SeparateSimulator {
+ public:
+  SeparateSimulator(const std::filesystem::path& link, std::vector<std::string> options) {
+    options.insert(options.begin(), {QTSIM_PATH, "--link=" + link.string()});
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      std::vector<char*> argv;
+      for (auto& option : options) argv.push_back(option.data());
+      argv.push_back(nullptr);
+      execv(QTSIM_PATH, argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && !std::filesystem::is_symlink(link); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~SeparateSimulator() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  SeparateSimulator(const SeparateSimulator&) = delete;
+  SeparateSimulator& operator=(const SeparateSimulator&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CommandLineTransfer, ReceivesFromQtsimSendsToItAndTracesTheLine) {
+  ScratchDir dir;
+  const std::filesystem::path link = dir.path() / "ttySIM";
+  const std::string device = "--device=" + link.string();
+  int status = -1;
+  {
+    SeparateSimulator blank(link, {"--blank"});
+    const std::string refused = RunAndRead({QTAM2_PATH, "e", device, "--receive=" + (dir.path() / "A.SPM").string()}, &status);
+    EXPECT_EQ(status, 1) << refused;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "A.SPM")) << "nothing is written after a failure";
+  }
+  {
+    SeparateSimulator factory(link, {});
+    const std::string received = RunAndRead({QTAM2_PATH, device, "--receive=" + (dir.path() / "B.rpm").string()}, &status);
+    EXPECT_EQ(status, 0) << received;
+    EXPECT_EQ(received, "Daten korrekt empfangen !\n");
+    EXPECT_EQ(FileText(dir.path() / "B.rpm").substr(0, 9), "VLMR 0003");
+  }
+  {
+    SeparateSimulator factory(link, {});
+    const std::filesystem::path trace = dir.path() / "line.log";
+    const std::string sent = RunAndRead(
+        {QTAM2_PATH, device, "--trace=" + trace.string(), "--send=" + (dir.path() / "B.rpm").string()}, &status);
+    EXPECT_EQ(status, 0) << sent;
+    EXPECT_EQ(sent, "Daten korrekt übertragen !\n");
+    const std::string log = FileText(trace);
+    EXPECT_NE(log.find("63"), std::string::npos) << "the address character 'c' goes out first\n" << log;
+    EXPECT_NE(log.find("04"), std::string::npos) << "the transfer ends with EOT\n" << log;
+  }
+}
+
+}  // namespace
