@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/scripted_controller.h"
 #include "tool/parameter_blocks.h"
 #include "tool/parameter_files.h"
 #include "tool/startup.h"
@@ -593,26 +593,9 @@ TEST_F(RampEditorTest, FailedReceiveLeavesTheScreenAndTheBlockAsTheyWere) {
   EXPECT_EQ(Ramp().max_speed, 7);
 }
 
-// Echoes every byte it gets, as a controller that takes the block does.
-class EchoPeer final : public platform::SerialPeer {
- public:
-  void Receive(std::uint8_t byte, std::uint64_t) override { pending_.push_back(byte); }
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
-  }
-
- private:
-  std::deque<std::uint8_t> pending_;
-};
-
 TEST_F(RampEditorTest, SendTransfersTheEditedBlockWithItsKvFactor) {
-  EchoPeer peer;
-  port.set_peer(&peer);
+  testing::ScriptedController controller;  // echoes every byte, as a controller that takes the block
+  port.set_peer(&controller);
   ASSERT_EQ(OpenToolPort(), 1);
   Type({KEY_TAB, KEY_TAB});
   Type("2");
