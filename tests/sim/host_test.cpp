@@ -35,6 +35,14 @@ class ProgramSide {
   }
   ~ProgramSide() { Close(); }
   bool is_open() const { return fd_ >= 0; }
+  // True once the controller's side of the line has gone (the master closed), within wait_ms.
+  bool SeesHangUp(int wait_ms = kAnswerWaitMs) {
+    for (int waited = 0; waited < wait_ms; waited += 10) {
+      pollfd line{fd_, 0, 0};
+      if (poll(&line, 1, 10) == 1 && (line.revents & POLLHUP) != 0) return true;
+    }
+    return false;
+  }
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
@@ -170,20 +178,26 @@ TEST(ChildSimulatorTest, ServesAcrossReopensAndGoesWithItsOwner) {
     ASSERT_TRUE(program.is_open()) << round;
     EXPECT_EQ(program.Exchange("cGH"), "cGH") << round;
   }
+  // The device's number can be given to another pseudo-terminal at once (tests run in parallel),
+  // so the line itself is watched rather than the path.
+  ProgramSide last(device);
+  ASSERT_TRUE(last.is_open());
   child.reset();
-  struct stat info {};
-  EXPECT_NE(stat(device.c_str(), &info), 0) << "the pseudo-terminal is gone with the child";
+  EXPECT_TRUE(last.SeesHangUp()) << "the pseudo-terminal is gone with the child";
 }
 
 TEST(ChildSimulatorTest, EndsWhenItsOwnerDiesWithoutCleaningUp) {
-  int path_pipe[2];
+  int path_pipe[2], go_pipe[2];
   ASSERT_EQ(pipe(path_pipe), 0);
+  ASSERT_EQ(pipe(go_pipe), 0);
   const pid_t owner = fork();
   if (owner == 0) {
     std::string error;
     auto child = ChildSimulator::Start(Options{}, &error);
     const std::string path = child ? child->device_path() + "\n" : "\n";
     if (write(path_pipe[1], path.data(), path.size()) < 0) _exit(1);
+    char go = 0;
+    if (read(go_pipe[0], &go, 1) < 0) _exit(1);  // until the test holds the line
     raise(SIGKILL);  // no destructor runs
   }
   close(path_pipe[1]);
@@ -191,15 +205,14 @@ TEST(ChildSimulatorTest, EndsWhenItsOwnerDiesWithoutCleaningUp) {
   char c = 0;
   while (read(path_pipe[0], &c, 1) == 1 && c != '\n') device += c;
   close(path_pipe[0]);
-  waitpid(owner, nullptr, 0);
   ASSERT_FALSE(device.empty());
-  struct stat info {};
-  bool gone = false;
-  for (int waited = 0; waited < kAnswerWaitMs && !gone; waited += 10) {
-    gone = stat(device.c_str(), &info) != 0;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(gone) << device << " still there: the simulator outlived its owner";
+  ProgramSide line(device);
+  EXPECT_TRUE(line.is_open());
+  if (write(go_pipe[1], "!", 1) != 1) ADD_FAILURE() << "owner not told";
+  close(go_pipe[1]);
+  close(go_pipe[0]);
+  waitpid(owner, nullptr, 0);
+  EXPECT_TRUE(line.SeesHangUp()) << device << " still served: the simulator outlived its owner";
 }
 
 }  // namespace
