@@ -21,14 +21,15 @@ void IdleFor(std::uint32_t ticks) {
   Kit().clock.Wait(static_cast<int>(std::clamp(ms, 1.0, 1e9)));
 }
 
-void WaitForMidnight() {
+// Ticks between two readings; a count that went down has passed midnight. The midnight flag of
+// that wrap is taken, as a wait for it would take it.
+std::uint32_t TicksSince(std::uint32_t& last) {
   platform::Clock& clock = Kit().clock;
-  while (!clock.TakeMidnightFlag()) IdleFor(kTicksPerDay - clock.Ticks());
-}
-
-void WaitUntil(std::uint32_t target) {
-  platform::Clock& clock = Kit().clock;
-  for (std::uint32_t now = clock.Ticks(); now < target; now = clock.Ticks()) IdleFor(target - now);
+  const std::uint32_t now = clock.Ticks();
+  if (now < last) clock.TakeMidnightFlag();
+  const std::uint32_t step = (now + kTicksPerDay - last) % kTicksPerDay;
+  last = now;
+  return step;
 }
 
 }  // namespace
@@ -38,17 +39,16 @@ int TimerRead(std::uint32_t& ticks) {
   return Kit().clock.TakeMidnightFlag() ? 1 : 0;
 }
 
-// Counts are 16 bits wide, so no delay reaches a second midnight.
+// The ticks are summed reading by reading instead of waiting for a target count and the midnight
+// flag: the count here follows the local clock, which can be set back (daylight saving, a time
+// server), and a flag left over from an earlier midnight would end a wait across the next one at
+// once. On a count that only moves forward both ways end at the same tick.
 void Delay(int unit, unsigned n) {
   const auto count = static_cast<std::uint16_t>(n);
   if (count == 0) return;
   const auto ticks = unit != 0 ? std::uint32_t{count} : static_cast<std::uint32_t>(count * kTicksPerSecond);
-  std::uint32_t target = Kit().clock.Ticks() + ticks;
-  if (target >= kTicksPerDay) {
-    target -= kTicksPerDay;
-    WaitForMidnight();
-  }
-  WaitUntil(target);
+  std::uint32_t last = Kit().clock.Ticks();
+  for (std::uint32_t elapsed = 0; elapsed < ticks; elapsed += TicksSince(last)) IdleFor(ticks - elapsed);
 }
 
 void Tone(unsigned freq) { Kit().terminal.Tone(freq); }
