@@ -4,7 +4,8 @@
 // Without pacing the simulator answers at once: the time per echoed character is the program's own
 // cost (driver, exchange, pseudo-terminal, simulator). With --line-speed the simulator paces the
 // line like 9600 baud 8E1; every echoed character then costs at least two character times of 11
-// bits, and line_ratio tells how close the transfer comes to that limit (goal: below 1.03).
+// bits, and line_ratio tells how close the transfer comes to that limit: never below 1.00 (no
+// simulated line is faster than a real one), and the goal is below 1.03.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

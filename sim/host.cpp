@@ -2,24 +2,41 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "platform/trace_log.h"
+#include "sim/line_pacing.h"
 
 namespace sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
 
-constexpr int kIdlePollMs = 1000;
+constexpr LineTime kIdleWait = std::chrono::seconds(1);
+// A sleeping process is woken some tens of microseconds late; a paced host sleeps until this much
+// before its next due time and then keeps looking, so that no character comes late by the wake-up.
+constexpr LineTime kWakeAhead = std::chrono::microseconds(50);
+
+std::uint64_t Ms(LineTime time) { return static_cast<std::uint64_t>(duration_cast<milliseconds>(time).count()); }
+
+// A byte on its way, and when it has arrived at the far end.
+struct InFlight {
+  LineTime arrives;
+  std::uint8_t byte;
+};
 
 class HostLoop {
  public:
@@ -30,14 +47,13 @@ class HostLoop {
   bool Turn(std::string* error);
 
  private:
-  std::int64_t NowUs() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
-  }
-  std::uint64_t NowMs() const { return static_cast<std::uint64_t>(NowUs() / 1000); }
-  int PollTimeoutMs() const;
+  LineTime Now() const { return duration_cast<LineTime>(Clock::now() - start_); }
+  LineTime NextWake(LineTime now) const;
+  std::optional<LineTime> NextSendStart() const;
   bool ReadFromProgram(std::string* error);
-  void FeedEngine();
-  bool WriteToProgram(std::string* error);
+  void RunController(LineTime now);
+  void TakeFromController(LineTime by);
+  bool WriteToProgram(LineTime now, std::string* error);
   bool OnHangUp();
 
   platform::RealPty& pty_;
@@ -45,28 +61,37 @@ class HostLoop {
   const HostConfig& config_;
   platform::TraceLog* trace_;
   Clock::time_point start_;
-  struct Inbound {
-    std::int64_t complete_us;
-    std::uint8_t byte;
-  };
-  std::deque<Inbound> inbound_;
-  std::int64_t last_in_us_ = 0;   // when the last paced byte has arrived in full
-  std::int64_t next_out_us_ = 0;  // when the line is free for the next byte out
+  LinePacing pacing_;
+  std::deque<InFlight> to_controller_;
+  std::deque<InFlight> to_program_;
+  LineTime last_heard_{0};  // when the controller had the program's last byte in full
   bool program_spoke_ = false;
 };
 
-int HostLoop::PollTimeoutMs() const {
-  const std::int64_t now_us = NowUs();
-  std::int64_t wake_us = now_us + kIdlePollMs * 1000;
-  if (!inbound_.empty()) wake_us = std::min(wake_us, inbound_.front().complete_us);
-  if (const auto due = engine_.NextDueMs())
-    wake_us = std::min(wake_us, std::max(static_cast<std::int64_t>(*due) * 1000, next_out_us_));
-  return static_cast<int>(std::clamp<std::int64_t>((wake_us - now_us + 999) / 1000, 0, kIdlePollMs));
+// The controller cannot answer a byte before it has it, whatever its millisecond clock says.
+std::optional<LineTime> HostLoop::NextSendStart() const {
+  const auto due_ms = engine_.NextDueMs();
+  if (!due_ms) return std::nullopt;
+  const LineTime due = milliseconds(*due_ms);
+  return pacing_.ControllerSendStart(std::max(due, last_heard_));
+}
+
+LineTime HostLoop::NextWake(LineTime now) const {
+  LineTime wake = now + kIdleWait;
+  if (!to_controller_.empty()) wake = std::min(wake, to_controller_.front().arrives);
+  if (!to_program_.empty()) wake = std::min(wake, to_program_.front().arrives);
+  if (const auto start = NextSendStart()) wake = std::min(wake, *start);
+  return std::max(wake, now);
 }
 
 bool HostLoop::Turn(std::string* error) {
+  const LineTime before = Now();
+  LineTime wait = NextWake(before) - before;
+  if (config_.line_speed) wait = std::max(LineTime::zero(), wait - kWakeAhead);
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(wait);
+  const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
   pollfd watched{pty_.master_fd(), POLLIN, 0};
-  const int ready = poll(&watched, 1, PollTimeoutMs());
+  const int ready = ppoll(&watched, 1, &timeout, nullptr);
   if (ready < 0 && errno != EINTR) {
     *error = std::string("poll: ") + std::strerror(errno);
     return false;
@@ -74,9 +99,9 @@ bool HostLoop::Turn(std::string* error) {
   if (ready > 0 && (watched.revents & POLLIN) && !ReadFromProgram(error)) return false;
   if (ready > 0 && !(watched.revents & POLLIN) && (watched.revents & (POLLHUP | POLLERR)) && !OnHangUp())
     return false;
-  FeedEngine();
-  engine_.Advance(NowMs());
-  return WriteToProgram(error);
+  const LineTime now = Now();
+  RunController(now);
+  return WriteToProgram(now, error);
 }
 
 bool HostLoop::ReadFromProgram(std::string* error) {
@@ -88,46 +113,68 @@ bool HostLoop::ReadFromProgram(std::string* error) {
     *error = std::string("read: ") + std::strerror(errno);
     return false;
   }
+  const LineTime now = Now();
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(count));
-  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Received, bytes, NowMs());
+  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Received, bytes, Ms(now));
   if (!program_spoke_ && count > 0) {
     // From now on the program's close is what hangs up the line.
     program_spoke_ = true;
     pty_.ReleaseSlave();
   }
-  const std::int64_t now_us = NowUs();
-  for (std::uint8_t byte : bytes) {
-    // On a paced line a character is there once its last bit has come in.
-    if (config_.line_speed) last_in_us_ = std::max(last_in_us_, now_us) + kCharacterTimeUs;
-    inbound_.push_back({config_.line_speed ? last_in_us_ : now_us, byte});
-  }
+  for (std::uint8_t byte : bytes)
+    to_controller_.push_back({config_.line_speed ? pacing_.ToController(now) : now, byte});
   return true;
 }
 
-void HostLoop::FeedEngine() {
-  const std::int64_t now_us = NowUs();
-  while (!inbound_.empty() && inbound_.front().complete_us <= now_us) {
-    engine_.Receive(inbound_.front().byte, static_cast<std::uint64_t>(inbound_.front().complete_us / 1000));
-    inbound_.pop_front();
+// Plays the controller's side up to now in the order of the line: what it sent before each byte of
+// the program came in, the byte, and its answer to it.
+void HostLoop::RunController(LineTime now) {
+  while (!to_controller_.empty() && to_controller_.front().arrives <= now) {
+    const InFlight in = to_controller_.front();
+    to_controller_.pop_front();
+    TakeFromController(in.arrives);
+    engine_.Receive(in.byte, Ms(in.arrives));
+    last_heard_ = in.arrives;
+    TakeFromController(in.arrives);
+  }
+  engine_.Advance(Ms(now));
+  TakeFromController(now);
+}
+
+// On a paced line the controller's transmitter takes one byte whenever the wire is free for it.
+void HostLoop::TakeFromController(LineTime by) {
+  if (!config_.line_speed) {
+    std::array<std::uint8_t, 256> buffer{};
+    while (const std::size_t count = engine_.Transmit(buffer, Ms(by)))
+      for (std::size_t i = 0; i < count; ++i) to_program_.push_back({by, buffer[i]});
+    return;
+  }
+  std::optional<LineTime> start;
+  while ((start = NextSendStart()) && *start <= by) {
+    const auto due_before = engine_.NextDueMs();
+    std::uint8_t byte = 0;
+    if (engine_.Transmit(std::span(&byte, 1), Ms(*start)) == 1)
+      to_program_.push_back({pacing_.ToProgram(*start), byte});
+    else if (engine_.NextDueMs() == due_before)
+      return;  // a due time with nothing to send that taking it did not move on
   }
 }
 
-bool HostLoop::WriteToProgram(std::string* error) {
+bool HostLoop::WriteToProgram(LineTime now, std::string* error) {
   std::array<std::uint8_t, 256> buffer{};
-  while (true) {
-    const std::int64_t now_us = NowUs();
-    if (config_.line_speed && now_us < next_out_us_) return true;
-    const std::size_t room = config_.line_speed ? 1 : buffer.size();
-    const std::size_t count = engine_.Transmit(std::span(buffer.data(), room), NowMs());
-    if (count == 0) return true;
-    next_out_us_ = std::max(next_out_us_, now_us) + kCharacterTimeUs;
-    const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
-    if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, NowMs());
-    if (write(pty_.master_fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN) {
-      *error = std::string("write: ") + std::strerror(errno);
-      return false;
-    }
+  std::size_t count = 0;
+  while (count < buffer.size() && !to_program_.empty() && to_program_.front().arrives <= now) {
+    buffer[count++] = to_program_.front().byte;
+    to_program_.pop_front();
   }
+  if (count == 0) return true;
+  const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
+  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, Ms(now));
+  if (write(pty_.master_fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN) {
+    *error = std::string("write: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 bool HostLoop::OnHangUp() {
@@ -148,6 +195,8 @@ int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
   }
   // Never block on a line nobody reads: what does not fit is lost as on an unplugged cable.
   fcntl(pty.master_fd(), F_SETFL, fcntl(pty.master_fd(), F_GETFL) | O_NONBLOCK);
+  // A paced character is due to the microsecond; the kernel's default timer slack is 50 us.
+  if (config.line_speed) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   HostLoop loop(pty, engine, config, trace.get());
   error->clear();
   while (*stop == 0) {

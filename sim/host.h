@@ -9,13 +9,10 @@
 namespace sim {
 
 struct HostConfig {
-  bool line_speed = false;     // 11 bit times at 9600 baud per character, both directions
+  bool line_speed = false;     // paced like a 9600-baud 8E1 line, both directions (sim/line_pacing.h)
   std::string trace_path;      // empty: no trace
   bool exit_on_hangup = true;  // else the slave is taken again and the next program is served
 };
-
-// 11 bits at 9600 baud.
-inline constexpr long kCharacterTimeUs = 1146;
 
 // Serves until *stop becomes non-zero or, with exit_on_hangup, until the program side hangs up
 // after it has sent something. 0 then; 1 with *error when the trace file or the descriptor fails.
