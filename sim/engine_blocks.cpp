@@ -145,8 +145,11 @@ void EngineState::SendBlockReply(BlockKind kind) {
 void EngineState::SendBlockEnd(std::uint8_t bcc) {
   const std::uint8_t sent = Send(wrong_bcc_ ? static_cast<std::uint8_t>(bcc ^ kCorruptionBit) : bcc);
   Expect([this, bcc, sent](std::uint8_t answer) {
-    // The PC answers with the check byte it computed; it stops when the two differ.
-    if (answer != bcc || sent != bcc || missing_eot_) return EndExchange();
+    // The PC answers with the check byte it computed; it stops when the two differ. A PC that stopped
+    // earlier (an end sign where it wanted none) sends nothing here: its next address opens a new
+    // exchange.
+    if (answer != bcc) return Abort(answer);
+    if (sent != bcc || missing_eot_) return EndExchange();
     Send(protocol::EOT);
     Expect([this](std::uint8_t eot) {
       if (eot != protocol::EOT) return Abort(eot);

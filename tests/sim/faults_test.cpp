@@ -114,6 +114,8 @@ TEST_F(FaultTest, EarlyEndPutsTheEndSignAtTheIndex) {
   EXPECT_EQ(reply[40], 'E');
   const std::string cut(reply.begin() + 6, reply.end());
   EXPECT_EQ(Put('E'), Bytes{protocol::Bcc(cut)}) << "the record ended there";
+  // The PC reports the early end and stops; its next request comes at once, not after a time-out.
+  EXPECT_EQ(PutAll(B("cr")), B("cR"));
 }
 
 TEST_F(FaultTest, AlarmStopsTheNextMove) {
