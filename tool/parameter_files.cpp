@@ -65,9 +65,14 @@ class FieldReader {
   std::size_t at_ = 0;
 };
 
+// A parameter file's name part has 1 to 8 characters: the load dialog has room for no more, and
+// the block takes the name it shows.
 bool IsParameterFileName(const std::filesystem::directory_entry& entry, BlockKind kind) {
   std::error_code ignored;
-  return entry.is_regular_file(ignored) && KindOfFileName(entry.path().filename().string()) == kind;
+  const std::string name = entry.path().filename().string();
+  const std::size_t name_part = name.rfind('.');
+  return entry.is_regular_file(ignored) && KindOfFileName(name) == kind && name_part >= 1 &&
+         name_part <= protocol::NAME_LENGTH;
 }
 
 std::string ErrnoText(std::string_view what, const std::filesystem::path& file) {

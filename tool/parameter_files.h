@@ -36,8 +36,8 @@ std::optional<TableFileContents> DecodeTableFile(std::span<const std::uint8_t> b
 // The kind a file name's extension names, in any letter case.
 std::optional<protocol::BlockKind> KindOfFileName(std::string_view name);
 
-// Up to 50 names of regular files of the kind in dir, in ascending byte order, as they are
-// spelled on disk.
+// Up to 50 names of regular files of the kind in dir with 1 to 8 characters before the extension,
+// in ascending byte order, as they are spelled on disk.
 std::vector<std::string> ListParameterFiles(const std::filesystem::path& dir, protocol::BlockKind kind);
 
 // The file's first bytes, as many as a parameter file can hold at most. Nothing when it cannot be

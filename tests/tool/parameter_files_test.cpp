@@ -235,6 +235,16 @@ TEST(ParameterFileListing, MatchesTheKindInAnyCaseSortedAsSpelledOnDisk) {
   EXPECT_EQ(ListParameterFiles(dir.path(), BlockKind::Table), std::vector<std::string>{"D.TBM"});
 }
 
+// The dialog has room for 8 name characters; a longer name would not show in its row, and the
+// block would take another name than the file's.
+TEST(ParameterFileListing, ListsOnlyNamesOfOneToEightCharacters) {
+  TempDir dir;
+  for (const char* name : {"EIGHTCHR.SPM", "NINECHARS.SPM", "A_VERY_LONG_NAME.spm", ".SPM", "x.SPM"})
+    dir.Write(name, kMagic);
+  EXPECT_EQ(ListParameterFiles(dir.path(), BlockKind::SwitchPoints),
+            (std::vector<std::string>{"EIGHTCHR.SPM", "x.SPM"}));
+}
+
 TEST(ParameterFileListing, ShowsTheFirstFiftyOfSixtyInSortedOrder) {
   TempDir dir;
   for (int i = 59; i >= 0; --i) dir.Write("P" + std::to_string(100 + i) + ".SPM", kMagic);
