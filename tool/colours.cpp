@@ -21,9 +21,10 @@ constexpr ColourRoles kMonochromeRoles{
     .col_menu = 0x07, .col_menu_selected = 0x0F, .col_control = 0x07, .col_lamp = 0x07,
     .col_lamp_alarm = 0x8F, .col_button_shadow = 0x07, .col_button_edge = 0x70};
 
-// Colours 5 and 6 show dark grey and a light shade instead of magenta and brown.
-constexpr int kGreyRegister = 5, kGreyValue = 8;
-constexpr int kShadeRegister = 6, kShadeValue = 56;
+// Colours 5 and 6 show dark blue and dark grey (the adapter's low-intensity bits) instead of
+// magenta and brown.
+constexpr int kDarkBlueRegister = 5, kDarkBlueValue = 8;
+constexpr int kDarkGreyRegister = 6, kDarkGreyValue = 56;
 
 }  // namespace
 
@@ -37,8 +38,8 @@ void ColourSetup(int colour_mode) {
     textkit::FarbSchemaSetIndex(textkit::kSchemeMonochrome);
     return;
   }
-  textkit::VioSetPaletteRegister(kGreyRegister, kGreyValue);
-  textkit::VioSetPaletteRegister(kShadeRegister, kShadeValue);
+  textkit::VioSetPaletteRegister(kDarkBlueRegister, kDarkBlueValue);
+  textkit::VioSetPaletteRegister(kDarkGreyRegister, kDarkGreyValue);
 }
 
 }  // namespace tool

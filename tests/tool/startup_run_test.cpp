@@ -11,8 +11,10 @@
 #include "platform/fake_clock.h"
 #include "platform/loopback_serial_port.h"
 #include "platform/memory_terminal.h"
+#include "serial/uart.h"
 #include "textkit/kit.h"
 #include "textkit/message.h"
+#include "textkit/vio.h"
 #include "tool/colours.h"
 #include "tool/config.h"
 #include "tool/startup.h"
@@ -152,6 +154,61 @@ TEST_F(StartupRunTest, BlackAndWhiteRolesComeFromTheirOwnColumn) {
   EXPECT_EQ(scheme, textkit::kSchemeMonochrome);
 }
 
+TEST_F(StartupRunTest, BlackAndWhiteRolesAreFourPlainAttributesAndTheAlarmLampBlinksInBothModes) {
+  using Role = std::uint8_t ColourRoles::*;
+  const Role roles[] = {&ColourRoles::col_window,        &ColourRoles::col_frame,        &ColourRoles::col_status,
+                        &ColourRoles::col_connector,     &ColourRoles::col_field,        &ColourRoles::col_selected,
+                        &ColourRoles::col_help,          &ColourRoles::col_notice,       &ColourRoles::col_file,
+                        &ColourRoles::col_box,           &ColourRoles::col_transfer,     &ColourRoles::col_transfer_text,
+                        &ColourRoles::col_menu,          &ColourRoles::col_menu_selected, &ColourRoles::col_control,
+                        &ColourRoles::col_lamp,          &ColourRoles::col_lamp_alarm,   &ColourRoles::col_button_shadow,
+                        &ColourRoles::col_button_edge};
+  const ColourRoles monochrome = ColourRolesFor(kMonochromeMode);
+  for (Role role : roles) {
+    const int attr = monochrome.*role;
+    EXPECT_TRUE(attr == 0x07 || attr == 0x0F || attr == 0x70 || attr == 0x8F) << std::hex << attr;
+  }
+  EXPECT_EQ(monochrome.col_lamp_alarm & 0x80, 0x80);
+  EXPECT_EQ(ColourRolesFor(kColourMode).col_lamp_alarm & 0x80, 0x80);
+}
+
+TEST_F(StartupRunTest, EachBuildOpensTheChosenPortAt9600Even8N1WithItsOwnTimeOut) {
+  struct Case {
+    const BuildProfile* profile;
+    std::vector<std::string> args;
+    int port;
+    double timeout_ms;
+  };
+  for (const Case& c : {Case{&kQtamProfile, {"2"}, 2, 2000.0}, Case{&kQtemProfile, {"1", "e"}, 1, 1000.0}}) {
+    SCOPED_TRACE(std::string(c.profile->program_name));
+    double waited_ms = -1;
+    ThenQuitFromTheMenu([&] {
+      const std::uint64_t start = clock.MonotonicMs();
+      EXPECT_EQ(serial::UartGetByte(), serial::UART_TIMEOUT);  // nothing on the line
+      waited_ms = static_cast<double>(clock.MonotonicMs() - start);
+    });
+    EXPECT_EQ(Run(c.args, *c.profile), 0);
+    EXPECT_EQ(port.opened_port(), c.port);
+    EXPECT_EQ(port.settings().baud, 9600);
+    EXPECT_EQ(port.settings().parity, platform::Parity::Even);
+    EXPECT_EQ(port.settings().data_bits, 8);
+    EXPECT_EQ(port.settings().stop_bits, 1);
+    EXPECT_NEAR(waited_ms, c.timeout_ms, 110.0);  // counted in 55 ms clock ticks
+  }
+}
+
+TEST_F(StartupRunTest, TheLastMenuEntryWipesTheScreenAndGivesTheCursorItsNormalShape) {
+  ThenQuitFromTheMenu([] { textkit::VioSetCursorShape(32, 0); });  // hidden, as a screen may leave it
+  EXPECT_EQ(Run({"c"}), 0);
+  for (int row = 0; row < 25; ++row) {
+    EXPECT_EQ(terminal.Row(row), std::string(80, ' ')) << "row " << row;
+    for (int col = 0; col < 80; ++col) ASSERT_EQ(terminal.AttrAt(col, row), 7) << col << "," << row;
+  }
+  const platform::CursorState cursor = terminal.Cursor(0);
+  EXPECT_EQ(cursor.start, 6);
+  EXPECT_EQ(cursor.end, 7);
+}
+
 TEST_F(StartupRunTest, UsageHelpAndVersionPrintWithoutTakingTheScreen) {
   struct Case {
     std::vector<std::string> args;
@@ -167,6 +224,7 @@ TEST_F(StartupRunTest, UsageHelpAndVersionPrintWithoutTakingTheScreen) {
     EXPECT_EQ(out.str(), c.printed);
   }
   EXPECT_EQ(backends.terminal_starts, 0);
+  EXPECT_EQ(port.open_count(), 0) << "the serial port is left untouched";
 }
 
 TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWithStatusOne) {
