@@ -50,6 +50,9 @@ void EngineState::OnCommand(std::uint8_t command) {
 void EngineState::Acknowledge(ControlStatus ack) {
   Send(static_cast<ControlStatus>(model.status() | ack));
   SendStatus();
+  // The error goes out as a status change of its own: the recorder takes an acknowledgement that is
+  // in position for a move already done and looks no further, its move wait only at later bytes.
+  if (std::exchange(positioning_error_, false)) SetStatusBits(STATUS_ALARM | STATUS_IN_POSITION, 0);
   EndExchange();
 }
 
@@ -62,12 +65,9 @@ void EngineState::TargetDigit(std::uint8_t byte) {
 
 void EngineState::MoveToTarget(std::uint8_t command) {
   const auto target = model.PositionValue(target_);
-  if (!target) {
-    // No such position: a positioning error the PC sees at once.
-    SetStatusBits(STATUS_ALARM | STATUS_IN_POSITION, STATUS_DIR_LEFT | STATUS_DIR_RIGHT);
-    return;
-  }
-  CommandMove(static_cast<double>(TravelTo(*target, command)));
+  // No such position: the move is taken like any other and fails as it starts.
+  if (!target) return CommandMove({.to_a_position = false});
+  CommandMove({.delta = static_cast<double>(TravelTo(*target, command))});
 }
 
 // The way from the shaft to target in counts: left only, right only or the shorter way round on a
@@ -90,20 +90,25 @@ std::int64_t EngineState::TravelTo(std::int64_t target, std::uint8_t command) co
 }
 
 void EngineState::Jog(bool left) {
-  CommandMove(left == model.count_left() ? kJogIncrements : -kJogIncrements);
+  CommandMove({.delta = left == model.count_left() ? kJogIncrements : -kJogIncrements});
 }
 
-void EngineState::CommandMove(double delta) {
+void EngineState::CommandMove(MoveOrder order) {
   if (model.start_by_command()) {
-    pending_move_ = delta;
+    pending_move_ = order;
     SetStatusBits(0, STATUS_IN_POSITION);
     return;
   }
-  BeginMove(delta);
+  BeginMove(order);
 }
 
-void EngineState::BeginMove(double delta) {
+void EngineState::BeginMove(MoveOrder order) {
   if (move_) EndMove();
+  if (!order.to_a_position) {
+    positioning_error_ = true;
+    return SetStatusBits(0, STATUS_IN_POSITION | STATUS_DIR_LEFT | STATUS_DIR_RIGHT);
+  }
+  const double delta = order.delta;
   move_sign_ = delta < 0 ? -1 : 1;
   move_start_shaft_ = model.shaft();
   motion_ms_ = now_ms_;

@@ -84,11 +84,16 @@ class EngineState {
   void OnCommand(std::uint8_t command);
   void Acknowledge(protocol::ControlStatus ack);
   void TargetDigit(std::uint8_t byte);
+  // A commanded move: the way to go in counts, or none when the target is no position of the table.
+  struct MoveOrder {
+    double delta = 0;
+    bool to_a_position = true;
+  };
   void MoveToTarget(std::uint8_t command);
   std::int64_t TravelTo(std::int64_t target, std::uint8_t command) const;
   void Jog(bool left);
-  void CommandMove(double delta);
-  void BeginMove(double delta);
+  void CommandMove(MoveOrder order);
+  void BeginMove(MoveOrder order);
   void StepMotion(std::uint64_t until_ms);
   void EndMove();
   void SetStatusBits(protocol::ControlStatus set, protocol::ControlStatus clear);
@@ -106,7 +111,8 @@ class EngineState {
   bool missing_eot_ = false;
 
   int target_ = 0;
-  std::optional<double> pending_move_;  // waits for the start command
+  std::optional<MoveOrder> pending_move_;  // waits for the start command
+  bool positioning_error_ = false;         // reported once the acknowledgement is out
   std::optional<Move> move_;
   double move_start_shaft_ = 0;
   int move_sign_ = 1;

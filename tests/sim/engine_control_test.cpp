@@ -88,13 +88,19 @@ TEST_F(EngineTest, MoveReportsDirectionThenInPositionAtTheTarget) {
   EXPECT_LT(engine->model().shaft(), 0) << "turned right, against the count";
 }
 
-TEST_F(EngineTest, TargetWithoutPositionRaisesTheAlarm) {
+// The acknowledgement looks like that of any move; the recorder, which takes an acknowledgement in
+// position for a move already done, sees the error in the byte after it, as its move wait reads it.
+TEST_F(EngineTest, TargetWithoutPositionRaisesTheAlarmAfterTheAcknowledgement) {
+  constexpr std::uint8_t kError = STATUS_READY | STATUS_IN_POSITION | STATUS_ALARM;
   Start();
   Put(0x10);  // position 0
-  const Bytes ack = Put(CMD_MOVE_DIRECT);
-  ASSERT_EQ(ack.size(), 2u);
-  EXPECT_TRUE(ack[1] & STATUS_ALARM);
+  EXPECT_EQ(Put(CMD_MOVE_DIRECT), (Bytes{STATUS_READY | STATUS_ACK, STATUS_READY, kError}));
   EXPECT_EQ(Put(CMD_STATUS_RELEASE).back(), kReady);
+
+  StoreEvenTable(5, 1);
+  Put(0x17);  // position 7 of 5
+  EXPECT_EQ(Put(CMD_MOVE_LEFT), (Bytes{STATUS_READY | STATUS_ACK, STATUS_READY})) << "waits for its start";
+  EXPECT_EQ(Put(CMD_START), (Bytes{STATUS_READY | STATUS_ACK, STATUS_READY, kError}));
 }
 
 TEST_F(EngineTest, JogMovesASmallStep) {
