@@ -122,6 +122,16 @@ INSTANTIATE_TEST_SUITE_P(All, VioPageTest,
                                            PageCase{3, 0, 0, 0}),
                          [](const auto& info) { return "how" + std::to_string(info.param.how); });
 
+// Only the adapter's pages can be addressed; a page beyond them is refused and changes nothing.
+TEST_F(VioTest, APageBeyondTheAdaptersMemoryIsRefused) {
+  ASSERT_EQ(VioSetPage(2, 1), 1);
+  EXPECT_EQ(VioSetPage(2, platform::kPageCount), 0);
+  EXPECT_EQ(VioSetPage(0, -1), 0);
+  VioPutCell(0, 0, 'p', 7);
+  EXPECT_EQ(terminal.shown_page(), 1);
+  EXPECT_EQ(terminal.Page(1)[0], 0x0770);
+}
+
 TEST_F(VioTest, SetModeReturnsToPageZeroAndTheScreenTarget) {
   std::vector<Cell> buffer(platform::kScreenCells, 0);
   VioSetPage(2, 2);
