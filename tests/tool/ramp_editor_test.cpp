@@ -503,9 +503,17 @@ TEST_F(RampEditorTest, KeyHelpShowsUntilAKeyAndLeavesTheScreenAsItWas) {
   Type({KEY_F1});
   Then([&] {
     EXPECT_EQ(Text(25, 6, 30), "Tastenbelegung Rampenparameter");
-    EXPECT_EQ(Text(17, 8, 37), CP437("Return, Tab, \x19  :  Auswahl nach unten"));
-    EXPECT_EQ(Text(17, 11, 42), CP437("           ESC  :  Zurück zum letzten Menü"));
-    EXPECT_EQ(Text(17, 15, 45), CP437("            F5  :  Datenübertragung PC -> QTM"));
+    // German in both languages, one line per interior row 1..8 from interior column 1.
+    const std::vector<std::string_view> lines{CP437("Return, Tab, \x19  :  Auswahl nach unten"),
+                                              CP437("  Shift-Tab, \x18  :  Auswahl nach oben "),
+                                              CP437("        \x11-, -\x10  :  Wechsle Eingabepunkt"),
+                                              CP437("           ESC  :  Zurück zum letzten Menü"),
+                                              CP437("            F2  :  Datei laden"),
+                                              CP437("            F3  :  Datei speichern"),
+                                              CP437("            F4  :  Datenübertragung QTM -> PC"),
+                                              CP437("            F5  :  Datenübertragung PC -> QTM")};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(Text(17, 8 + static_cast<int>(i), static_cast<int>(lines[i].size())), lines[i]) << "line " << i + 1;
     EXPECT_EQ(AttrAt(17, 8), Tool().colours.col_help);
     EXPECT_EQ(AttrAt(15, 6), Tool().colours.col_field);
   });
