@@ -285,6 +285,8 @@ TEST_P(MainMenuTest, RampEntryRunsTheRampEditorInTheQtamBuildOnly) {
       EXPECT_EQ(now[static_cast<std::size_t>(row)], menu[static_cast<std::size_t>(row)]) << row;
     EXPECT_EQ(Selected(), 1);
   });
+  Type({KEY_UP});  // the menu moves its bar again once the editor is gone
+  Then([&] { EXPECT_EQ(Selected(), 0); });
   EXPECT_EQ(RunMenu(), 0);
 }
 
