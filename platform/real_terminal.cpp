@@ -199,8 +199,10 @@ void NcursesTerminal::ArmEmergencyRestore() {
 
 void NcursesTerminal::Restore() {
   emergency.out_fd.store(-1);
-  if (suspended_) return;
+  if (suspended_ && !handed_over_) return;
   set_term(screen_->screen);
+  if (handed_over_) reset_prog_mode();
+  handed_over_ = false;
   if (screen_->all_motion_mode) WriteAll(screen_->out_fd, kAllMotionOff);
   endwin();
   suspended_ = true;
@@ -443,21 +445,32 @@ void NcursesTerminal::Tone(unsigned freq) {
   beep();
 }
 
+// The child writes on the screen as the program left it (wiped, as a rule), so its messages show
+// there and not on the shell's own screen: the full-screen mode stays, only the terminal's line
+// settings go back to the shell's, with the cursor visible where the program put it.
 void NcursesTerminal::Suspend() {
   if (suspended_) return;
-  Restore();
+  Present();
+  set_term(screen_->screen);
+  if (screen_->all_motion_mode) WriteAll(screen_->out_fd, kAllMotionOff);
+  curs_set(1);
+  reset_shell_mode();
+  suspended_ = true;
+  handed_over_ = true;
 }
 
 void NcursesTerminal::Resume() {
   if (!suspended_) return;
   suspended_ = false;
   set_term(screen_->screen);
+  if (handed_over_) reset_prog_mode();
+  handed_over_ = false;
   clearok(curscr, TRUE);
   redraw_all_ = true;
   screen_->cursor_visible = -1;
   screen_->notice_cols = screen_->notice_rows = 0;
   screen_->all_motion_pending = screen_->all_motion_mode;
-  Present();  // the first refresh after endwin also brings back the program's terminal modes
+  Present();  // after endwin the first refresh also brings back the program's terminal modes
   emergency.out_fd.store(screen_->out_fd);
 }
 

@@ -96,7 +96,8 @@ class NcursesTerminal final : public Terminal {
   int mode_ = kColourTextMode;
   int shown_page_ = 0;
   bool tone_on_ = false;
-  bool suspended_ = false;
+  bool suspended_ = false;    // curses does not draw (the terminal is a child's or given back)
+  bool handed_over_ = false;  // suspended for a child, still in full-screen mode
 };
 
 }  // namespace platform

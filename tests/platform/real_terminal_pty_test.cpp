@@ -185,8 +185,15 @@ TEST(NcursesTerminalMouse, ReportsFeedTheDriverStateInDriverUnits) {
 
 constexpr const char* kLeaveFullScreen = "\033[?1049l";
 
-TEST(NcursesTerminalHandOver, SuspendGivesTheTerminalBackAndResumeRedrawsAll) {
-  PtyTerminal pty("xterm-256color");
+// A child run meanwhile writes on the program's screen as it was left, in the shell's line
+// settings (echo and line editing on).
+TEST(NcursesTerminalHandOver, SuspendHandsTheScreenToAChildAndResumeRedrawsAll) {
+  PtyTerminal pty(nullptr);
+  termios cooked{};
+  ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &cooked), 0);
+  cooked.c_lflag |= ICANON | ECHO;
+  ASSERT_EQ(tcsetattr(pty.pty().slave_fd(), TCSANOW, &cooked), 0);
+  pty.Start("xterm-256color");
   NcursesTerminal& terminal = pty.terminal();
   PutText(terminal.Page(0), 5, 5, "\x0E", 0x07);
   terminal.Present();
@@ -194,13 +201,20 @@ TEST(NcursesTerminalHandOver, SuspendGivesTheTerminalBackAndResumeRedrawsAll) {
 
   terminal.Suspend();
   const std::string handed = pty.Drain();
-  EXPECT_NE(handed.find(kLeaveFullScreen), std::string::npos) << handed;
+  EXPECT_EQ(handed.find(kLeaveFullScreen), std::string::npos) << handed;
   EXPECT_NE(handed.find("\033[?1003l"), std::string::npos) << handed;
+  termios child_modes{};
+  ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &child_modes), 0);
+  EXPECT_NE(child_modes.c_lflag & ECHO, 0u);
+  EXPECT_NE(child_modes.c_lflag & ICANON, 0u);
   terminal.Present();  // the child owns the terminal meanwhile
   EXPECT_EQ(pty.Drain(), "");
 
   terminal.Resume();
   const std::string back = pty.Drain();
+  termios program_modes{};
+  ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &program_modes), 0);
+  EXPECT_EQ(program_modes.c_lflag & (ECHO | ICANON), 0u);
   EXPECT_NE(back.find("♫"), std::string::npos) << back;
   EXPECT_NE(back.find("\033[?1003h"), std::string::npos) << back;
 }
