@@ -20,10 +20,8 @@ run: build-release
 test: build-asan
 	@ctest --preset asan -j $(JOBS)
 
-bench: setup
-	@cmake --preset debug -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build --preset debug -j $(JOBS)
-	@for b in build/debug/bench/bench_*; do $$b; done
+bench: build-release
+	@for b in build/release/bench/bench_*; do $$b; done
 
 clean:
 	rm -rf build
