@@ -11,6 +11,7 @@
 #include "platform/real_pty.h"
 #include "sim/engine.h"
 #include "sim/host.h"
+#include "sim/pty_hop.h"
 
 namespace sim {
 namespace {
@@ -32,7 +33,7 @@ void ResetChildSignals() {
   for (int sig : {SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) signal(sig, SIG_DFL);
 }
 
-[[noreturn]] void RunChild(platform::RealPty& pty, const Options& options, pid_t parent) {
+[[noreturn]] void RunChild(platform::RealPty& pty, const Options& options, PtyHop hop, pid_t parent) {
   ResetChildSignals();
   // Ends with the program, however it ends.
   prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -40,6 +41,7 @@ void ResetChildSignals() {
   Engine engine(options);
   HostConfig config;
   config.line_speed = options.line_speed;
+  config.hop = hop;
   config.exit_on_hangup = false;  // the program may close and reopen its port
   std::string error;
   const int status = ServeHost(pty, engine, config, &child_stop, &error);
@@ -60,13 +62,15 @@ bool WaitForExit(pid_t pid, int wait_ms) {
 std::unique_ptr<ChildSimulator> ChildSimulator::Start(const Options& options, std::string* error) {
   auto pty = platform::RealPty::Open(error);
   if (!pty) return nullptr;
+  // Before the program has the path: none of its bytes may meet the measuring ones.
+  const PtyHop hop = options.line_speed ? MeasurePtyHop(*pty) : PtyHop{};
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     *error = std::string("fork: ") + std::strerror(errno);
     return nullptr;
   }
-  if (pid == 0) RunChild(*pty, options, parent);
+  if (pid == 0) RunChild(*pty, options, hop, parent);
   // The child holds the line open until the program has opened it.
   return std::unique_ptr<ChildSimulator>(new ChildSimulator(pid, pty->slave_path()));
 }

@@ -32,16 +32,22 @@ constexpr LineTime kWakeAhead = std::chrono::microseconds(50);
 
 std::uint64_t Ms(LineTime time) { return static_cast<std::uint64_t>(duration_cast<milliseconds>(time).count()); }
 
-// A byte on its way, and when it has arrived at the far end.
+// A byte on its way, and when the host hands it on: to the engine when the controller has it in full,
+// to the pseudo-terminal when it is to reach the program (sim/line_pacing.h).
 struct InFlight {
-  LineTime arrives;
+  LineTime due;
   std::uint8_t byte;
 };
 
 class HostLoop {
  public:
   HostLoop(platform::RealPty& pty, Engine& engine, const HostConfig& config, platform::TraceLog* trace)
-      : pty_(pty), engine_(engine), config_(config), trace_(trace), start_(Clock::now()) {}
+      : pty_(pty),
+        engine_(engine),
+        config_(config),
+        trace_(trace),
+        start_(Clock::now()),
+        pacing_(config.hop) {}
 
   // False when the loop is to end (hang-up); *error set on a failure.
   bool Turn(std::string* error);
@@ -78,8 +84,8 @@ std::optional<LineTime> HostLoop::NextSendStart() const {
 
 LineTime HostLoop::NextWake(LineTime now) const {
   LineTime wake = now + kIdleWait;
-  if (!to_controller_.empty()) wake = std::min(wake, to_controller_.front().arrives);
-  if (!to_program_.empty()) wake = std::min(wake, to_program_.front().arrives);
+  if (!to_controller_.empty()) wake = std::min(wake, to_controller_.front().due);
+  if (!to_program_.empty()) wake = std::min(wake, to_program_.front().due);
   if (const auto start = NextSendStart()) wake = std::min(wake, *start);
   return std::max(wake, now);
 }
@@ -129,13 +135,13 @@ bool HostLoop::ReadFromProgram(std::string* error) {
 // Plays the controller's side up to now in the order of the line: what it sent before each byte of
 // the program came in, the byte, and its answer to it.
 void HostLoop::RunController(LineTime now) {
-  while (!to_controller_.empty() && to_controller_.front().arrives <= now) {
+  while (!to_controller_.empty() && to_controller_.front().due <= now) {
     const InFlight in = to_controller_.front();
     to_controller_.pop_front();
-    TakeFromController(in.arrives);
-    engine_.Receive(in.byte, Ms(in.arrives));
-    last_heard_ = in.arrives;
-    TakeFromController(in.arrives);
+    TakeFromController(in.due);
+    engine_.Receive(in.byte, Ms(in.due));
+    last_heard_ = in.due;
+    TakeFromController(in.due);
   }
   engine_.Advance(Ms(now));
   TakeFromController(now);
@@ -163,7 +169,7 @@ void HostLoop::TakeFromController(LineTime by) {
 bool HostLoop::WriteToProgram(LineTime now, std::string* error) {
   std::array<std::uint8_t, 256> buffer{};
   std::size_t count = 0;
-  while (count < buffer.size() && !to_program_.empty() && to_program_.front().arrives <= now) {
+  while (count < buffer.size() && !to_program_.empty() && to_program_.front().due <= now) {
     buffer[count++] = to_program_.front().byte;
     to_program_.pop_front();
   }

@@ -5,11 +5,13 @@
 
 #include "platform/real_pty.h"
 #include "sim/engine.h"
+#include "sim/line_pacing.h"
 
 namespace sim {
 
 struct HostConfig {
   bool line_speed = false;     // paced like a 9600-baud 8E1 line, both directions (sim/line_pacing.h)
+  PtyHop hop;                  // with line_speed: the pseudo-terminal's own delays (sim/pty_hop.h)
   std::string trace_path;      // empty: no trace
   bool exit_on_hangup = true;  // else the slave is taken again and the next program is served
 };

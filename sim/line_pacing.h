@@ -25,16 +25,30 @@ class Wire {
   LineTime free_at_{LineTime::min()};
 };
 
+// What a byte spends in the pseudo-terminal itself on its way in (program to host) and out (host to
+// program). A real line has no such hop, so the pacing takes it off: the fastest hop seen, so that the
+// simulated line is never the faster one (a slower hop only makes a byte later).
+struct PtyHop {
+  LineTime in{0};
+  LineTime out{0};
+};
+
 class LinePacing {
  public:
-  // The program wrote a byte at `written`: when the controller has received it in full.
-  LineTime ToController(LineTime written) { return to_controller_.Carry(written); }
-  // The controller has a byte ready to send at `ready`: when the program can read it.
-  LineTime ToProgram(LineTime ready) { return to_program_.Carry(ready); }
+  LinePacing() = default;
+  explicit LinePacing(PtyHop hop) : hop_(hop) {}
+
+  // The host read a byte of the program at `read`: when the controller has received it in full. The
+  // program's UART started it when it was written, one inward hop before it was read.
+  LineTime ToController(LineTime read) { return to_controller_.Carry(read - hop_.in); }
+  // The controller has a byte ready to send at `ready`: when to hand it to the pseudo-terminal, one
+  // outward hop before its last bit is to be at the program.
+  LineTime ToProgram(LineTime ready) { return to_program_.Carry(ready) - hop_.out; }
   // When the controller's next byte, ready at `ready`, goes onto the line.
   LineTime ControllerSendStart(LineTime ready) const { return to_program_.StartOf(ready); }
 
  private:
+  PtyHop hop_;
   Wire to_controller_;
   Wire to_program_;
 };

@@ -13,6 +13,7 @@
 #include "sim/command_line.h"
 #include "sim/engine.h"
 #include "sim/host.h"
+#include "sim/pty_hop.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qtsim: %s\n", error.c_str());
     return 1;
   }
+  // Before anyone has the path: none of a program's bytes may meet the measuring ones.
+  const sim::PtyHop hop = line->options.line_speed ? sim::MeasurePtyHop(*pty) : sim::PtyHop{};
   if (!line->link_path.empty() && !MakeLink(line->link_path, pty->slave_path(), &error)) {
     std::fprintf(stderr, "qtsim: %s\n", error.c_str());
     return 1;
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
   sim::Engine engine(line->options);
   sim::HostConfig config;
   config.line_speed = line->options.line_speed;
+  config.hop = hop;
   config.trace_path = line->trace_path;
   const int status = sim::ServeHost(*pty, engine, config, &stop_requested, &error);
   if (status != 0) std::fprintf(stderr, "qtsim: %s\n", error.c_str());

@@ -76,5 +76,55 @@ TEST(LinePacingTest, AnEchoedExchangeTakesTwoCharacterTimesPerByte) {
   EXPECT_EQ(now - begin, kBytes * 2 * T);
 }
 
+
+// The pseudo-terminal's own hops, 60 us in and 80 us out, as the host measures them.
+constexpr PtyHop kHop{microseconds(60), microseconds(80)};
+
+TEST(LinePacingTest, WithHopsAByteStartsWhenWrittenAndItsEchoIsHandedOverAHopBeforeItIsDue) {
+  LinePacing line(kHop);
+  const LineTime read{microseconds(1000)};
+  const LineTime written = read - kHop.in;
+  const LineTime heard = line.ToController(read);
+  EXPECT_EQ(heard, written + T);
+  EXPECT_EQ(line.ControllerSendStart(heard), heard) << "the hop takes nothing off the wire's own times";
+  EXPECT_EQ(line.ToProgram(heard), written + 2 * T - kHop.out);
+}
+
+TEST(LinePacingTest, WithHopsAByteNeverStartsBeforeTheWireIsFree) {
+  LinePacing line(kHop);
+  const LineTime first_end = line.ToController(LineTime(0));
+  ASSERT_EQ(first_end, T - kHop.in);
+  // Read less than a hop after the first one's end: taken back by the hop it would overlap it.
+  EXPECT_EQ(line.ToController(first_end + kHop.in / 2), first_end + T);
+  // Several bytes the controller has ready at once: each handed over a hop before its own end.
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(line.ToProgram(LineTime(0)), i * T - kHop.out) << i;
+  EXPECT_EQ(line.ControllerSendStart(LineTime(0)), 3 * T) << "the wire is busy to the last one's end";
+}
+
+// The program writes each byte once the echo of the one before is in, over a pseudo-terminal whose
+// hops are the measured fastest or slower: every echo takes two character times at least, exactly two
+// when the hops are the fastest.
+TEST(LinePacingTest, WithHopsAnEchoedExchangeIsNeverFasterThanTheLine) {
+  struct Case {
+    LineTime in_extra;
+    LineTime out_extra;
+  };
+  for (const Case& hops : {Case{LineTime(0), LineTime(0)}, Case{microseconds(40), LineTime(0)},
+                           Case{LineTime(0), microseconds(70)}, Case{microseconds(15), microseconds(300)}}) {
+    LinePacing line(kHop);
+    constexpr int kBytes = 200;
+    LineTime program_time{microseconds(250)};
+    const LineTime begin = program_time;
+    for (int i = 0; i < kBytes; ++i) {
+      const LineTime read = program_time + kHop.in + hops.in_extra;
+      const LineTime handed = line.ToProgram(line.ControllerSendStart(line.ToController(read)));
+      const LineTime echo_in = handed + kHop.out + hops.out_extra;
+      ASSERT_GE(echo_in - program_time, 2 * T) << i;
+      program_time = echo_in;
+    }
+    EXPECT_EQ(program_time - begin, kBytes * (2 * T + hops.in_extra + hops.out_extra));
+  }
+}
+
 }  // namespace
 }  // namespace sim
