@@ -36,6 +36,11 @@ bool TakeLongOption(const std::string& arg, LongOptions& options) {
     options.transfer_file = *file;
     return true;
   }
+  // A mistyped --device must not quietly leave the program on another port.
+  if (arg.starts_with("--") && arg.size() > 2) {
+    if (options.unknown.empty()) options.unknown = arg;
+    return true;
+  }
   return false;
 }
 

@@ -20,6 +20,7 @@ struct LongOptions {
   bool version = false;               // --version
   Transfer transfer = Transfer::None;  // --send=FILE / --receive=FILE, the later one wins
   std::filesystem::path transfer_file;
+  std::string unknown;  // the first "--" option that is none of these
 };
 
 // Takes the long options out of args; the one-letter arguments stay in their order.

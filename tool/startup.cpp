@@ -53,6 +53,8 @@ struct EndOfProcessOnReturn {
   ~EndOfProcessOnReturn() { CloseAtEndOfProcess(); }
 };
 
+constexpr int kBadOption = 2;
+
 int Print(std::ostream& stream, const std::string& text, int status) {
   stream << text << std::flush;
   return status;
@@ -130,6 +132,11 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   RegisterEndOfProcess(services);
   const EndOfProcessOnReturn end_on_return;
   const LongOptions options = TakeLongOptions(args);
+  if (!options.unknown.empty())
+    return Print(services.err,
+                 std::string(services.profile.program_name) + ": unknown option " + options.unknown +
+                     " (long options: --device=PATH --sim --trace=FILE --send=FILE --receive=FILE --help --version)\n",
+                 kBadOption);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 

@@ -39,8 +39,8 @@ struct ToolServices {
   std::function<void(void (*)())> at_exit;
 };
 
-// The program: args without the program name. Gives the exit status of the usage text, --version
-// and --send/--receive; otherwise it ends only through ToolExit (or the kit's fatal error).
+// The program: args without the program name. Gives the exit status of the usage text, --version,
+// --send/--receive and of an unknown long option (2); otherwise it ends only through ToolExit (or the kit's fatal error).
 int ToolMain(std::vector<std::string> args, ToolServices& services);
 
 // Opens the run's port: 9600 baud, even parity, 8 data bits, 1 stop bit. 1 when it opened.

@@ -79,7 +79,8 @@ TEST(LongOptions, AreTakenOutBeforeTheOneLetterRules) {
   std::vector<std::string> args{"--sim", "e", "--device=/dev/ttyUSB0", "--trace=line.log", "2",
                                 "--send=a.RPM", "--receive=b.SPM", "--device", "--bogus"};
   const LongOptions options = TakeLongOptions(args);
-  EXPECT_EQ(args, (std::vector<std::string>{"e", "2", "--device", "--bogus"}));
+  EXPECT_EQ(args, (std::vector<std::string>{"e", "2"}));
+  EXPECT_EQ(options.unknown, "--device") << "a long option without its value is no option; the first one is told";
   EXPECT_TRUE(options.sim);
   EXPECT_EQ(options.device, "/dev/ttyUSB0");
   EXPECT_EQ(options.trace, "line.log");

@@ -236,5 +236,15 @@ TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWit
   EXPECT_EQ(backends.terminal_starts, 0);
 }
 
+TEST_F(StartupRunTest, MistypedLongOptionEndsWithStatusTwoBeforeAnyPortIsOpened) {
+  for (const char* typo : {"--devcie=/dev/ttyUSB0", "--Sim"}) {
+    err.str("");
+    EXPECT_EQ(Run({"e", typo, "c"}), 2) << typo;
+    EXPECT_EQ(err.str().rfind(std::string("QTAM2: unknown option ") + typo, 0), 0u) << err.str();
+  }
+  EXPECT_EQ(backends.terminal_starts, 0);
+  EXPECT_FALSE(port.IsOpen());
+}
+
 }  // namespace
 }  // namespace tool
