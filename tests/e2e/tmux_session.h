@@ -60,13 +60,13 @@ class TmuxSession {
   }
   void Text(const std::string& text) { Tmux({"send-keys", "-t", "t", "-l", text}); }
 
-  // For a key whose effect does not show in the text: gives the program time to take it and to
-  // wait for the next one (its key loops discard keys typed ahead).
-  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+  // The program's key loops discard keys typed ahead, and a screen can show before its loop waits:
+  // after a key, or after a screen has come, give the program time to reach its wait.
+  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
 
   std::string Screen() { return Tmux({"capture-pane", "-p", "-t", "t"}); }
 
-  // Waits (up to 15 s of real time) until the screen shows text; the screen then.
+  // Waits (up to 15 s of real time) until the screen shows text, then settles; the screen then.
   bool WaitFor(const std::string& text, std::string* screen_out = nullptr) {
     std::string screen;
     for (int i = 0; i < 300; ++i) {
@@ -74,8 +74,13 @@ class TmuxSession {
       if (screen.find(text) != std::string::npos) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    const bool found = screen.find(text) != std::string::npos;
+    if (found) {
+      Settle();
+      screen = Screen();  // the whole screen: it may still have been drawing when the text came
+    }
     if (screen_out != nullptr) *screen_out = screen;
-    return screen.find(text) != std::string::npos;
+    return found;
   }
 
   // The program's exit status once it has ended (up to 15 s), -1 while it still runs.
