@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -87,7 +88,9 @@ class TmuxSession {
   int WaitForExit() {
     for (int i = 0; i < 300; ++i) {
       const std::string dead = Tmux({"display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}"});
-      if (dead.rfind("1 ", 0) == 0) return std::stoi(dead.substr(2));
+      // The pane can be dead a moment before tmux has its exit status.
+      if (dead.rfind("1 ", 0) == 0 && dead.size() > 2 && std::isdigit(static_cast<unsigned char>(dead[2])))
+        return std::stoi(dead.substr(2));
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
