@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/serial_peer.h"
 #include "platform/serial_port.h"
 
 namespace platform {
-
-class SerialPeer {
- public:
-  virtual ~SerialPeer() = default;
-  virtual void Receive(std::uint8_t byte, std::uint64_t now_ms) = 0;
-  // Moves up to into.size() of the bytes due by now_ms into into; gives how many.
-  virtual std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) = 0;
-};
 
 class LoopbackSerialPort final : public SerialPort {
  public:

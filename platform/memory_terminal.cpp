@@ -18,7 +18,7 @@ void MemoryTerminal::PushText(std::string_view cp437) {
   for (char c : cp437) PushKey(static_cast<std::uint8_t>(c));
 }
 void MemoryTerminal::PushMouse(int buttons, int col, int row) {
-  script_.emplace_back(MouseChange{buttons, col * 8, row * 8});
+  script_.emplace_back(MouseChange{buttons, col, row});
 }
 void MemoryTerminal::PushClick(int col, int row) {
   PushMouse(1, col, row);
@@ -48,16 +48,13 @@ bool MemoryTerminal::Advance() {
 }
 
 void MemoryTerminal::ApplyMouse(const MouseChange& change) {
-  for (int b = 0; b < 2; ++b) {
-    const int bit = 1 << b;
-    if ((change.buttons & bit) && !(mouse_.buttons & bit)) {
-      auto& p = presses_[static_cast<std::size_t>(b)];
-      ++p.count;
-      p.x = change.x;
-      p.y = change.y;
-    }
+  const int before = mouse_.Status().buttons;
+  for (int button = 0; button < 2; ++button) {
+    const int bit = 1 << button;
+    if ((change.buttons & bit) && !(before & bit)) mouse_.Press(button, change.col, change.row);
+    if (!(change.buttons & bit) && (before & bit)) mouse_.Release(button, change.col, change.row);
   }
-  mouse_ = {change.buttons, change.x, change.y};
+  mouse_.MoveTo(change.col, change.row);
 }
 
 bool MemoryTerminal::KeyWaiting() {
@@ -129,18 +126,9 @@ bool MemoryTerminal::MouseReset(int& button_count) {
   mouse_visible_ = false;
   return true;
 }
-MouseStatusInfo MemoryTerminal::MouseStatus() { return mouse_; }
-MousePressInfo MemoryTerminal::MousePress(int button) {
-  auto& p = presses_[static_cast<std::size_t>(std::clamp(button, 0, 1))];
-  MousePressInfo info = p;
-  info.buttons = mouse_.buttons;
-  p.count = 0;
-  return info;
-}
-void MemoryTerminal::MouseSetPosition(int x, int y) {
-  mouse_.x = x;
-  mouse_.y = y;
-}
+MouseStatusInfo MemoryTerminal::MouseStatus() { return mouse_.Status(); }
+MousePressInfo MemoryTerminal::MousePress(int button) { return mouse_.TakePresses(std::clamp(button, 0, 1)); }
+void MemoryTerminal::MouseSetPosition(int x, int y) { mouse_.SetPosition(x, y); }
 void MemoryTerminal::MouseSaveState(std::span<std::uint8_t> into) {
   std::fill(into.begin(), into.end(), 0);
   if (into.size() >= 1) into[0] = mouse_visible_ ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/mouse_driver_state.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -84,7 +85,7 @@ class MemoryTerminal final : public Terminal {
 
  private:
   struct MouseChange {
-    int buttons, x, y;
+    int buttons, col, row;
   };
   struct QuietPoll {};
   using Step = std::variant<KeyCode, MouseChange, std::uint8_t, std::function<void()>, QuietPoll>;
@@ -107,8 +108,7 @@ class MemoryTerminal final : public Terminal {
 
   bool mouse_present_ = true;
   bool mouse_visible_ = false;
-  MouseStatusInfo mouse_{};
-  std::array<MousePressInfo, 2> presses_{};
+  MouseDriverState mouse_;
   std::vector<unsigned> tones_;
   int suspend_count_ = 0;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/real_terminal_keys.h"
-#include "platform/real_terminal_mouse.h"
+#include "platform/mouse_driver_state.h"
 #include "platform/real_terminal_render.h"
 #include "platform/terminal.h"
 

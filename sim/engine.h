@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/loopback_serial_port.h"
+#include "platform/serial_peer.h"
 #include "sim/model.h"
 #include "sim/options.h"
 

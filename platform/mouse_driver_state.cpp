@@ -1,4 +1,4 @@
-#include "platform/real_terminal_mouse.h"
+#include "platform/mouse_driver_state.h"
 
 #include <algorithm>
 
