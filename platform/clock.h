@@ -17,12 +17,14 @@ class Clock {
   // True once after the tick count has wrapped at midnight; reading clears it.
   virtual bool TakeMidnightFlag() = 0;
 
-  // Milliseconds on a monotonic scale (for pacing and traces; never wraps).
-  virtual std::uint64_t MonotonicMs() = 0;
+  // Microseconds on a monotonic scale (for pacing and traces; never wraps).
+  virtual std::uint64_t MonotonicUs() = 0;
+  std::uint64_t MonotonicMs() { return MonotonicUs() / 1000; }
 
-  // Idle until input is ready on one of the watched descriptors or max_ms have passed.
-  // The real clock sleeps in poll(); the fake clock jumps max_ms ahead.
-  virtual void Wait(int max_ms) = 0;
+  // Idle until input is ready on one of the watched descriptors or max_us have passed; 0 looks at
+  // the descriptors without sleeping. The real clock sleeps in poll(); the fake clock jumps ahead.
+  virtual void WaitUs(std::uint64_t max_us) = 0;
+  void Wait(int max_ms) { WaitUs(static_cast<std::uint64_t>(max_ms > 0 ? max_ms : 0) * 1000); }
 };
 
 }  // namespace platform

@@ -24,14 +24,14 @@ bool FakeClock::TakeMidnightFlag() {
   return flag;
 }
 
-std::uint64_t FakeClock::MonotonicMs() { return monotonic_us_ / 1000; }
+std::uint64_t FakeClock::MonotonicUs() { return monotonic_us_; }
 
-void FakeClock::Wait(int max_ms) {
-  const std::uint64_t ms = static_cast<std::uint64_t>(std::max(max_ms, 1));
-  waited_ms_ += ms;
-  if (waited_ms_ > wait_budget_ms_)
+void FakeClock::WaitUs(std::uint64_t max_us) {
+  const std::uint64_t us = std::max<std::uint64_t>(max_us, 1);
+  waited_us_ += us;
+  if (waited_us_ / 1000 > wait_budget_ms_)
     throw std::runtime_error("fake clock: the code under test waits for something that never comes");
-  AdvanceMs(ms);
+  AdvanceUs(us);
 }
 
 namespace {

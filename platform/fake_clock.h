@@ -12,14 +12,14 @@ class FakeClock final : public Clock {
 
   std::uint32_t Ticks() override;
   bool TakeMidnightFlag() override;
-  std::uint64_t MonotonicMs() override;
-  void Wait(int max_ms) override;  // jumps max_ms (at least 1 ms) ahead
+  std::uint64_t MonotonicUs() override;
+  void WaitUs(std::uint64_t max_us) override;  // jumps max_us (at least 1 us) ahead
 
   void SetTicks(std::uint32_t ticks);  // the start of that tick, today
   void AdvanceMs(std::uint64_t ms);
   void AdvanceTicks(std::uint32_t ticks);
 
-  std::uint64_t waited_ms() const { return waited_ms_; }
+  std::uint64_t waited_ms() const { return waited_us_ / 1000; }
   // A code path that waits longer than this in total is taken to hang: Wait throws.
   void set_wait_budget_ms(std::uint64_t ms) { wait_budget_ms_ = ms; }
 
@@ -29,7 +29,7 @@ class FakeClock final : public Clock {
   std::uint64_t day_us_ = 0;        // microseconds since midnight
   std::uint64_t monotonic_us_ = 0;
   bool midnight_ = false;
-  std::uint64_t waited_ms_ = 0;
+  std::uint64_t waited_us_ = 0;
   std::uint64_t wait_budget_ms_;
 };
 

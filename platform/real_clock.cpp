@@ -21,7 +21,7 @@ LocalInstant SystemLocalTime() {
           seconds * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000)};
 }
 
-std::uint64_t MonotonicUs() {
+std::uint64_t SystemMonotonicUs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000);
@@ -58,26 +58,29 @@ bool RealClock::TakeMidnightFlag() {
   return std::exchange(midnight_, false);
 }
 
-std::uint64_t RealClock::MonotonicMs() { return MonotonicUs() / 1000; }
+std::uint64_t RealClock::MonotonicUs() { return SystemMonotonicUs(); }
 
-void RealClock::Wait(int max_ms) {
-  if (before_wait_) before_wait_();
+void RealClock::WaitUs(std::uint64_t max_us) {
+  // A look without sleeping shows nothing yet: the screen is brought up to date by the next wait
+  // that can sleep.
+  if (max_us > 0 && before_wait_) before_wait_();
   std::vector<int> fds;
   if (watched_) watched_(fds);
   std::vector<pollfd> polled;
   for (int fd : fds)
     if (fd >= 0) polled.push_back({fd, POLLIN, 0});
 
-  const std::uint64_t deadline_us = MonotonicUs() + static_cast<std::uint64_t>(std::max(max_ms, 0)) * 1000;
+  const std::uint64_t deadline_us = SystemMonotonicUs() + max_us;
   for (;;) {
-    const std::uint64_t now_us = MonotonicUs();
-    const int timeout_ms = now_us >= deadline_us ? 0 : static_cast<int>((deadline_us - now_us + 999) / 1000);
-    const int ready = poll(polled.data(), polled.size(), timeout_ms);
+    const std::uint64_t now_us = SystemMonotonicUs();
+    const std::uint64_t left_us = now_us >= deadline_us ? 0 : deadline_us - now_us;
+    const timespec timeout{static_cast<time_t>(left_us / 1'000'000), static_cast<long>(left_us % 1'000'000) * 1000};
+    const int ready = ppoll(polled.data(), polled.size(), &timeout, nullptr);
     if (ready <= 0) return;  // time is up, or a signal came: the caller looks again either way
     if (std::any_of(polled.begin(), polled.end(), HasInput)) return;
     for (auto& p : polled)
       if (p.revents) p.fd = -1;
-    if (timeout_ms == 0) return;
+    if (left_us == 0) return;
   }
 }
 

@@ -7,7 +7,7 @@ namespace serial {
 
 namespace {
 constexpr double kTimeoutTicksPerTenth = 1.82065;
-const int kTickMs = static_cast<int>(std::ceil(1000.0 / platform::kTicksPerSecond));
+const auto kTickUs = static_cast<std::uint64_t>(std::ceil(1e6 / platform::kTicksPerSecond));
 }  // namespace
 
 std::uint32_t TimeoutLimitTicks(std::uint16_t tenths) {
@@ -18,22 +18,25 @@ TickTimeout::TickTimeout(platform::Clock& clock, std::uint16_t tenths)
     : clock_(clock),
       limit_(TimeoutLimitTicks(tenths)),
       last_ticks_(clock.Ticks()),
-      last_tick_seen_ms_(clock.MonotonicMs()) {}
+      last_tick_seen_us_(clock.MonotonicUs()) {}
 
 bool TickTimeout::Expired() {
   const std::uint32_t now = clock_.Ticks();
   if (now != last_ticks_) {
     elapsed_ += (now + platform::kTicksPerDay - last_ticks_) % platform::kTicksPerDay;
     last_ticks_ = now;
-    last_tick_seen_ms_ = clock_.MonotonicMs();
+    last_tick_seen_us_ = clock_.MonotonicUs();
   }
   return elapsed_ > limit_;
 }
 
-void TickTimeout::IdleUntilNextTick() {
-  const std::uint64_t since_tick = clock_.MonotonicMs() - last_tick_seen_ms_;
-  const std::int64_t remaining = kTickMs - static_cast<std::int64_t>(since_tick);
-  clock_.Wait(static_cast<int>(std::max<std::int64_t>(remaining, 1)));
+void TickTimeout::IdleUntilNextTick(std::optional<std::uint64_t> wake_by_us) {
+  const std::uint64_t now = clock_.MonotonicUs();
+  const std::uint64_t since_tick = now - last_tick_seen_us_;
+  // At least a millisecond: the tick may be a little late to change.
+  std::uint64_t wait = since_tick + 1000 >= kTickUs ? 1000 : kTickUs - since_tick;
+  if (wake_by_us) wait = std::min(wait, *wake_by_us > now ? *wake_by_us - now : 0);
+  clock_.WaitUs(wait);
 }
 
 }  // namespace serial

@@ -4,6 +4,7 @@
 
 #include "serial/line_settings.h"
 #include "serial/receive_ring.h"
+#include "serial/reply_watch.h"
 #include "serial/tick_timeout.h"
 
 namespace serial {
@@ -15,6 +16,7 @@ struct UartState {
   platform::SerialPort& device;
   platform::Clock& clock;
   ReceiveRing ring;
+  ReplyWatch reply_watch;
   std::uint16_t timeout_tenths;
   int port = 1;
   bool open = false;
@@ -61,8 +63,10 @@ int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits) {
   if (uart.open) CloseDevice(uart);
   uart.ring.Clear();
   uart.port = UartPortNumber(port);
-  const platform::OpenResult result =
-      uart.device.Open(uart.port, UartLineSettings(baud, parity, data_bits, stop_bits));
+  const platform::LineSettings settings = UartLineSettings(baud, parity, data_bits, stop_bits);
+  uart.reply_watch = ReplyWatch();
+  uart.reply_watch.SetCharacterTime(CharacterTimeUs(settings));
+  const platform::OpenResult result = uart.device.Open(uart.port, settings);
   uart.open = result.ok;
   uart.open_error = result.ok ? std::string() : result.message;
   if (uart.open) uart.device.DiscardInput();
@@ -84,7 +88,10 @@ std::uint16_t UartPutByte(std::uint8_t byte) {
   TickTimeout timeout(uart.clock, uart.timeout_tenths);
   for (;;) {
     DrainDevice(uart);
-    if (uart.device.Write(byte)) return byte;
+    if (uart.device.Write(byte)) {
+      uart.reply_watch.Sent(uart.clock.MonotonicUs());
+      return byte;
+    }
     if (timeout.Expired()) return UART_TIMEOUT;
     timeout.IdleUntilNextTick();
   }
@@ -98,7 +105,7 @@ std::uint16_t UartGetByte() {
     DrainDevice(uart);
     if (timeout.Expired()) return UART_TIMEOUT;
     if (const auto value = uart.ring.Pop()) return *value;
-    timeout.IdleUntilNextTick();
+    timeout.IdleUntilNextTick(uart.reply_watch.WakeBy(uart.clock.MonotonicUs()));
   }
 }
 

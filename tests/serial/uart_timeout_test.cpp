@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
+#include "serial/reply_watch.h"
 #include "serial/tick_timeout.h"
 #include "uart_fixture.h"
 
@@ -83,30 +85,86 @@ TEST(UartSessionTimeout, StartsAtTenTenthsUnlessTheProgramSaysOtherwise) {
   EXPECT_EQ(TicksBetween(start, clock.Ticks()), 55u);
 }
 
-// Counts the waits, so that a driver that spins instead of idling shows.
-class CountingClock final : public platform::Clock {
+// Records the waits, so that a driver that spins instead of idling shows.
+class RecordingClock final : public platform::Clock {
  public:
+  struct Wait {
+    std::uint64_t at_us;
+    std::uint64_t max_us;
+  };
   std::uint32_t Ticks() override { return inner.Ticks(); }
   bool TakeMidnightFlag() override { return inner.TakeMidnightFlag(); }
-  std::uint64_t MonotonicMs() override { return inner.MonotonicMs(); }
-  void Wait(int max_ms) override {
-    ++waits;
-    inner.Wait(max_ms);
+  std::uint64_t MonotonicUs() override { return inner.MonotonicUs(); }
+  void WaitUs(std::uint64_t max_us) override {
+    waits.push_back({inner.MonotonicUs(), max_us});
+    inner.WaitUs(max_us);
   }
   platform::FakeClock inner;
-  int waits = 0;
+  std::vector<Wait> waits;
+};
+
+struct RecordingRig {
+  RecordingRig() : port(&peer, clock), session(port, clock, serial::kToolReceiveCapacity) {}
+  RecordingClock clock;
+  serial_test::ScheduledPeer peer;
+  platform::LoopbackSerialPort port;
+  serial::UartSession session;
 };
 
 TEST(UartWaiting, IdlesAboutOnceATickInsteadOfSpinning) {
-  CountingClock clock;
-  serial_test::ScheduledPeer peer;
-  platform::LoopbackSerialPort port(&peer, clock);
-  serial::UartSession session(port, clock, serial::kToolReceiveCapacity);
+  RecordingRig rig;
   serial_test::OpenDefault();
   serial::UartSetTimeout(20);
   EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
-  EXPECT_GE(clock.waits, 37);
-  EXPECT_LE(clock.waits, 40);
+  EXPECT_GE(rig.clock.waits.size(), 37u);
+  EXPECT_LE(rig.clock.waits.size(), 40u);
+}
+
+TEST(CharacterTime, CountsStartDataParityAndStopBits) {
+  struct Case {
+    platform::LineSettings settings;
+    std::uint64_t us;
+  };
+  for (const Case& c : {Case{{9600, platform::Parity::Even, 8, 1}, 1145}, Case{{9600, platform::Parity::None, 8, 1}, 1041},
+                        Case{{300, platform::Parity::Odd, 7, 2}, 36666}, Case{{19200, platform::Parity::None, 5, 1}, 364}})
+    EXPECT_EQ(serial::CharacterTimeUs(c.settings), c.us) << c.settings.baud << " baud, " << c.settings.data_bits << " bits";
+}
+
+// 9600 baud 8E1: a character takes 1145 us, so the answer to a byte sent at 0 cannot be there
+// before 2290 us; the driver watches for it from 250 us before that until 3435 us.
+TEST(UartWaiting, AfterASentByteWatchesForTheReplyWithoutSleepingThenIdlesAgain) {
+  RecordingRig rig;
+  serial_test::OpenDefault();
+  serial::UartSetTimeout(2);
+  const std::uint64_t sent = rig.clock.MonotonicUs();
+  ASSERT_EQ(serial::UartPutByte('a'), 'a');
+  EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
+
+  const auto& waits = rig.clock.waits;
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(waits.front().at_us - sent, 0u);
+  EXPECT_EQ(waits.front().max_us, 2040u);  // asleep until the watch begins
+  std::size_t looks = 0;
+  for (const auto& wait : waits) {
+    const std::uint64_t since = wait.at_us - sent;
+    if (since >= 2040 && since < 3435) {
+      EXPECT_EQ(wait.max_us, 0u) << "at " << since << " us";
+      ++looks;
+    } else if (since >= 3435) {
+      EXPECT_GE(wait.max_us, 1000u) << "at " << since << " us";
+    }
+  }
+  EXPECT_GT(looks, 0u);
+}
+
+TEST(UartWaiting, AReplyThatComesDuringTheWatchIsTakenAsItComes) {
+  RecordingRig rig;
+  serial_test::OpenDefault();
+  const std::uint64_t sent = rig.clock.MonotonicUs();
+  rig.peer.SendAt(sent / 1000 + 3, {'a'});
+  ASSERT_EQ(serial::UartPutByte('a'), 'a');
+  EXPECT_EQ(serial::UartGetByte(), 'a');
+  EXPECT_LE(rig.clock.MonotonicUs() - sent, 3001u);
 }
 
 TEST(UartWaiting, AByteThatArrivesDuringTheWaitEndsItEarly) {

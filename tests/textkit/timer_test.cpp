@@ -66,11 +66,11 @@ class SetBackOnFirstWait final : public platform::Clock {
   explicit SetBackOnFirstWait(std::uint32_t back) : back_(back) {}
   std::uint32_t Ticks() override { return inner.Ticks(); }
   bool TakeMidnightFlag() override { return inner.TakeMidnightFlag(); }
-  std::uint64_t MonotonicMs() override { return inner.MonotonicMs(); }
-  void Wait(int max_ms) override {
+  std::uint64_t MonotonicUs() override { return inner.MonotonicUs(); }
+  void WaitUs(std::uint64_t max_us) override {
     if (back_ != 0) inner.SetTicks(inner.Ticks() - back_);
     back_ = 0;
-    inner.Wait(max_ms);
+    inner.WaitUs(max_us);
   }
   platform::FakeClock inner;
 
