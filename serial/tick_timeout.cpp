@@ -30,13 +30,10 @@ bool TickTimeout::Expired() {
   return elapsed_ > limit_;
 }
 
-void TickTimeout::IdleUntilNextTick(std::optional<std::uint64_t> wake_by_us) {
-  const std::uint64_t now = clock_.MonotonicUs();
-  const std::uint64_t since_tick = now - last_tick_seen_us_;
+void TickTimeout::IdleUntilNextTick() {
+  const std::uint64_t since_tick = clock_.MonotonicUs() - last_tick_seen_us_;
   // At least a millisecond: the tick may be a little late to change.
-  std::uint64_t wait = since_tick + 1000 >= kTickUs ? 1000 : kTickUs - since_tick;
-  if (wake_by_us) wait = std::min(wait, *wake_by_us > now ? *wake_by_us - now : 0);
-  clock_.WaitUs(wait);
+  clock_.WaitUs(since_tick + 1000 >= kTickUs ? 1000 : kTickUs - since_tick);
 }
 
 }  // namespace serial

@@ -3,7 +3,6 @@
 // trunc(tenths x 1.82065) have passed. Ticks are summed step by step, so midnight (where the
 // count starts again at 0) costs nothing.
 #include <cstdint>
-#include <optional>
 
 #include "platform/clock.h"
 
@@ -16,9 +15,8 @@ class TickTimeout {
   TickTimeout(platform::Clock& clock, std::uint16_t tenths);
 
   bool Expired();
-  // Idles until about the next tick, or earlier when input arrives or wake_by_us (on the clock's
-  // monotonic scale) comes first; a wake_by_us that has come only looks for input.
-  void IdleUntilNextTick(std::optional<std::uint64_t> wake_by_us = std::nullopt);
+  // Idles until about the next tick (or earlier, when input arrives).
+  void IdleUntilNextTick();
 
  private:
   platform::Clock& clock_;

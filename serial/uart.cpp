@@ -105,7 +105,10 @@ std::uint16_t UartGetByte() {
     DrainDevice(uart);
     if (timeout.Expired()) return UART_TIMEOUT;
     if (const auto value = uart.ring.Pop()) return *value;
-    timeout.IdleUntilNextTick(uart.reply_watch.WakeBy(uart.clock.MonotonicUs()));
+    if (uart.reply_watch.Watching(uart.clock.MonotonicUs()))
+      uart.clock.WaitUs(0);  // looks at the device without sleeping
+    else
+      timeout.IdleUntilNextTick();
   }
 }
 

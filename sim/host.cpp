@@ -29,6 +29,11 @@ constexpr LineTime kIdleWait = std::chrono::seconds(1);
 // A sleeping process is woken some tens of microseconds late; a paced host sleeps until this much
 // before its next due time and then keeps looking, so that no character comes late by the wake-up.
 constexpr LineTime kWakeAhead = std::chrono::microseconds(50);
+// While bytes go back and forth, a paced host does not sleep at all: a host asleep between them,
+// and its idle processor, are woken late at every byte, which adds several per cent to a transfer
+// that waits for the echo of each one. Three character times after the line last carried a byte
+// of the program's or its own, it sleeps again.
+constexpr LineTime kExchangeWatch = 3 * kCharacterTime;
 
 std::uint64_t Ms(LineTime time) { return static_cast<std::uint64_t>(duration_cast<milliseconds>(time).count()); }
 
@@ -71,6 +76,7 @@ class HostLoop {
   std::deque<InFlight> to_controller_;
   std::deque<InFlight> to_program_;
   LineTime last_heard_{0};  // when the controller had the program's last byte in full
+  LineTime watch_until_{0};  // a paced host looks without sleeping until then (kExchangeWatch)
   bool program_spoke_ = false;
 };
 
@@ -93,7 +99,7 @@ LineTime HostLoop::NextWake(LineTime now) const {
 bool HostLoop::Turn(std::string* error) {
   const LineTime before = Now();
   LineTime wait = NextWake(before) - before;
-  if (config_.line_speed) wait = std::max(LineTime::zero(), wait - kWakeAhead);
+  if (config_.line_speed) wait = before < watch_until_ ? LineTime::zero() : std::max(LineTime::zero(), wait - kWakeAhead);
   const auto seconds = std::chrono::floor<std::chrono::seconds>(wait);
   const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
   pollfd watched{pty_.master_fd(), POLLIN, 0};
@@ -122,6 +128,7 @@ bool HostLoop::ReadFromProgram(std::string* error) {
   const LineTime now = Now();
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(count));
   if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Received, bytes, Ms(now));
+  if (count > 0) watch_until_ = now + kExchangeWatch;
   if (!program_spoke_ && count > 0) {
     // From now on the program's close is what hangs up the line.
     program_spoke_ = true;
@@ -176,6 +183,7 @@ bool HostLoop::WriteToProgram(LineTime now, std::string* error) {
   if (count == 0) return true;
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
   if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, Ms(now));
+  watch_until_ = now + kExchangeWatch;
   if (write(pty_.master_fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN) {
     *error = std::string("write: ") + std::strerror(errno);
     return false;

@@ -130,8 +130,8 @@ TEST(CharacterTime, CountsStartDataParityAndStopBits) {
     EXPECT_EQ(serial::CharacterTimeUs(c.settings), c.us) << c.settings.baud << " baud, " << c.settings.data_bits << " bits";
 }
 
-// 9600 baud 8E1: a character takes 1145 us, so the answer to a byte sent at 0 cannot be there
-// before 2290 us; the driver watches for it from 250 us before that until 3435 us.
+// 9600 baud 8E1: a character takes 1145 us; for three of them after a byte is sent the driver
+// looks for the answer without sleeping, then it idles a tick at a time again.
 TEST(UartWaiting, AfterASentByteWatchesForTheReplyWithoutSleepingThenIdlesAgain) {
   RecordingRig rig;
   serial_test::OpenDefault();
@@ -140,14 +140,10 @@ TEST(UartWaiting, AfterASentByteWatchesForTheReplyWithoutSleepingThenIdlesAgain)
   ASSERT_EQ(serial::UartPutByte('a'), 'a');
   EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
 
-  const auto& waits = rig.clock.waits;
-  ASSERT_FALSE(waits.empty());
-  EXPECT_EQ(waits.front().at_us - sent, 0u);
-  EXPECT_EQ(waits.front().max_us, 2040u);  // asleep until the watch begins
   std::size_t looks = 0;
-  for (const auto& wait : waits) {
+  for (const auto& wait : rig.clock.waits) {
     const std::uint64_t since = wait.at_us - sent;
-    if (since >= 2040 && since < 3435) {
+    if (since < 3435) {
       EXPECT_EQ(wait.max_us, 0u) << "at " << since << " us";
       ++looks;
     } else if (since >= 3435) {
@@ -155,6 +151,7 @@ TEST(UartWaiting, AfterASentByteWatchesForTheReplyWithoutSleepingThenIdlesAgain)
     }
   }
   EXPECT_GT(looks, 0u);
+  EXPECT_GT(rig.clock.waits.back().at_us - sent, 3435u);
 }
 
 TEST(UartWaiting, AReplyThatComesDuringTheWatchIsTakenAsItComes) {

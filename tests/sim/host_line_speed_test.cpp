@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -28,20 +29,29 @@ class RawLine {
   }
   ~RawLine() { close(fd_); }
   bool is_open() const { return fd_ >= 0; }
-  bool Put(char c) { return write(fd_, &c, 1) == 1; }
+  bool Put(char c) {
+    put_at_ = std::chrono::steady_clock::now();
+    return write(fd_, &c, 1) == 1;
+  }
+  // The answer to the last Put; the shortest time from a Put to its answer is kept.
   std::optional<char> Get() {
     char c = 0;
     pollfd readable{fd_, POLLIN, 0};
     if (poll(&readable, 1, kAnswerWaitMs) != 1 || read(fd_, &c, 1) != 1) return std::nullopt;
+    shortest_answer_ = std::min(shortest_answer_, std::chrono::steady_clock::now() - put_at_);
     return c;
   }
+  std::chrono::steady_clock::duration shortest_answer() const { return shortest_answer_; }
 
  private:
   int fd_;
+  std::chrono::steady_clock::time_point put_at_;
+  std::chrono::steady_clock::duration shortest_answer_ = std::chrono::steady_clock::duration::max();
 };
 
 // The ramp request: every character goes one way and its answer or echo the other, so each costs
 // two character times at least; 2 for the address and request letter, and one per reply character.
+// No single answer may come sooner either.
 TEST(HostLineSpeedTest, ARampRequestTakesAtLeastTwoCharacterTimesPerEchoedCharacter) {
   Options options;
   options.line_speed = true;
@@ -66,6 +76,7 @@ TEST(HostLineSpeedTest, ARampRequestTakesAtLeastTwoCharacterTimesPerEchoedCharac
   }
   const auto elapsed = std::chrono::steady_clock::now() - begin;
   EXPECT_GE(elapsed, (2 + kRampReplyLength) * 2 * kCharacterTime);
+  EXPECT_GE(line.shortest_answer(), 2 * kCharacterTime);
 }
 
 }  // namespace
