@@ -76,13 +76,18 @@ int Send(BlockKind kind, const std::filesystem::path& file, std::ostream& out, s
 }
 
 int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  std::string error;
+  // Found before the exchange, so that the controller is not read for a file that cannot be kept.
+  if (!CanWriteFileAtomically(file, error)) {
+    Complain(err, error);
+    return 1;
+  }
   ReceivedReply reply;
   const TransferResult result = ExchangeReceive(Tool().profile->address_char, kind, reply);
   if (Report(result, TransferDirection::Receive, out) != 0) return 1;
   // The exchange has checked that the record decodes.
   DecodeRecord(kind, reply.record);
   device_version() = reply.version;
-  std::string error;
   if (!WriteFileAtomically(file, EncodeParameterFile(kind), error)) {
     Complain(err, error);
     return 1;

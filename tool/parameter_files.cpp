@@ -244,14 +244,40 @@ std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::files
   return bytes;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                         std::string& error) {
+namespace {
+
+// The mkstemp pattern of the temporary file beside target: a hidden name without the kind's
+// extension, so that no listing shows it meanwhile.
+std::string TemporaryPattern(const std::filesystem::path& target) {
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  // A hidden name without the kind's extension, so that no listing shows it meanwhile.
   std::string temp_name(1, '.');
   temp_name += target.filename().string();
   temp_name += ".XXXXXX";
-  std::string temp = (dir / temp_name).string();
+  return (dir / temp_name).string();
+}
+
+}  // namespace
+
+bool CanWriteFileAtomically(const std::filesystem::path& target, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(target, ignored)) {
+    errno = EISDIR;
+    error = ErrnoText("cannot replace", target);
+    return false;
+  }
+  std::string temp = TemporaryPattern(target);
+  const FileDescriptor fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) {
+    error = ErrnoText("cannot create a file in the directory of", temp);
+    return false;
+  }
+  ::unlink(temp.c_str());
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         std::string& error) {
+  std::string temp = TemporaryPattern(target);
   if (!FillTemporary(temp, bytes, error)) return false;
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     error = ErrnoText("cannot replace", target);

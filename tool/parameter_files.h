@@ -49,6 +49,9 @@ std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::files
 // failure the temporary file is removed, target is as it was, and error says why.
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                          std::string& error);
+// Whether WriteFileAtomically could write target now (it is no directory, and a file can be made
+// beside it); error says why not. Nothing is left behind.
+bool CanWriteFileAtomically(const std::filesystem::path& target, std::string& error);
 
 }  // namespace tool
 

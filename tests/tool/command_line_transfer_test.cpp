@@ -218,13 +218,15 @@ TEST_F(CommandLineTransferTest, FailedReceiveKeepsTheOldFile) {
   EXPECT_EQ(Read("OLD.SPM"), (Bytes{1, 2, 3}));
 }
 
-TEST_F(CommandLineTransferTest, ReceiveIntoAPlaceThatCannotBeWrittenEndsWith1) {
+// Found before anything goes on the line: no success line followed by an error.
+TEST_F(CommandLineTransferTest, ReceiveIntoAPlaceThatCannotBeWrittenEndsWith1BeforeTheExchange) {
   fs::create_directory(File("DIR.SPM"));
   const std::string reply = ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", {}));
   for (const std::string name : {"DIR.SPM", "nodir/A.SPM"}) {
     ScriptedController controller('S', reply);
     EXPECT_EQ(Run(false, name, controller), 1) << name;
-    EXPECT_EQ(out.str(), "Daten korrekt empfangen !\n");
+    EXPECT_EQ(out.str(), "") << name;
+    EXPECT_EQ(controller.received_text(), "") << name;
     EXPECT_NE(err.str().find(File(name).filename().string()), std::string::npos) << err.str();
   }
   EXPECT_TRUE(fs::is_directory(File("DIR.SPM")));
