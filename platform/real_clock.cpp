@@ -61,9 +61,7 @@ bool RealClock::TakeMidnightFlag() {
 std::uint64_t RealClock::MonotonicUs() { return SystemMonotonicUs(); }
 
 void RealClock::WaitUs(std::uint64_t max_us) {
-  // A look without sleeping shows nothing yet: the screen is brought up to date by the next wait
-  // that can sleep.
-  if (max_us > 0 && before_wait_) before_wait_();
+  if (before_wait_) before_wait_();
   std::vector<int> fds;
   if (watched_) watched_(fds);
   std::vector<pollfd> polled;

@@ -30,7 +30,7 @@ class RealClock final : public Clock {
   std::uint64_t MonotonicUs() override;
   void WaitUs(std::uint64_t max_us) override;
 
-  // Runs at the start of every wait that may sleep (the terminal shows its screen there).
+  // Runs at the start of every wait (the terminal shows its screen there).
   void SetBeforeWait(std::function<void()> hook) { before_wait_ = std::move(hook); }
   // Asked at every wait for the descriptors to watch; the set can change (a reopened port).
   void SetWatchedDescriptors(std::function<void(std::vector<int>&)> hook) { watched_ = std::move(hook); }

@@ -3,7 +3,7 @@
 // reply cannot be there before that byte has gone out and a first byte has come back, two
 // character times; with one more for the peer to turn round, the watch lasts three. A process
 // that sleeps meanwhile lets its processor idle, and waking both is slow enough (tens of
-// microseconds, far more on a virtual machine) to add several percent to a transfer that waits
+// microseconds, more on a virtual machine) to add several percent to a transfer that waits
 // for the echo of every byte. After the watch the driver sleeps as usual, and a byte that comes
 // while it sleeps still wakes it at once.
 #include <cstdint>
