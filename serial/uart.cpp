@@ -18,7 +18,6 @@ struct UartState {
   ReceiveRing ring;
   ReplyWatch reply_watch;
   std::uint16_t timeout_tenths;
-  int port = 1;
   bool open = false;
   std::string open_error;
 };
@@ -62,11 +61,10 @@ int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits) {
   // Opening again without a close would leave the first descriptor behind.
   if (uart.open) CloseDevice(uart);
   uart.ring.Clear();
-  uart.port = UartPortNumber(port);
   const platform::LineSettings settings = UartLineSettings(baud, parity, data_bits, stop_bits);
   uart.reply_watch = ReplyWatch();
   uart.reply_watch.SetCharacterTime(CharacterTimeUs(settings));
-  const platform::OpenResult result = uart.device.Open(uart.port, settings);
+  const platform::OpenResult result = uart.device.Open(UartPortNumber(port), settings);
   uart.open = result.ok;
   uart.open_error = result.ok ? std::string() : result.message;
   if (uart.open) uart.device.DiscardInput();
