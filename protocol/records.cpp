@@ -212,6 +212,15 @@ std::optional<TableRecord> DecodeTableRecord(std::string_view chars) {
   return TableRecord{DecodeName(chars.substr(0, NAME_LENGTH)), *block, std::move(*entries)};
 }
 
+bool RecordDecodes(BlockKind kind, std::string_view chars) {
+  switch (kind) {
+    case BlockKind::Ramp: return DecodeRampRecord(chars).has_value();
+    case BlockKind::SwitchPoints: return DecodeSwitchPointRecord(chars).has_value();
+    case BlockKind::Table: return DecodeTableRecord(chars).has_value();
+  }
+  return false;
+}
+
 std::int16_t AngleTablePrepare(const TableBlock& block, AngleTable& angles, std::int16_t prepared_count) {
   const std::int32_t count =
       std::clamp<std::int32_t>(block.position_count, 0, static_cast<std::int32_t>(ANGLE_TABLE_SIZE));

@@ -52,6 +52,8 @@ std::optional<RampRecord> DecodeRampRecord(std::string_view chars);
 std::optional<SwitchPointRecord> DecodeSwitchPointRecord(std::string_view chars);
 // position_count comes from the record's length.
 std::optional<TableRecord> DecodeTableRecord(std::string_view chars);
+// Whether `chars` decode as a record of this kind.
+bool RecordDecodes(BlockKind kind, std::string_view chars);
 
 // Brings the angle table in line with the table block and returns the new prepared count (the
 // position_count it was prepared for). Even distribution recomputes every entry in use.

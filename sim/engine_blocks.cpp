@@ -50,18 +50,6 @@ protocol::AngleTable AnglesOf(const protocol::TableRecord& table) {
   return angles;
 }
 
-bool Decodes(BlockKind kind, const std::string& record) {
-  switch (kind) {
-    case BlockKind::Ramp:
-      return protocol::DecodeRampRecord(record).has_value();
-    case BlockKind::SwitchPoints:
-      return protocol::DecodeSwitchPointRecord(record).has_value();
-    case BlockKind::Table:
-      return protocol::DecodeTableRecord(record).has_value();
-  }
-  return false;
-}
-
 }  // namespace
 
 void EngineState::ReceiveBlock(BlockKind kind) {
@@ -94,7 +82,7 @@ void EngineState::ReceiveEot(BlockKind kind, std::shared_ptr<std::string> record
   if (eot != protocol::EOT) return Abort(eot);
   if (missing_eot_) return EndExchange();
   // A record that does not decode is refused at the end: the PC sees no EOT and reports the failure.
-  if (!Decodes(kind, *record)) {
+  if (!protocol::RecordDecodes(kind, *record)) {
     Send(NAK);
     return EndExchange();
   }
