@@ -17,7 +17,8 @@ std::uint64_t CharacterTimeUs(const platform::LineSettings& settings);
 
 class ReplyWatch {
  public:
-  void SetCharacterTime(std::uint64_t us) { character_us_ = us; }
+  ReplyWatch() = default;
+  explicit ReplyWatch(std::uint64_t character_us) : character_us_(character_us) {}
   // A byte went to the device at now_us.
   void Sent(std::uint64_t now_us) { watch_until_us_ = now_us + 3 * character_us_; }
   bool Watching(std::uint64_t now_us) const { return now_us < watch_until_us_; }

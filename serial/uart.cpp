@@ -62,8 +62,7 @@ int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits) {
   if (uart.open) CloseDevice(uart);
   uart.ring.Clear();
   const platform::LineSettings settings = UartLineSettings(baud, parity, data_bits, stop_bits);
-  uart.reply_watch = ReplyWatch();
-  uart.reply_watch.SetCharacterTime(CharacterTimeUs(settings));
+  uart.reply_watch = ReplyWatch(CharacterTimeUs(settings));
   const platform::OpenResult result = uart.device.Open(UartPortNumber(port), settings);
   uart.open = result.ok;
   uart.open_error = result.ok ? std::string() : result.message;
