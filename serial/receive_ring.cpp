@@ -22,9 +22,7 @@ std::optional<std::uint16_t> ReceiveRing::Pop() {
   return value;
 }
 
-void ReceiveRing::Clear() {
-  std::fill(slots_.begin(), slots_.end(), 0);
-  head_ = tail_ = count_ = 0;
-}
+// A slot is only read after a byte was written to it, so the old contents can stay.
+void ReceiveRing::Clear() { head_ = tail_ = count_ = 0; }
 
 }  // namespace serial

@@ -18,7 +18,6 @@ class ReceiveRing {
   void Clear();
 
   std::size_t count() const { return count_; }
-  std::size_t capacity() const { return slots_.size(); }
 
  private:
   std::size_t Next(std::size_t index) const { return index + 1 == slots_.size() ? 0 : index + 1; }
