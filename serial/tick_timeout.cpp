@@ -1,6 +1,5 @@
 #include "serial/tick_timeout.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace serial {
