@@ -7,6 +7,9 @@ namespace platform {
 inline constexpr double kTicksPerSecond = 18.20648267;
 inline constexpr std::uint32_t kTicksPerDay = 1573040;
 
+// The tick count at a time of day, for every clock alike.
+std::uint32_t TicksAt(std::uint64_t us_since_midnight);
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -13,10 +13,7 @@ constexpr std::uint64_t kDefaultWaitBudgetMs = 7ULL * 24 * 3600 * 1000;
 
 FakeClock::FakeClock() : wait_budget_ms_(kDefaultWaitBudgetMs) {}
 
-std::uint32_t FakeClock::Ticks() {
-  const double ticks = std::floor(static_cast<double>(day_us_) * kTicksPerSecond / 1e6);
-  return std::min(static_cast<std::uint32_t>(ticks), kTicksPerDay - 1);
-}
+std::uint32_t FakeClock::Ticks() { return TicksAt(day_us_); }
 
 bool FakeClock::TakeMidnightFlag() {
   const bool flag = midnight_;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <cmath>
 
 namespace platform {
 
@@ -32,11 +31,6 @@ std::uint64_t SystemMonotonicUs() {
 bool HasInput(const pollfd& p) { return (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL)); }
 
 }  // namespace
-
-std::uint32_t TicksAt(std::uint64_t us_since_midnight) {
-  const double ticks = std::floor(static_cast<double>(us_since_midnight) * kTicksPerSecond / 1e6);
-  return std::min(static_cast<std::uint32_t>(ticks), kTicksPerDay - 1);
-}
 
 RealClock::RealClock() : RealClock(SystemLocalTime) {}
 

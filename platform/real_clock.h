@@ -17,9 +17,6 @@ struct LocalInstant {
 };
 using LocalTimeSource = std::function<LocalInstant()>;
 
-// The tick count at a time of day.
-std::uint32_t TicksAt(std::uint64_t us_since_midnight);
-
 class RealClock final : public Clock {
  public:
   RealClock();  // the system's local time
