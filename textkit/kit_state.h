@@ -71,4 +71,17 @@ struct ScreenRect {
 };
 std::optional<ScreenRect> ClipToScreen(int col, int row, int w, int h);
 
+// Hides the mouse pointer for the life of the guard, when a driver is used and the pointer shows,
+// so that cells written meanwhile are not drawn over by it.
+class MousePointerHidden {
+ public:
+  MousePointerHidden();
+  ~MousePointerHidden();
+  MousePointerHidden(const MousePointerHidden&) = delete;
+  MousePointerHidden& operator=(const MousePointerHidden&) = delete;
+
+ private:
+  bool hid_ = false;
+};
+
 }  // namespace textkit

@@ -105,6 +105,14 @@ int MouseRestoreState() {
   return 1;
 }
 
+MousePointerHidden::MousePointerHidden() {
+  if (MouseUsed()) hid_ = MouseHide() == 0;
+}
+
+MousePointerHidden::~MousePointerHidden() {
+  if (hid_) MouseShow();
+}
+
 int MouseTextCoordinates(int mode) {
   MouseState& mouse = ResetMouse();
   if (mouse.used && (mode == 0 || mode == 1)) mouse.text_coordinates = mode == 1;

@@ -1,7 +1,6 @@
 // The viewport: window-relative cell operations, clipped to the current window.
 #include <cstdint>
 
-#include "textkit/input.h"
 #include "textkit/kit_state.h"
 #include "textkit/vio.h"
 
@@ -24,31 +23,17 @@ int CutToView(int start, int size, unsigned limit) {
   return static_cast<int>(static_cast<unsigned>(start) + length > limit ? limit - static_cast<unsigned>(start) : length);
 }
 
-// Keeps the mouse cursor off the screen while a view operation writes, when a driver is used.
-class MouseHiddenDuring {
- public:
-  MouseHiddenDuring() : hid_visible_cursor_(MouseUsed() && MouseHide() == 0) {}
-  ~MouseHiddenDuring() {
-    if (hid_visible_cursor_) MouseShow();
-  }
-  MouseHiddenDuring(const MouseHiddenDuring&) = delete;
-  MouseHiddenDuring& operator=(const MouseHiddenDuring&) = delete;
-
- private:
-  bool hid_visible_cursor_;
-};
-
 template <typename Op>
 void AtView(int x, int y, Op op) {
   if (!InsideView(x, y)) return;
-  MouseHiddenDuring hidden;
+  MousePointerHidden pointer_hidden;
   op(View().col + x, View().row + y);
 }
 
 template <typename Result, typename Op>
 Result ReadAtView(int x, int y, Op op) {
   if (!InsideView(x, y)) return Result{0};
-  MouseHiddenDuring hidden;
+  MousePointerHidden pointer_hidden;
   return op(View().col + x, View().row + y);
 }
 
@@ -57,7 +42,7 @@ void RectAtView(int x, int y, int w, int h, Op op) {
   if (!InsideView(x, y)) return;
   const int cut_w = CutToView(x, w, View().width);
   const int cut_h = CutToView(y, h, View().height);
-  MouseHiddenDuring hidden;
+  MousePointerHidden pointer_hidden;
   op(View().col + x, View().row + y, cut_w, cut_h);
 }
 
@@ -67,7 +52,7 @@ template <typename Put>
 void StringAtView(int x, int y, std::string_view text, Put put) {
   if (!InsideView(x, y)) return;
   const Viewport& view = View();
-  MouseHiddenDuring hidden;
+  MousePointerHidden pointer_hidden;
   unsigned cx = static_cast<unsigned>(x);
   unsigned cy = static_cast<unsigned>(y);
   for (char ch : text) {

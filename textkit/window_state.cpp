@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "textkit/input.h"
 #include "textkit/kit_state.h"
 
 namespace textkit {
@@ -90,14 +89,6 @@ int CoveredWidth(const Fenster& w) { return w.width + ((w.flags & WIN_SHADOW) ? 
 int CoveredHeight(const Fenster& w) { return w.height + ((w.flags & WIN_SHADOW) ? 1 : 0); }
 int TitlePlace(const Fenster& w) { return w.frame_byte >> 5; }
 int FrameStyle(const Fenster& w) { return w.frame_byte & 0x1F; }
-
-MousePointerHidden::MousePointerHidden() {
-  if (MouseUsed()) hid_ = MouseHide() == 0;
-}
-
-MousePointerHidden::~MousePointerHidden() {
-  if (hid_) MouseShow();
-}
 
 Fenster* WinAktiv() {
   WinState& s = Wins();

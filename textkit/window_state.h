@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "textkit/kit_state.h"
 #include "textkit/window.h"
 
 namespace textkit {
@@ -61,18 +62,6 @@ int CoveredWidth(const Fenster& w);
 int CoveredHeight(const Fenster& w);
 int TitlePlace(const Fenster& w);
 int FrameStyle(const Fenster& w);
-
-// Hides the mouse pointer for the life of the guard, when a driver is used and the pointer shows.
-class MousePointerHidden {
- public:
-  MousePointerHidden();
-  ~MousePointerHidden();
-  MousePointerHidden(const MousePointerHidden&) = delete;
-  MousePointerHidden& operator=(const MousePointerHidden&) = delete;
-
- private:
-  bool hid_ = false;
-};
 
 // Drawing and composing.
 void DrawFrameAndTitle(const Fenster& w);
