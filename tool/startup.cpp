@@ -10,14 +10,11 @@
 #include "textkit/kit.h"
 #include "textkit/vio.h"
 #include "tool/colours.h"
+#include "tool/command_line_transfer.h"
 #include "tool/config.h"
 #include "tool/main_menu.h"
 #include "tool/screen_wipe.h"
 #include "tool/usage.h"
-#if __has_include("tool/command_line_transfer.h")
-#include "tool/command_line_transfer.h"
-#define TOOL_HAS_COMMAND_LINE_TRANSFER 1
-#endif
 
 namespace tool {
 
@@ -96,17 +93,6 @@ bool PortKnownBeforeScreen(SetupWay way, const LongOptions& options) {
   return way == SetupWay::CommandLine || options.device.has_value() || options.sim;
 }
 
-int RunTransfer(const LongOptions& options, ToolServices& services) {
-#ifdef TOOL_HAS_COMMAND_LINE_TRANSFER
-  (void)services;
-  return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
-#else
-  (void)options;
-  services.err << services.profile.program_name << ": --send and --receive are not available in this build\n";
-  return 1;
-#endif
-}
-
 // Steps 6 to 9 with the screen: tables, colours, port, menu.
 [[noreturn]] void RunWithScreen(SetupWay way, bool port_open_tried, ToolServices& services) {
   textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
@@ -156,7 +142,7 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   if (open_before_screen) OpenPortBeforeScreen(services);
   if (transfer) {
     serial::UartSetTimeout(static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
-    return RunTransfer(options, services);
+    return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
   }
   RunWithScreen(way, open_before_screen, services);
 }
