@@ -46,12 +46,10 @@ int ShowAgain(Fenster& w) {
 }
 
 int Raise(Fenster& w, int b) {
-  WinState& s = Wins();
   SaveActiveCursor();
   const std::vector<int> chain = OverlapChain(b);
   if (chain.size() > 1) {
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) LiftWindow(*s.stack[static_cast<std::size_t>(*it)]);
-    for (std::size_t k = 1; k < chain.size(); ++k) PutBackWindow(*s.stack[static_cast<std::size_t>(chain[k])]);
+    LiftFromUnder(chain);
     PutBackWindow(w);
   }
   ApplyPendingChanges(w);

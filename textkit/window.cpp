@@ -58,13 +58,10 @@ class ComposedOffScreen {
 // Takes the window at stack index b off the screen; the windows above it that overlap it are
 // lifted and put back, all others stay untouched. Its contents stay in its saved area.
 void TakeOffScreen(int b) {
-  WinState& s = Wins();
   MousePointerHidden pointer_hidden;
   ComposedOffScreen composed;
   SaveActiveCursor();
-  const std::vector<int> chain = OverlapChain(b);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) LiftWindow(*s.stack[static_cast<std::size_t>(*it)]);
-  for (std::size_t k = 1; k < chain.size(); ++k) PutBackWindow(*s.stack[static_cast<std::size_t>(chain[k])]);
+  LiftFromUnder(OverlapChain(b));
   RemoveFromStack(b);
   Fenster& top = *WinAktiv();
   ApplyPendingChanges(top);

@@ -94,6 +94,12 @@ void PutBackWindow(Fenster& w) {
   if (w.flags & WIN_SHADOW) VioShadow(w.x, w.y, w.width, w.height);
 }
 
+void LiftFromUnder(const std::vector<int>& chain) {
+  WinState& s = Wins();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) LiftWindow(*s.stack[static_cast<std::size_t>(*it)]);
+  for (std::size_t k = 1; k < chain.size(); ++k) PutBackWindow(*s.stack[static_cast<std::size_t>(chain[k])]);
+}
+
 int StackIndex(const Fenster* w) {
   const WinState& s = Wins();
   for (int i = 1; i <= s.count; ++i)

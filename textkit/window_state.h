@@ -72,6 +72,9 @@ void SaveActiveCursor();
 void RestoreCursor(const Fenster& w);
 void LiftWindow(Fenster& w);     // its cells into its saved area, the screen under it back
 void PutBackWindow(Fenster& w);  // the screen under it into its saved area, its cells back
+// Takes the first window of an overlap chain out from under the others: lifts them all top first,
+// then puts back all but the first, whose cells stay in its saved area.
+void LiftFromUnder(const std::vector<int>& chain);
 
 // The stack.
 int StackIndex(const Fenster* w);  // -1 when not on the stack
