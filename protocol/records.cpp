@@ -12,8 +12,6 @@ namespace {
 constexpr std::size_t kH2 = 2, kH3 = 3, kH4 = 4, kH6 = 6;
 constexpr std::int32_t kFlagMax = 15;
 constexpr std::int32_t kPositionWidthMin = 1, kPositionWidthMax = 79;
-constexpr char kTableStart = 'M';
-constexpr char kTableEnd = 'N';
 
 // Ramp record offsets of the fields read back.
 constexpr std::size_t kRampKv = 12, kRampSettling = 16, kRampSwitchOff = 20, kRampMaxSpeed = 21,
@@ -23,9 +21,8 @@ constexpr std::size_t kRampKv = 12, kRampSettling = 16, kRampSwitchOff = 20, kRa
 // Switch-point record: entry i at 8 + 7i, its position digits then its logic.
 constexpr std::size_t kSwitchFirst = 8, kSwitchStride = 7, kSwitchLogic = 6;
 
-// Table record: entries from offset 9; the fields read back, as offsets after the 'N' at 9 + 6n.
-// The position count (H3), the largest position value (H6) and the "00000" are not read back.
-constexpr std::size_t kTableFirstEntry = 9;
+// Table record: the fields read back, as offsets after the 'N' at 9 + 6n. The position count (H3),
+// the largest position value (H6) and the "00000" are not read back.
 constexpr std::size_t kTabCountDirection = 1, kTabDistribution = 2, kTabTableType = 3, kTabPositionWidth = 4,
                       kTabStartMode = 5, kTabTurns = 9, kTabTravel = 11, kTabEnd = 23;
 constexpr std::size_t kEntryValueDigits = 5;  // an entry's first digit is not read back
@@ -90,9 +87,9 @@ std::string EncodeTableRecord(std::string_view name, const TableBlock& block, co
       std::clamp<std::int32_t>(block.position_count, 0, static_cast<std::int32_t>(ANGLE_TABLE_SIZE)));
   std::string record = EncodeName(name);
   record.reserve(TableRecordLength(n));
-  record += kTableStart;
+  record += TABLE_START;
   for (std::size_t i = 0; i < n; ++i) record += EncodeH6OrUnset(angles[i], angles[i] == ANGLE_UNSET);
-  record += kTableEnd;
+  record += TABLE_END;
   record += EncodeH1(block.count_direction);
   record += EncodeH1(block.distribution);
   record += EncodeH1(block.table_type);
@@ -169,7 +166,7 @@ static std::optional<std::vector<std::int32_t>> TableEntries(std::string_view ch
   std::vector<std::int32_t> entries;
   entries.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    auto entry = TableEntry(chars.substr(kTableFirstEntry + TABLE_ENTRY_LENGTH * i, kH6));
+    auto entry = TableEntry(chars.substr(TABLE_FIRST_ENTRY + TABLE_ENTRY_LENGTH * i, kH6));
     if (!entry) return std::nullopt;
     entries.push_back(*entry);
   }
@@ -203,8 +200,8 @@ std::optional<TableRecord> DecodeTableRecord(std::string_view chars) {
   const std::size_t entry_chars = chars.size() - TABLE_RECORD_FIXED_LENGTH;
   const std::size_t n = entry_chars / TABLE_ENTRY_LENGTH;
   if (entry_chars % TABLE_ENTRY_LENGTH != 0 || n == 0 || n > ANGLE_TABLE_SIZE) return std::nullopt;
-  const std::string_view tail = chars.substr(kTableFirstEntry + TABLE_ENTRY_LENGTH * n);
-  if (chars[NAME_LENGTH] != kTableStart || tail.front() != kTableEnd || tail[kTabEnd] != END_SIGN)
+  const std::string_view tail = chars.substr(TABLE_FIRST_ENTRY + TABLE_ENTRY_LENGTH * n);
+  if (chars[NAME_LENGTH] != TABLE_START || tail.front() != TABLE_END || tail[kTabEnd] != END_SIGN)
     return std::nullopt;
   auto block = TableFields(tail, n);
   auto entries = TableEntries(chars, n);

@@ -18,6 +18,12 @@ inline constexpr std::size_t RAMP_RECORD_LENGTH = 41;
 inline constexpr std::size_t SWITCH_POINT_RECORD_LENGTH = 37;
 inline constexpr std::size_t TABLE_RECORD_FIXED_LENGTH = 33;  // plus 6 per position
 inline constexpr std::size_t TABLE_ENTRY_LENGTH = 6;
+// A table record's entries stand between these two letters; TABLE_START follows the name.
+inline constexpr char TABLE_START = 'M';
+inline constexpr char TABLE_END = 'N';
+inline constexpr std::size_t TABLE_FIRST_ENTRY = NAME_LENGTH + 1;
+// The controller's version characters ahead of every record it sends.
+inline constexpr std::size_t VERSION_LENGTH = 6;
 
 constexpr std::size_t TableRecordLength(std::size_t position_count) {
   return TABLE_RECORD_FIXED_LENGTH + TABLE_ENTRY_LENGTH * position_count;

@@ -14,11 +14,8 @@ using protocol::BlockKind;
 
 namespace {
 
-constexpr std::size_t kVersionLength = 6;
-constexpr char kTableStart = 'M';
-constexpr char kTableEnd = 'N';
-constexpr std::size_t kTableFirstEntry = 9;
-constexpr std::size_t kTableTail = 24;  // from the 'N' to the end sign, both included
+// From the 'N' to the end sign, both included.
+constexpr std::size_t kTableTail = protocol::TABLE_RECORD_FIXED_LENGTH - protocol::TABLE_FIRST_ENTRY;
 
 // Whether the characters so far make a whole record of this kind.
 bool RecordComplete(BlockKind kind, const std::string& record) {
@@ -30,8 +27,8 @@ bool RecordComplete(BlockKind kind, const std::string& record) {
     case BlockKind::Table:
       break;
   }
-  for (std::size_t i = kTableFirstEntry; i < record.size(); i += protocol::TABLE_ENTRY_LENGTH)
-    if (record[i] == kTableEnd) return record.size() == i + kTableTail;
+  for (std::size_t i = protocol::TABLE_FIRST_ENTRY; i < record.size(); i += protocol::TABLE_ENTRY_LENGTH)
+    if (record[i] == protocol::TABLE_END) return record.size() == i + kTableTail;
   return false;
 }
 
@@ -39,8 +36,8 @@ bool RecordTooLong(BlockKind kind, const std::string& record) {
   const std::size_t longest = kind == BlockKind::Table
                                   ? protocol::TableRecordLength(protocol::ANGLE_TABLE_SIZE)
                                   : protocol::RAMP_RECORD_LENGTH;
-  return record.size() > longest ||
-         (kind == BlockKind::Table && record.size() > 8 && record[8] != kTableStart);
+  return record.size() > longest || (kind == BlockKind::Table && record.size() > protocol::NAME_LENGTH &&
+                                     record[protocol::NAME_LENGTH] != protocol::TABLE_START);
 }
 
 protocol::AngleTable AnglesOf(const protocol::TableRecord& table) {
@@ -125,7 +122,7 @@ void EngineState::SendBlockReply(BlockKind kind) {
   wrong_bcc_ = faults_.Take(FaultKind::WrongBcc).has_value();
   missing_eot_ = faults_.Take(FaultKind::MissingEot).has_value();
   const std::uint8_t bcc =
-      protocol::Bcc(std::string_view(reply).substr(std::min(reply.size(), kVersionLength)));
+      protocol::Bcc(std::string_view(reply).substr(std::min(reply.size(), protocol::VERSION_LENGTH)));
   auto bytes = std::make_shared<std::vector<std::uint8_t>>(reply.begin(), reply.end());
   SendEchoed(std::move(bytes), 0, [this, bcc] { SendBlockEnd(bcc); });
 }

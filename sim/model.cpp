@@ -42,7 +42,7 @@ const protocol::TableRecord& ActiveTable(const std::optional<protocol::TableReco
 
 ControllerModel::ControllerModel(const Options& options)
     : address_char_(options.address_char), version_(options.version) {
-  version_.resize(6, ' ');
+  version_.resize(protocol::VERSION_LENGTH, ' ');
   if (options.blank) return;
   if (has_ramp_block()) ramp_ = FactoryRamp();
   switch_points_ = FactorySwitchPoints();

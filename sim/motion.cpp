@@ -6,7 +6,7 @@
 namespace sim {
 namespace {
 
-constexpr double kIncrementsPerTurn = 4096;
+constexpr double kIncrementsPerTurn = protocol::INCREMENTS_PER_TURN;
 constexpr double kMsPerMinute = 60000;
 constexpr double kQuarterDegreesPerTurn = 1440;
 // Sample period units per millisecond: the recorder turns increments per sample into rpm with
