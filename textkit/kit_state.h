@@ -15,7 +15,6 @@ inline constexpr int kRowTableSize = 60;
 
 struct VideoState {
   bool initialised = false;
-  int mode = platform::kColourTextMode;
   int page = 0;
   Cell* screen = nullptr;          // the addressed display page
   Cell* virtual_screen = nullptr;  // caller-owned, 2000 cells, or none

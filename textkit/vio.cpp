@@ -57,7 +57,6 @@ void ForEachStringCell(int col, int row, std::string_view text, Fn fn) {
 
 void InitialiseVideoState() {
   VideoState& video = Video();
-  video.mode = Kit().terminal.VideoMode();
   video.target = VIO_SCREEN;
   video.page = 0;
   video.screen = Kit().terminal.Page(0).data();
@@ -199,7 +198,6 @@ void VioScrollDown(int col, int row, int w, int h, std::uint8_t attr) {
 
 void VioSetMode(int mode) {
   Kit().terminal.SetVideoMode(mode);
-  Video().mode = mode;
   Video().initialised = false;
 }
 
