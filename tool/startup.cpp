@@ -100,7 +100,6 @@ bool PortKnownBeforeScreen(SetupWay way, const LongOptions& options) {
   ColourSetup(Tool().config.colour_mode);
   if (!port_open_tried) OpenToolPort();
   KeepOpenErrorForTheEnd();
-  serial::UartSetTimeout(static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
   MainMenu(services.batch_runner);
 }
 
@@ -136,14 +135,12 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   std::string error;
   platform::SerialPort* port = services.backends.SerialPort(options, error);
   if (port == nullptr) return Print(services.err, error + "\n", 1);
-  serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity);
+  serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity,
+                           static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
 
   const bool open_before_screen = PortKnownBeforeScreen(way, options);
   if (open_before_screen) OpenPortBeforeScreen(services);
-  if (transfer) {
-    serial::UartSetTimeout(static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
-    return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
-  }
+  if (transfer) return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
   RunWithScreen(way, open_before_screen, services);
 }
 
