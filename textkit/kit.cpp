@@ -28,7 +28,7 @@ KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock) {
 }
 
 KitSession::~KitSession() {
-  // The next session's state may land at this one's address: drop the windows explicitly.
+  // The windows belong to this session; the next one starts without any.
   WinSessionReset();
   delete active_state;
   active_state = nullptr;

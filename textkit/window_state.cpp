@@ -9,14 +9,9 @@ namespace textkit {
 
 namespace {
 
-struct WinStateHolder {
-  const KitState* owner = nullptr;
-  std::unique_ptr<WinState> state;
-};
-
-WinStateHolder& Holder() {
-  static WinStateHolder holder;
-  return holder;
+std::unique_ptr<WinState>& SessionWins() {
+  static std::unique_ptr<WinState> state;
+  return state;
 }
 
 }  // namespace
@@ -33,19 +28,13 @@ WinState::WinState() {
 }
 
 WinState& Wins() {
-  WinStateHolder& holder = Holder();
-  const KitState* session = &Kit();
-  if (holder.state == nullptr || holder.owner != session) {
-    holder.state = std::make_unique<WinState>();
-    holder.owner = session;
-  }
-  return *holder.state;
+  Kit();  // the window layer lives only inside a kit session
+  std::unique_ptr<WinState>& state = SessionWins();
+  if (state == nullptr) state = std::make_unique<WinState>();
+  return *state;
 }
 
-void WinSessionReset() {
-  Holder().state.reset();
-  Holder().owner = nullptr;
-}
+void WinSessionReset() { SessionWins().reset(); }
 
 int WinRefuse(std::uint16_t code) {
   ToolboxError = code;

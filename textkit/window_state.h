@@ -40,8 +40,7 @@ struct WinState {
 
 // The state of the current kit session, fresh for each session.
 WinState& Wins();
-// Drops the window layer's state, so that the next session starts with none. A session whose kit
-// state lands where the previous one lay is told apart only through this call.
+// Drops the window layer's state, so that the next session starts with none.
 void WinSessionReset();
 
 // Sets ToolboxError and gives 0, the refused result of the window operations.
