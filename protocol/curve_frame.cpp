@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+
+#include "protocol/digits.h"
 
 namespace protocol {
 namespace {
 
 constexpr int DigitValue(std::uint8_t c) { return c - 0x30; }
 
-void AppendDigits(std::vector<std::uint8_t>& out, std::uint32_t value, int width) {
-  for (int shift = 4 * (width - 1); shift >= 0; shift -= 4)
-    out.push_back(static_cast<std::uint8_t>(0x30 + ((value >> shift) & 0xF)));
+void AppendDigits(std::vector<std::uint8_t>& out, std::uint32_t value, std::size_t width) {
+  const std::string digits = EncodeDigits(value, width);
+  out.insert(out.end(), digits.begin(), digits.end());
 }
 
 std::int16_t Field4At(std::span<const std::uint8_t> frame, std::size_t offset) {
