@@ -43,11 +43,9 @@ void EngineState::ZeroPoint() {
 
 void EngineState::PositionCountQuery() {
   const auto count = static_cast<std::uint32_t>(model.position_count());
-  const std::uint8_t mode = model.start_by_command() ? protocol::MODE_START_BY_COMMAND : '0';
-  auto bytes = std::make_shared<std::vector<std::uint8_t>>(
-      std::vector<std::uint8_t>{mode, static_cast<std::uint8_t>(protocol::HexDigit(count >> 8)),
-                                static_cast<std::uint8_t>(protocol::HexDigit(count >> 4)),
-                                static_cast<std::uint8_t>(protocol::HexDigit(count))});
+  const char mode = model.start_by_command() ? static_cast<char>(protocol::MODE_START_BY_COMMAND) : '0';
+  const std::string answer = mode + protocol::EncodeDigits(count, 3);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(answer.begin(), answer.end());
   SendEchoed(std::move(bytes), 0, [this] {
     SendStatus();
     EndExchange();
