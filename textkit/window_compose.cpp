@@ -7,8 +7,6 @@ namespace textkit {
 
 namespace {
 
-constexpr int kHiddenCursorStart = 32;
-
 void DrawTitle(const Fenster& w) {
   const std::string& text = *w.title;
   const int length = static_cast<int>(text.size());

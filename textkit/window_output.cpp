@@ -11,7 +11,6 @@ namespace textkit {
 namespace {
 
 constexpr int kMaxCursorLine = 14;
-constexpr int kHiddenCursorStart = 32;
 constexpr int kPrintfBufferSize = 512;
 constexpr int kTabWidth = 4;
 

@@ -14,6 +14,8 @@ namespace textkit {
 inline constexpr std::uint16_t kWinMagic = 0x5746;    // a live window record
 inline constexpr std::uint16_t kScreenMagic = 0x5753;  // the permanent screen record: no window
 inline constexpr int kMaxShownWindows = kWinStackSize - 1;
+// A cursor shape starting at this line (or with this bit set) is not shown.
+inline constexpr int kHiddenCursorStart = 32;
 
 // Window layer error codes, stored in ToolboxError.
 inline constexpr std::uint16_t WIN_ERR_NOT_A_WINDOW = 1;
