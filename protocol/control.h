@@ -3,8 +3,6 @@
 // controller: the status byte, the single-byte commands, the tagged target digits and the letters of
 // the short address exchanges.
 #include <cstdint>
-#include <optional>
-#include <vector>
 
 namespace protocol {
 
@@ -62,17 +60,6 @@ constexpr int TargetDigitWeight(std::uint8_t byte) {
     case TARGET_TENS: return 10;
     default: return 100;
   }
-}
-
-// The bytes that send a target, least significant digit first; empty for four or more digits, which
-// are not sent at all.
-inline std::vector<std::uint8_t> TargetDigitBytes(unsigned target) {
-  if (target > 999) return {};
-  std::vector<std::uint8_t> bytes;
-  const std::uint8_t tags[] = {TARGET_UNITS, TARGET_TENS, TARGET_HUNDREDS};
-  for (int place = 0; place == 0 || target > 0; ++place, target /= 10)
-    bytes.push_back(static_cast<std::uint8_t>(tags[place] + target % 10));
-  return bytes;
 }
 
 // The acknowledgement of a position-digit read carries the digit in bits 3 to 6.

@@ -45,7 +45,6 @@ class ControllerModel {
   double shaft() const { return shaft_; }
   void set_shaft(double shaft) { shaft_ = shaft; }
   std::int64_t relative_position() const;
-  std::int64_t zero_point() const { return zero_point_; }
   void TakeZeroPoint();
 
   protocol::ControlStatus status() const { return status_; }

@@ -25,7 +25,6 @@ class Move {
   double travelled() const { return actual_; }
 
   const protocol::CurveHeader& header() const { return header_; }
-  int ms_per_sample() const { return ms_per_sample_; }
   const std::vector<std::int32_t>& samples() const { return samples_; }
   std::vector<std::uint8_t> CurveFrame() const;
 
