@@ -62,7 +62,6 @@ int WinMeldung(const std::vector<std::string_view>& zeilen, int art) {
 
   Fenster* box = WinNeu((80 - l) / 2 - 2, (24 - n) / 2 - 2, l + 4, n + 6);
   if (box == nullptr) return 0;
-  FarbSchemaInit();
   const KindColours colours = ColoursOfKind(art);
   WinFarben(box, FarbSchemaWord(3), colours.box, colours.box);
   WinSchatten(box);

@@ -81,7 +81,6 @@ void LaufzeitFehler(int nummer, std::string_view funktion, std::string_view date
   FatalReportRunning running;
   Fenster* report = WinNeu(3, 6, 68, 12);
   if (report == nullptr) ReportOnConsole(cause, funktion, datei, zeile);
-  FarbSchemaInit();
   const std::uint16_t colour = FarbSchemaWord(7);
   WinFarben(report, 0, colour, colour);
   WinSchatten(report);
