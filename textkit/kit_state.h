@@ -60,16 +60,6 @@ inline constexpr Cell MakeCell(std::uint8_t ch, std::uint8_t attr) {
 inline constexpr std::uint8_t CellChar(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
 inline constexpr std::uint8_t CellAttr(Cell cell) { return static_cast<std::uint8_t>(cell >> 8); }
 
-// The output area of the cell operations (2000 cells), initialising the video state first.
-Cell* VioOutput();
-
-// The part of a rectangle that lies on the screen, and how far it is from the asked corner.
-struct ScreenRect {
-  int col, row, w, h;
-  int skip_cols, skip_rows;
-};
-std::optional<ScreenRect> ClipToScreen(int col, int row, int w, int h);
-
 // Hides the mouse pointer for the life of the guard, when a driver is used and the pointer shows,
 // so that cells written meanwhile are not drawn over by it.
 class MousePointerHidden {

@@ -1,6 +1,7 @@
 // Screen cells, the video state with its pages, the virtual screen and the scroll helpers.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "textkit/kit_state.h"
 #include "textkit/vio.h"
@@ -19,6 +20,28 @@ constexpr std::uint16_t kUnknownTarget = 22;
 constexpr std::uint8_t kBlank = ' ';
 
 VideoState& Video() { return Kit().video; }
+
+// The output area of the cell operations (2000 cells), initialising the video state first.
+Cell* VioOutput() {
+  if (!Video().initialised) VioSetPage(2, 0);
+  return Video().output;
+}
+
+// The part of a rectangle that lies on the screen, and how far it is from the asked corner.
+struct ScreenRect {
+  int col, row, w, h;
+  int skip_cols, skip_rows;
+};
+
+std::optional<ScreenRect> ClipToScreen(int col, int row, int w, int h) {
+  const long left = std::max(0L, static_cast<long>(col));
+  const long top = std::max(0L, static_cast<long>(row));
+  const long right = std::min(static_cast<long>(kScreenCols), static_cast<long>(col) + w);
+  const long bottom = std::min(static_cast<long>(kScreenRows), static_cast<long>(row) + h);
+  if (left >= right || top >= bottom) return std::nullopt;
+  return ScreenRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top), static_cast<int>(left - col), static_cast<int>(top - row)};
+}
 
 // The cell at (col, row) of the output area, or nullptr off the screen: a stray coordinate must not
 // write outside the 2000 cells.
@@ -75,21 +98,6 @@ void AddressPage(int page) {
 void FillLine(Cell* line, int w, std::uint8_t attr) { std::fill_n(line, w, MakeCell(kBlank, attr)); }
 
 }  // namespace
-
-Cell* VioOutput() {
-  if (!Video().initialised) VioSetPage(2, 0);
-  return Video().output;
-}
-
-std::optional<ScreenRect> ClipToScreen(int col, int row, int w, int h) {
-  const long left = std::max(0L, static_cast<long>(col));
-  const long top = std::max(0L, static_cast<long>(row));
-  const long right = std::min(static_cast<long>(kScreenCols), static_cast<long>(col) + w);
-  const long bottom = std::min(static_cast<long>(kScreenRows), static_cast<long>(row) + h);
-  if (left >= right || top >= bottom) return std::nullopt;
-  return ScreenRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                    static_cast<int>(bottom - top), static_cast<int>(left - col), static_cast<int>(top - row)};
-}
 
 // --- single cells -------------------------------------------------------------------------------
 
