@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "protocol/bcc.h"
+#include "protocol/control.h"
+#include "protocol/digits.h"
 #include "protocol/records.h"
 #include "serial/uart.h"
 
@@ -10,6 +12,7 @@ namespace tool {
 namespace {
 
 using protocol::BlockKind;
+using protocol::END_SIGN;
 
 // Comparisons look at the low byte only, so a time-out reads as the character 0.
 std::uint8_t NextByte() { return static_cast<std::uint8_t>(serial::UartGetByte() & 0xFF); }
@@ -19,7 +22,7 @@ bool SendChecked(std::uint8_t byte) {
   return NextByte() == byte;
 }
 
-bool IsDigitChar(std::uint8_t ch) { return ch >= '0' && ch <= '?'; }
+bool IsDigitChar(std::uint8_t ch) { return protocol::IsHexDigit(static_cast<char>(ch)); }
 
 // What the receiver does with one reply character.
 struct Verdict {
@@ -32,24 +35,24 @@ constexpr Verdict Refuse(TransferResult why) { return {Verdict::Refuse, why}; }
 constexpr Verdict TakeThenFail(TransferResult why) { return {Verdict::TakeThenFail, why}; }
 
 // Version and name are taken unchecked; the fields after them are digits up to the end sign.
-constexpr std::size_t kFirstChecked = kVersionLength + 8;
+constexpr std::size_t kFirstChecked = kVersionLength + protocol::NAME_LENGTH;
 
 Verdict CheckRamp(std::size_t index, std::uint8_t ch) {
-  constexpr std::size_t kLast = kVersionLength + 41 - 1;
+  constexpr std::size_t kLast = kVersionLength + protocol::RAMP_RECORD_LENGTH - 1;
   if (index < kFirstChecked) return kTake;
-  if (!IsDigitChar(ch) && ch != kEndSign)
+  if (!IsDigitChar(ch) && ch != END_SIGN)
     return Refuse(ch == 0 ? TransferResult::TimeOut : TransferResult::InvalidCharacter);
-  if (index == kLast) return ch == kEndSign ? kTakeLast : TakeThenFail(TransferResult::WrongCount);
-  return ch == kEndSign ? TakeThenFail(TransferResult::WrongCount) : kTake;
+  if (index == kLast) return ch == END_SIGN ? kTakeLast : TakeThenFail(TransferResult::WrongCount);
+  return ch == END_SIGN ? TakeThenFail(TransferResult::WrongCount) : kTake;
 }
 
 Verdict CheckSwitchPoints(std::size_t index, std::uint8_t ch) {
-  constexpr std::size_t kLast = kVersionLength + 37 - 1;
+  constexpr std::size_t kLast = kVersionLength + protocol::SWITCH_POINT_RECORD_LENGTH - 1;
   if (ch == 0) return Refuse(TransferResult::TimeOut);
   if (index < kFirstChecked) return kTake;
-  if (!IsDigitChar(ch) && ch != kEndSign) return Refuse(TransferResult::InvalidCharacter);
+  if (!IsDigitChar(ch) && ch != END_SIGN) return Refuse(TransferResult::InvalidCharacter);
   // A record without its end sign in the last place is as wrong as one with an early end sign.
-  if ((ch == kEndSign) != (index == kLast)) return Refuse(TransferResult::WrongCount);
+  if ((ch == END_SIGN) != (index == kLast)) return Refuse(TransferResult::WrongCount);
   return index == kLast ? kTakeLast : kTake;
 }
 
@@ -64,14 +67,14 @@ class TableCheck {
   }
 
  private:
-  static constexpr std::size_t kEntryWidth = 6;
+  static constexpr std::size_t kEntryWidth = protocol::TABLE_ENTRY_LENGTH;
   static constexpr std::size_t kWidthAfterN = 4;  // position_width may read as 'E'
   static constexpr std::size_t kEndAfterN = 23;
 
   Verdict InEntries(std::size_t index, std::uint8_t ch) {
-    if (!IsDigitChar(ch) && ch != kEndSign && ch != 'M' && ch != 'N')
+    if (!IsDigitChar(ch) && ch != END_SIGN && ch != 'M' && ch != 'N')
       return Refuse(ch == 0 ? TransferResult::TimeOut : TransferResult::InvalidCharacter);
-    if (ch == kEndSign) return Refuse(TransferResult::WrongCount);
+    if (ch == END_SIGN) return Refuse(TransferResult::WrongCount);
     if (ch == 'N') {
       if ((index - (kFirstChecked + 1)) % kEntryWidth != 0) return Refuse(TransferResult::WrongCount);
       n_index_ = index;
@@ -84,8 +87,8 @@ class TableCheck {
   Verdict AfterEntries(std::size_t index, std::uint8_t ch) const {
     if (ch == 0) return Refuse(TransferResult::TimeOut);
     const std::size_t offset = index - *n_index_;
-    if (offset == kEndAfterN) return ch == kEndSign ? kTakeLast : Refuse(TransferResult::WrongCount);
-    if (ch == kEndSign && offset != kWidthAfterN) return Refuse(TransferResult::WrongCount);
+    if (offset == kEndAfterN) return ch == END_SIGN ? kTakeLast : Refuse(TransferResult::WrongCount);
+    if (ch == END_SIGN && offset != kWidthAfterN) return Refuse(TransferResult::WrongCount);
     return kTake;
   }
 
@@ -129,7 +132,7 @@ TransferResult ExchangeSend(char address, BlockKind kind, std::string_view recor
   for (const char ch : record)
     if (!SendChecked(static_cast<std::uint8_t>(ch))) return TransferResult::BadEcho;
   if (!SendChecked(protocol::Bcc(record))) return TransferResult::BadBcc;
-  if (!SendChecked(kEot)) return TransferResult::BadEnd;
+  if (!SendChecked(protocol::EOT)) return TransferResult::BadEnd;
   return TransferResult::Ok;
 }
 
@@ -137,7 +140,7 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
   serial::UartFlush();
   if (!SendChecked(static_cast<std::uint8_t>(address))) return TransferResult::NoValidAnswer;
   const auto command = static_cast<std::uint8_t>(protocol::SendLetter(kind));
-  serial::UartPutByte(static_cast<std::uint8_t>(command + ('a' - 'A')));
+  serial::UartPutByte(static_cast<std::uint8_t>(protocol::RequestLetter(kind)));
   if (NextByte() != command) return TransferResult::NoValidValues;
   serial::UartPutByte(command);
 
@@ -148,8 +151,8 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
   const std::uint8_t our_bcc = protocol::Bcc(record);
   serial::UartPutByte(our_bcc);
   if (their_bcc != our_bcc) return TransferResult::BadBcc;
-  if (NextByte() != kEot) return TransferResult::BadEnd;
-  serial::UartPutByte(kEot);
+  if (NextByte() != protocol::EOT) return TransferResult::BadEnd;
+  serial::UartPutByte(protocol::EOT);
   if (!Decodes(kind, record)) return TransferResult::InvalidCharacter;
 
   reply.version = text.substr(0, kVersionLength);

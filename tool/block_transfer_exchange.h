@@ -24,8 +24,6 @@ enum class TransferResult {
 
 enum class TransferDirection { Send, Receive };
 
-inline constexpr std::uint8_t kEot = 0x04;
-inline constexpr std::uint8_t kEndSign = 'E';
 inline constexpr std::size_t kVersionLength = 6;
 inline constexpr std::size_t kMaxTableReply = 8674;  // characters before the check byte
 
