@@ -99,22 +99,22 @@ void EngineState::StoreRecord(BlockKind kind, const std::string& record) {
 }
 
 void EngineState::SendBlock(BlockKind kind) {
-  const bool invalid = !StoredRecord(kind) || faults_.Take(FaultKind::BlockInvalid).has_value();
-  if (invalid) {
+  std::optional<std::string> record = StoredRecord(kind);
+  if (!record || faults_.Take(FaultKind::BlockInvalid)) {
     Send(NAK);
     return EndExchange();
   }
   const auto letter = static_cast<std::uint8_t>(protocol::SendLetter(kind));
   Send(letter);
   // The PC sends the letter back before the reply starts.
-  Expect([this, kind, letter](std::uint8_t byte) {
+  Expect([this, letter, record = std::move(*record)](std::uint8_t byte) {
     if (byte != letter) return Abort(byte);
-    SendBlockReply(kind);
+    SendBlockReply(record);
   });
 }
 
-void EngineState::SendBlockReply(BlockKind kind) {
-  std::string reply = model.version() + *StoredRecord(kind);
+void EngineState::SendBlockReply(const std::string& record) {
+  std::string reply = model.version() + record;
   if (const auto end = faults_.Take(FaultKind::EarlyEnd); end && std::size_t(*end) < reply.size()) {
     reply.resize(static_cast<std::size_t>(*end));
     reply.push_back(protocol::END_SIGN);

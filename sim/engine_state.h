@@ -76,7 +76,7 @@ class EngineState {
   void ReceiveEot(protocol::BlockKind kind, std::shared_ptr<std::string> record, std::uint8_t eot);
   void StoreRecord(protocol::BlockKind kind, const std::string& record);
   void SendBlock(protocol::BlockKind kind);
-  void SendBlockReply(protocol::BlockKind kind);
+  void SendBlockReply(const std::string& record);
   void SendBlockEnd(std::uint8_t bcc);
   std::optional<std::string> StoredRecord(protocol::BlockKind kind) const;
 
