@@ -43,7 +43,7 @@ void EngineState::Advance(std::uint64_t now_ms) {
   now_ms_ = std::max(now_ms_, now_ms);
   StepMotion(now_ms_);
   if (expect_ && now_ms_ > last_activity_ms_ + kExchangeTimeoutMs) EndExchange();
-  if (!in_exchange_) ReportStatusChange();
+  if (!expect_) ReportStatusChange();
 }
 
 void EngineState::OnIdleByte(std::uint8_t byte) {
@@ -59,7 +59,6 @@ void EngineState::OnIdleByte(std::uint8_t byte) {
 }
 
 void EngineState::StartExchange() {
-  in_exchange_ = true;
   sent_in_exchange_ = 0;
   wrong_echo_at_ = faults_.Take(FaultKind::WrongEcho);
   delay_ms_ = faults_.Take(FaultKind::Delay).value_or(0);
@@ -69,7 +68,6 @@ void EngineState::StartExchange() {
 
 void EngineState::EndExchange() {
   expect_.reset();
-  in_exchange_ = false;
   wrong_echo_at_.reset();
   delay_ms_ = 0;
   ReportStatusChange();

@@ -100,8 +100,7 @@ class EngineState {
 
   FaultSet faults_;
   std::deque<Outgoing> out_;
-  std::optional<ByteHandler> expect_;
-  bool in_exchange_ = false;
+  std::optional<ByteHandler> expect_;  // the exchange in progress waits for the PC's next byte
   std::uint64_t now_ms_ = 0;
   std::uint64_t last_activity_ms_ = 0;
   std::optional<int> wrong_echo_at_;
