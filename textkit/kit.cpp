@@ -40,7 +40,6 @@ KitState& Kit() {
 }
 
 platform::Terminal& KitTerminal() { return Kit().terminal; }
-platform::Clock& KitClock() { return Kit().clock; }
 
 void SetKitExitHook(KitExitHook hook) { exit_hook = hook; }
 

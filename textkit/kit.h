@@ -32,7 +32,6 @@ using KitExitHook = void (*)(int status);
 void SetKitExitHook(KitExitHook hook);  // nullptr restores std::exit
 
 platform::Terminal& KitTerminal();
-platform::Clock& KitClock();
 KitState& Kit();
 
 }  // namespace textkit
