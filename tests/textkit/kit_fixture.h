@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fake_clock.h"
 #include "platform/memory_terminal.h"
@@ -16,6 +17,13 @@
 namespace textkit::testing {
 
 [[noreturn]] inline void ThrowProgramExit(int status) { throw ProgramExit{status}; }
+
+// Every cell of the current output area, row after row.
+inline std::vector<Cell> Snapshot() {
+  std::vector<Cell> cells(platform::kScreenCells);
+  VioGetRect(0, 0, platform::kScreenCols, platform::kScreenRows, cells.data());
+  return cells;
+}
 
 class KitFixture : public ::testing::Test {
  protected:

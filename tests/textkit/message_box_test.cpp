@@ -13,6 +13,7 @@ namespace textkit {
 namespace {
 
 using testing::KitFixture;
+using testing::Snapshot;
 
 // Four lines of 28 characters, as the editors' range warnings have them: the box lies at column 24,
 // row 8, 32 x 10 cells; its interior starts at (25, 9), the OK text at (27, 16).
@@ -22,12 +23,6 @@ const std::vector<std::string_view> kFourLines = {
 constexpr int kBoxCol = 24, kBoxRow = 8, kBoxWidth = 32, kBoxHeight = 10;
 constexpr int kOkCol = 27, kOkRow = 16;
 constexpr std::string_view kOk = "<    OK   >";
-
-std::vector<Cell> Snapshot() {
-  std::vector<Cell> cells(platform::kScreenCells);
-  VioGetRect(0, 0, platform::kScreenCols, platform::kScreenRows, cells.data());
-  return cells;
-}
 
 class MessageBoxTest : public KitFixture {
  protected:

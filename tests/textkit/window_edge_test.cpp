@@ -14,12 +14,7 @@ namespace textkit {
 namespace {
 
 using testing::KitFixture;
-
-std::vector<Cell> Snapshot() {
-  std::vector<Cell> cells(platform::kScreenCells);
-  VioGetRect(0, 0, platform::kScreenCols, platform::kScreenRows, cells.data());
-  return cells;
-}
+using testing::Snapshot;
 
 struct CursorAt {
   int col, row, start, end;
