@@ -9,6 +9,7 @@
 #include "tool/block_transfer_exchange.h"
 #include "tool/block_transfer_texts.h"
 #include "tool/config.h"
+#include "tool/editor_frame.h"
 #include "tool/file_dialogs.h"
 #include "tool/parameter_blocks.h"
 
@@ -66,8 +67,6 @@ int CloseTransfer(textkit::Fenster* window, TransferResult result, TransferDirec
   return 1;
 }
 
-void ShowDeviceVersion() { textkit::ViewPutString(70, 20, device_version()); }
-
 }  // namespace
 
 int BlockSend(BlockKind kind) {
@@ -86,7 +85,7 @@ int BlockReceive(BlockKind kind) {
   if (DecodeRecord(kind, reply.record) == 0) return 0;
   device_version() = reply.version;
   ShowFileNameInStatusLine(kind);
-  ShowDeviceVersion();
+  EditorShowDeviceVersion();
   return 1;
 }
 
