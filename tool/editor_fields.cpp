@@ -1,17 +1,10 @@
 #include "tool/editor_fields.h"
 
-#include <cstdint>
-
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/config.h"
 
 namespace tool {
-namespace {
-
-constexpr std::uint8_t kMarkerChar = 0xFE;  // '■'
-
-}  // namespace
 
 int StepField(int index, int step, int count) { return ((index + step) % count + count) % count; }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The editors' fields on screen: which field is selected (its label area highlighted, the cursor on
 // its value), left/right choices with their two markers, and values written right-aligned.
+#include <cstdint>
 #include <string_view>
 
 #include "textkit/input.h"
 
 namespace tool {
+
+// Shows a chosen choice in its marker cell.
+inline constexpr std::uint8_t kMarkerChar = 0xFE;  // '■'
 
 // Index of the field `step` places on from `index`, wrapping over `count` fields.
 int StepField(int index, int step, int count);

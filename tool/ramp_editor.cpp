@@ -96,7 +96,6 @@ constexpr int kLagFractionColumn = 38;
 constexpr int kChoiceLeft = 34, kChoiceRight = 60;
 constexpr int kKvEnd = 60;
 constexpr int kKvCells = 4;
-constexpr std::uint8_t kMarkerChar = 0xFE;  // '■'
 
 constexpr int FieldRow(int field) { return 3 + 2 * field; }
 
