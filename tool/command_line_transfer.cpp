@@ -54,16 +54,10 @@ int Report(TransferResult result, TransferDirection direction, std::ostream& out
 // cannot be read or is no parameter file of its kind.
 bool LoadForSending(BlockKind kind, const std::filesystem::path& file, std::ostream& err) {
   std::string error;
-  const auto bytes = ReadParameterFileBytes(file, error);
-  if (!bytes) {
+  if (!LoadParameterFile(kind, file, error)) {
     Complain(err, error);
     return false;
   }
-  if (!StoreParameterFile(kind, *bytes)) {
-    Complain(err, Quoted(file) + " is no valid parameter file of its kind");
-    return false;
-  }
-  file_name(kind) = FileNameForBlock(file, kind);
   // Files do not hold the gain; the ramp editor computes it the same way after a load.
   if (kind == BlockKind::Ramp) Blocks().kv_factor = protocol::kv_factor(Blocks().ramp);
   return true;

@@ -133,13 +133,11 @@ class FileList {
 // Reads the file into the working copy; a file that is no parameter file of the kind gives the
 // short beep and changes nothing.
 int LoadSelected(BlockKind kind, const std::string& name) {
-  std::string error;
-  const auto bytes = ReadParameterFileBytes(name, error);
-  if (!bytes || !StoreParameterFile(kind, *bytes)) {
+  std::string error;  // the dialog has no room to say why
+  if (!LoadParameterFile(kind, name, error)) {
     textkit::Beep();
     return 0;
   }
-  file_name(kind) = FileNameForBlock(name, kind);
   return 1;
 }
 

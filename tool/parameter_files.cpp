@@ -326,4 +326,15 @@ std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) 
   return name + "." + std::string(protocol::Extension(kind));
 }
 
+bool LoadParameterFile(BlockKind kind, const std::filesystem::path& file, std::string& error) {
+  const auto bytes = ReadParameterFileBytes(file, error);
+  if (!bytes) return false;
+  if (!StoreParameterFile(kind, *bytes)) {
+    error = '"' + file.string() + "\" is no valid parameter file of its kind";
+    return false;
+  }
+  file_name(kind) = FileNameForBlock(file, kind);
+  return true;
+}
+
 }  // namespace tool

@@ -68,4 +68,9 @@ bool StoreParameterFile(protocol::BlockKind kind, std::span<const std::uint8_t> 
 // kind's extension.
 std::string FileNameForBlock(const std::filesystem::path& file, protocol::BlockKind kind);
 
+// Reads the parameter file into the working copy of the kind, whose file_name then becomes the
+// file's (FileNameForBlock). False, with nothing changed, when the file cannot be read or is no
+// parameter file of the kind; error then says why.
+bool LoadParameterFile(protocol::BlockKind kind, const std::filesystem::path& file, std::string& error);
+
 }  // namespace tool
