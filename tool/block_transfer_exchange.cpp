@@ -35,10 +35,10 @@ constexpr Verdict Refuse(TransferResult why) { return {Verdict::Refuse, why}; }
 constexpr Verdict TakeThenFail(TransferResult why) { return {Verdict::TakeThenFail, why}; }
 
 // Version and name are taken unchecked; the fields after them are digits up to the end sign.
-constexpr std::size_t kFirstChecked = kVersionLength + protocol::NAME_LENGTH;
+constexpr std::size_t kFirstChecked = protocol::VERSION_LENGTH + protocol::NAME_LENGTH;
 
 Verdict CheckRamp(std::size_t index, std::uint8_t ch) {
-  constexpr std::size_t kLast = kVersionLength + protocol::RAMP_RECORD_LENGTH - 1;
+  constexpr std::size_t kLast = protocol::VERSION_LENGTH + protocol::RAMP_RECORD_LENGTH - 1;
   if (index < kFirstChecked) return kTake;
   if (!IsDigitChar(ch) && ch != END_SIGN)
     return Refuse(ch == 0 ? TransferResult::TimeOut : TransferResult::InvalidCharacter);
@@ -47,7 +47,7 @@ Verdict CheckRamp(std::size_t index, std::uint8_t ch) {
 }
 
 Verdict CheckSwitchPoints(std::size_t index, std::uint8_t ch) {
-  constexpr std::size_t kLast = kVersionLength + protocol::SWITCH_POINT_RECORD_LENGTH - 1;
+  constexpr std::size_t kLast = protocol::VERSION_LENGTH + protocol::SWITCH_POINT_RECORD_LENGTH - 1;
   if (ch == 0) return Refuse(TransferResult::TimeOut);
   if (index < kFirstChecked) return kTake;
   if (!IsDigitChar(ch) && ch != END_SIGN) return Refuse(TransferResult::InvalidCharacter);
@@ -62,7 +62,7 @@ class TableCheck {
  public:
   Verdict operator()(std::size_t index, std::uint8_t ch) {
     if (index < kFirstChecked) return kTake;
-    if (index == kFirstChecked) return ch == 'M' ? kTake : Refuse(TransferResult::WrongCount);
+    if (index == kFirstChecked) return ch == protocol::TABLE_START ? kTake : Refuse(TransferResult::WrongCount);
     return n_index_ ? AfterEntries(index, ch) : InEntries(index, ch);
   }
 
@@ -72,10 +72,10 @@ class TableCheck {
   static constexpr std::size_t kEndAfterN = 23;
 
   Verdict InEntries(std::size_t index, std::uint8_t ch) {
-    if (!IsDigitChar(ch) && ch != END_SIGN && ch != 'M' && ch != 'N')
+    if (!IsDigitChar(ch) && ch != END_SIGN && ch != protocol::TABLE_START && ch != protocol::TABLE_END)
       return Refuse(ch == 0 ? TransferResult::TimeOut : TransferResult::InvalidCharacter);
     if (ch == END_SIGN) return Refuse(TransferResult::WrongCount);
-    if (ch == 'N') {
+    if (ch == protocol::TABLE_END) {
       if ((index - (kFirstChecked + 1)) % kEntryWidth != 0) return Refuse(TransferResult::WrongCount);
       n_index_ = index;
     }
@@ -112,17 +112,6 @@ TransferResult ReceiveReply(BlockKind kind, std::string& reply) {
   }
 }
 
-// The checks on the line leave a few malformed records through (a stray 'M' among the angle
-// entries, for one); a record that cannot be stored is no valid block.
-bool Decodes(BlockKind kind, std::string_view record) {
-  switch (kind) {
-    case BlockKind::Ramp: return protocol::DecodeRampRecord(record).has_value();
-    case BlockKind::SwitchPoints: return protocol::DecodeSwitchPointRecord(record).has_value();
-    case BlockKind::Table: return protocol::DecodeTableRecord(record).has_value();
-  }
-  return false;
-}
-
 }  // namespace
 
 TransferResult ExchangeSend(char address, BlockKind kind, std::string_view record) {
@@ -146,16 +135,18 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
 
   std::string text;
   if (const TransferResult result = ReceiveReply(kind, text); result != TransferResult::Ok) return result;
-  const std::string_view record = std::string_view(text).substr(kVersionLength);
+  const std::string_view record = std::string_view(text).substr(protocol::VERSION_LENGTH);
   const std::uint8_t their_bcc = NextByte();
   const std::uint8_t our_bcc = protocol::Bcc(record);
   serial::UartPutByte(our_bcc);
   if (their_bcc != our_bcc) return TransferResult::BadBcc;
   if (NextByte() != protocol::EOT) return TransferResult::BadEnd;
   serial::UartPutByte(protocol::EOT);
-  if (!Decodes(kind, record)) return TransferResult::InvalidCharacter;
+  // The checks on the line leave a few malformed records through (a stray 'M' among the angle
+  // entries, for one); a record that cannot be stored is no valid block.
+  if (!protocol::RecordDecodes(kind, record)) return TransferResult::InvalidCharacter;
 
-  reply.version = text.substr(0, kVersionLength);
+  reply.version = text.substr(0, protocol::VERSION_LENGTH);
   reply.record = std::string(record);
   return TransferResult::Ok;
 }

@@ -24,7 +24,6 @@ enum class TransferResult {
 
 enum class TransferDirection { Send, Receive };
 
-inline constexpr std::size_t kVersionLength = 6;
 inline constexpr std::size_t kMaxTableReply = 8674;  // characters before the check byte
 
 // Sends address, command letter and record (ending in its end sign) character by character, each
