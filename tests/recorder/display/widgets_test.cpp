@@ -144,7 +144,7 @@ TEST_F(DisplayFixture, TheHotKeyLetterIsRedInColourAndBlackOnGreyInTwoColours) {
   Graphic(kCga);
   GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "AB", 2});
   EXPECT_EQ(PixelAt(141, 106), 1);  // the inverse letter's grey box (its first column is no glyph pixel)
-  EXPECT_EQ(PixelAt(139, 106), 0);  // the label's black box before it
+  EXPECT_EQ(PixelAt(133, 106), 0);  // the label's black box, at the first column of its A
 }
 
 TEST_F(DisplayFixture, ARestoredAreaPutsTheScreenBack) {
