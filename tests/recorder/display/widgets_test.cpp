@@ -143,8 +143,9 @@ TEST_F(DisplayFixture, TheHotKeyLetterIsRedInColourAndBlackOnGreyInTwoColours) {
   EXPECT_EQ(lit_colours(140, 101, 147, 112), (std::set<int>{kLightGrey, kRed}));
   Graphic(kCga);
   GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "AB", 2});
-  EXPECT_EQ(PixelAt(141, 106), 1);  // the inverse letter's grey box (its first column is no glyph pixel)
-  EXPECT_EQ(PixelAt(133, 106), 0);  // the label's black box, at the first column of its A
+  // The boxes' last row is the glyphs' blank last row: grey under the inverse letter, black else.
+  EXPECT_EQ(PixelAt(141, 114), 1);
+  EXPECT_EQ(PixelAt(133, 114), 0);
 }
 
 TEST_F(DisplayFixture, ARestoredAreaPutsTheScreenBack) {
