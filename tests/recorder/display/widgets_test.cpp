@@ -176,3 +176,48 @@ TEST_F(DisplayFixture, ASecondSaveAreaReplacesTheFirstAndRestoreWithoutOneDoesNo
 
 }  // namespace
 }  // namespace recorder
+
+namespace recorder {
+namespace {
+
+class NoMemoryTest : public testing::DisplayFixture {
+ protected:
+  void SetUp() override {
+    Graphic(testing::kEga);
+    Graphics().image_memory_limit = 1000;
+  }
+  // The exit status of an operation that must end the program, after the message and a key.
+  template <typename Operation>
+  void ExpectEndsTheProgram(Operation operation) {
+    terminal.PushQuietPoll();  // the key comes after the wait has begun (typed-ahead keys are flushed)
+    terminal.PushKey('x');
+    try {
+      operation();
+      ADD_FAILURE() << "the program went on";
+    } catch (const textkit::ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(messages, "KEIN SPEICHER MEHR VORHANDEN !!!\n");
+    EXPECT_TRUE(terminal.ScriptDone());  // the key was awaited
+    int lit = 0;
+    for (int x = 0; x < 8 * 32; ++x) lit += Screen().GetPixel(x, 7) == kWhite ? 1 : 0;
+    EXPECT_GT(lit, 0);  // the message stands on the screen too
+  }
+};
+
+TEST_F(NoMemoryTest, APopUpWithoutMemoryEndsTheProgramWithAFailure) {
+  ExpectEndsTheProgram([] { SaveArea(100, 100, 200, 100, kBlue); });
+}
+
+TEST_F(NoMemoryTest, AMessageBoxWithoutMemoryEndsTheProgramWithAFailure) {
+  ExpectEndsTheProgram([] { MessageBox(100, 100, kBlue, 1, "A", "", "", "OK", "", ""); });
+}
+
+TEST_F(NoMemoryTest, ASmallEnoughAreaIsKept) {
+  SaveArea(100, 100, 20, 20, kBlue);
+  RestoreArea(100, 100);
+  EXPECT_EQ(messages, "");
+}
+
+}  // namespace
+}  // namespace recorder
