@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/recorder/display/display_fixture.h"
 
@@ -82,6 +83,14 @@ TEST_F(NoFonts, OnlyTheHerculesFontFailureSaysRegisterFonts) {
   EXPECT_EQ(GraphicsInit(), kClassNone);
   EXPECT_EQ(messages.rfind("FEHLER BEI REGISTERFONTS\n", 0), 0u) << messages;
   EXPECT_NE(messages.find(empty_.string()), std::string::npos) << messages;
+}
+
+TEST_F(NoFonts, AFileThatIsNoFontGivesNoClassAndSaysSo) {
+  std::ofstream(empty_ / "default8x16.psf") << "no font in here";
+  Start({kVga}, EmptyFolder());
+  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(messages, "VGAFIX.FON: not a PSF font\n");
+  EXPECT_FALSE(display->in_graphics_mode());
 }
 
 struct ScaleCase {
