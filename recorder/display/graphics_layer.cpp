@@ -142,6 +142,10 @@ int ScaleY(int y) {
 
 graphics::Rect PixelRect(int x0, int y0, int x1, int y1) { return {ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1)}; }
 
+void VirtualLine(int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  graphics::DrawLine(Screen(), ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1), colour);
+}
+
 graphics::Framebuffer& Screen() {
   GraphicsState& g = Graphics();
   assert(g.screen && "no graphics mode");

@@ -90,6 +90,9 @@ int ScaleY(int y);
 // The pixel rectangle of the virtual corners (x0, y0) and (x1, y1).
 graphics::Rect PixelRect(int x0, int y0, int x1, int y1);
 
+// A solid line between two virtual points.
+void VirtualLine(int x0, int y0, int x1, int y1, std::uint8_t colour);
+
 // The framebuffer of the current mode; only valid once GraphicsInit succeeded.
 graphics::Framebuffer& Screen();
 // Runs GraphicsInit when it has not succeeded yet; whether there is a screen to draw on.

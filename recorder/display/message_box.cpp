@@ -50,7 +50,7 @@ void DrawBox(int x, int y, std::uint8_t colour, const std::array<std::string_vie
   const std::uint8_t white = LookColour(kWhite);
   graphics::FillRect(Screen(), PixelRect(x, y, x + 230, y + 90), colour);
   graphics::FrameRect(Screen(), PixelRect(x, y, x + 230, y + 90), white);
-  graphics::DrawLine(Screen(), ScaleX(x), ScaleY(y + 60), ScaleX(x + kBoxWidth), ScaleY(y + 60), white);
+  VirtualLine(x, y + 60, x + kBoxWidth, y + 60, white);
   graphics::FillRect(Screen(), PixelRect(x + 231, y + 7, x + kBoxWidth, y + kBoxHeight), kBlack);
   graphics::FillRect(Screen(), PixelRect(x + 7, y + 91, x + kBoxWidth, y + kBoxHeight), kBlack);
   graphics::FrameRect(Screen(), PixelRect(x, y, x + 230, y + 90), white);
