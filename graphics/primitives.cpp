@@ -60,12 +60,24 @@ void DrawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
       fb.PutPixel(static_cast<int>(x), static_cast<int>(y), colour);
   };
   if (dx >= dy) {
-    const LineWalk walk{x0, y0, dx, dy, Sign(static_cast<std::int64_t>(x1) - x0),
-                        Sign(static_cast<std::int64_t>(y1) - y0), clip.x0, clip.x1};
+    const LineWalk walk{x0,
+                        y0,
+                        dx,
+                        dy,
+                        Sign(static_cast<std::int64_t>(x1) - x0),
+                        Sign(static_cast<std::int64_t>(y1) - y0),
+                        clip.x0,
+                        clip.x1};
     walk.Run([&](std::int64_t i, std::int64_t x, std::int64_t y) { put(i, x, y); });
   } else {
-    const LineWalk walk{y0, x0, dy, dx, Sign(static_cast<std::int64_t>(y1) - y0),
-                        Sign(static_cast<std::int64_t>(x1) - x0), clip.y0, clip.y1};
+    const LineWalk walk{y0,
+                        x0,
+                        dy,
+                        dx,
+                        Sign(static_cast<std::int64_t>(y1) - y0),
+                        Sign(static_cast<std::int64_t>(x1) - x0),
+                        clip.y0,
+                        clip.y1};
     walk.Run([&](std::int64_t i, std::int64_t y, std::int64_t x) { put(i, x, y); });
   }
 }

@@ -33,12 +33,12 @@ const ButtonLook& LookOf(const Button& b) {
 // The outline around the lower-right part of the rim, filled in the bevel colour.
 void Bevel(int x, int y, int w, int h, std::uint8_t colour) {
   const std::array<std::array<int, 2>, 7> outline{{{x - kRim, y + h + kRim},
-                                                  {x + w + kRim, y + h + kRim},
-                                                  {x + w + kRim, y - kRim},
-                                                  {x + w, y},
-                                                  {x + w, y + h},
-                                                  {x, y + h},
-                                                  {x - kRim, y + h + kRim}}};
+                                                   {x + w + kRim, y + h + kRim},
+                                                   {x + w + kRim, y - kRim},
+                                                   {x + w, y},
+                                                   {x + w, y + h},
+                                                   {x, y + h},
+                                                   {x - kRim, y + h + kRim}}};
   for (std::size_t i = 0; i + 1 < outline.size(); ++i)
     VirtualLine(outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1], colour);
   graphics::FloodFill(Screen(), ScaleX(x + 1), ScaleY(y + h + 1), colour, colour);
