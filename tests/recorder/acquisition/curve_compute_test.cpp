@@ -140,9 +140,7 @@ TEST(CurveComputeTest, SpeedIsTheSlopeInRpmTruncatedAndReducedTo16Bits) {
 
 // The speed curve of a move against the dense reference spline through the same thinned points.
 TEST(CurveComputeTest, SpeedCurveIsTheReferenceSplinesSlopeInRpm) {
-  std::vector<std::int32_t> positions;
-  for (int k = 0; k < 301; ++k) positions.push_back(static_cast<std::int32_t>(std::lround(20000 / (1 + std::exp(-(k - 150) / 30.0)))));
-  const auto r = Computed(Frame(Header(20000, 2000), positions));
+  const auto r = Computed(SCurveFrame(300, 20000, 2000));
   ASSERT_EQ(r->sample_count, 300);
   const SplinePoints points = ThinPositions(r->position_curve, 300);
   const std::vector<double> w(points.x.size(), SPLINE_WEIGHT);
