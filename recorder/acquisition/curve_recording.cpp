@@ -1,7 +1,6 @@
 #include "recorder/acquisition/curve_recording.h"
 
 #include <array>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -15,10 +14,13 @@ namespace {
 constexpr int kMaxCurvesPerSecond = 100;
 
 std::string TimeStem(int curve_index, const std::tm& t) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "K%d-%04d%02d%02d-%02d%02d%02d", curve_index + 1, t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  return text.data();
+  std::array<char, 32> stamp{};
+  std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &t);
+  std::string stem(1, 'K');
+  stem += std::to_string(curve_index + 1);
+  stem += '-';
+  stem += stamp.data();
+  return stem;
 }
 
 struct KeptFile {
