@@ -5,19 +5,17 @@
 // the rest in one burst. A frame that runs out leaves the line silent.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
-#include <span>
 #include <vector>
 
-#include "platform/serial_peer.h"
 #include "protocol/control.h"
 #include "protocol/curve_frame.h"
+#include "tests/queued_peer.h"
 
 namespace recorder::acquisition::testing {
 
-class CurvePeer final : public platform::SerialPeer {
+class CurvePeer final : public testing_support::QueuedPeer {
  public:
   CurvePeer(char address, std::vector<std::uint8_t> frame) : address_(static_cast<std::uint8_t>(address)), frame_(std::move(frame)) {}
 
@@ -57,14 +55,6 @@ class CurvePeer final : public platform::SerialPeer {
     }
   }
 
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
-  }
 
   // Bytes on the line before the PC's next exchange, as if left from an earlier one.
   void Inject(const std::vector<std::uint8_t>& bytes) { Send(bytes); }
@@ -84,7 +74,6 @@ class CurvePeer final : public platform::SerialPeer {
   State state_ = State::Idle;
   std::vector<std::uint8_t> received_;
   std::vector<std::uint8_t> echoes_;
-  std::deque<std::uint8_t> pending_;
 };
 
 }  // namespace recorder::acquisition::testing
