@@ -49,9 +49,7 @@ NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem
 
 std::tm LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+  return *std::localtime(&now);  // the program has one thread
 }
 
 bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* error) {

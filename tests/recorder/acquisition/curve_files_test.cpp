@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "acquisition_fixture.h"
@@ -247,6 +248,16 @@ TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
   ASSERT_EQ(feedback.calls.size(), 4u);
   EXPECT_EQ(feedback.calls[2], "close");
   EXPECT_EQ(feedback.calls[3], "box|KURVE NICHT GESPEICHERT !|K1-20261231-121500|No such file or directory|OK");
+}
+
+TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
+  fs::create_directory(kept);
+  const CurveRecordDir dir(kept);
+  auto k2 = MakeCurveRecord(1);
+  ASSERT_EQ(Receive(*k2, kSmallFrame, dir), 1);
+  const std::vector<std::string> names = Names(kept);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(K2-20\d\d[01]\d[0-3]\d-[0-2]\d[0-5]\d[0-6]\d\.csv)"))) << names[0];
 }
 
 TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {
