@@ -29,8 +29,8 @@ struct KeptFile {
 };
 
 // All files under one name, or none: one that is taken or fails takes the others back.
-NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem, std::span<const KeptFile> files,
-                       std::string* why) {
+NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem,
+                       std::span<const KeptFile> files, std::string* why) {
   std::vector<std::filesystem::path> written;
   for (const KeptFile& file : files) {
     const std::filesystem::path path = dir / (stem + file.extension);
@@ -60,7 +60,8 @@ bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* erro
   return false;
 }
 
-CurveRecordDir::KeepResult CurveRecordDir::Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const {
+CurveRecordDir::KeepResult CurveRecordDir::Keep(const CurveRecord& record,
+                                                std::span<const std::uint8_t> frame) const {
   const std::string json = CurveJson(record, 1);
   const std::string csv = CurveCsv(record);
   const std::array<KeptFile, 3> files{{{".frame", frame}, {".json", Bytes(json)}, {".csv", Bytes(csv)}}};

@@ -30,7 +30,9 @@ std::unique_ptr<CurveRecord> Computed(const Bytes& frame, LagFormula lag = LagFo
   return record;
 }
 
-std::vector<float> First(const CurveArray& curve, std::size_t n) { return {curve.begin(), curve.begin() + n}; }
+std::vector<float> First(const CurveArray& curve, std::size_t n) {
+  return {curve.begin(), curve.begin() + n};
+}
 
 void SetField(Bytes& frame, std::size_t offset, std::uint32_t value, std::size_t width = 4) {
   const std::string digits = protocol::EncodeDigits(value, width);
@@ -59,10 +61,11 @@ TEST(CurveComputeTest, HeaderFieldsAreSigned16BitAndAReceivedSamplePeriodOf0IsKe
 TEST(CurveComputeTest, CommandStepIsTheWholeQuotientOrTheSamplePeriodReducedTo16Bits) {
   struct Case {
     std::int16_t sample_period, ramp_divisor, step;
-  } cases[] = {{300, 1, 300}, {300, 0, 300}, {1000, 3, 333}, {-1000, 3, -333},
+  } cases[] = {{300, 1, 300}, {300, 0, 300}, {1000, 3, 333},       {-1000, 3, -333},
                {7, -2, -3},   {0, 5, 0},     {-32768, -1, -32768}, {-32768, 0, -32768}};
   for (const Case& c : cases)
-    EXPECT_EQ(CommandStep(c.sample_period, c.ramp_divisor), c.step) << c.sample_period << " / " << c.ramp_divisor;
+    EXPECT_EQ(CommandStep(c.sample_period, c.ramp_divisor), c.step)
+        << c.sample_period << " / " << c.ramp_divisor;
 }
 
 // The command rises by the step and stays at the target from the first i >= target / step on,
@@ -83,7 +86,8 @@ TEST(CurveComputeTest, CommandCurveRisesByTheStepAndStaysAtTheTarget) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto r = Computed(Frame(Header(c.target, c.sample_period, c.ramp_divisor), std::vector<std::int32_t>(8, 0)));
+    const auto r =
+        Computed(Frame(Header(c.target, c.sample_period, c.ramp_divisor), std::vector<std::int32_t>(8, 0)));
     ASSERT_EQ(r->sample_count, 7);
     EXPECT_EQ(First(r->command_curve, 8), c.command);
   }
@@ -103,8 +107,8 @@ TEST(CurveComputeTest, PositionIsTheTargetLessOrPlusTheDistanceBySignAndLagFollo
 TEST(CurveComputeTest, ThinningKeepsAtMost49IntervalsWithTheLastKnotAtN) {
   struct Case {
     int n, stride, intervals;
-  } cases[] = {{1, 1, 1}, {7, 1, 7}, {49, 1, 49}, {50, 1, 49}, {99, 1, 49}, {100, 2, 49}, {149, 2, 49},
-               {2828, 56, 49}};
+  } cases[] = {{1, 1, 1},   {7, 1, 7},    {49, 1, 49},  {50, 1, 49},
+               {99, 1, 49}, {100, 2, 49}, {149, 2, 49}, {2828, 56, 49}};
   std::vector<float> position(3000);
   for (std::size_t k = 0; k < position.size(); ++k) position[k] = static_cast<float>(3 * k + 1);
   for (const Case& c : cases) {
@@ -127,11 +131,12 @@ TEST(CurveComputeTest, SpeedIsTheSlopeInRpmTruncatedAndReducedTo16Bits) {
     double slope;
     std::int16_t sample_period, rpm;
   } cases[] = {
-      {0.5, 300, 69},   {-0.5, 300, -69}, {1.0, 13819, 3}, {0.999, 13819, 2}, {1.0, -13819, -3},
-      {1.0, 1, -24079}, {-1.0, 1, 24079}, {kNaN, 1, 0},    {kInf, 300, 0},    {-kInf, 300, 0},
-      {1e300, 1, 0},  // a multiple of 2^16 like every double that large
+      {0.5, 300, 69},    {-0.5, 300, -69}, {1.0, 13819, 3},  {0.999, 13819, 2},
+      {1.0, -13819, -3}, {1.0, 1, -24079}, {-1.0, 1, 24079}, {kNaN, 1, 0},
+      {kInf, 300, 0},    {-kInf, 300, 0},  {1e300, 1, 0},  // a multiple of 2^16 like every double that large
   };
-  for (const Case& c : cases) EXPECT_EQ(SpeedFromSlope(c.slope, c.sample_period), c.rpm) << c.slope << " / " << c.sample_period;
+  for (const Case& c : cases)
+    EXPECT_EQ(SpeedFromSlope(c.slope, c.sample_period), c.rpm) << c.slope << " / " << c.sample_period;
   // Where the 64-bit truncation exists, the result is its low 16 bits.
   const double slope = 7.77e9;
   const auto wide = static_cast<std::int64_t>(std::trunc(slope * SPEED_SCALE / 7));
@@ -171,9 +176,9 @@ TEST(CurveComputeTest, FewerThanFiveSamplesLeaveTheSpeedAt0AndComputeTheRest) {
 TEST(CurveComputeTest, MarginAddsFivePercentOfTheMagnitude) {
   struct Case {
     float maximum, with_margin;
-  } cases[] = {{0, 0},           {19, 19},           {20, 21},           {2000, 2100},     {655359, 688126},
-               {655360, 688128}, {1000000, 1050000}, {1048575, 1101003}, {-100, -95},      {-2000, -1900},
-               {-19, -19},       {-655360, -622592}};
+  } cases[] = {{0, 0},           {19, 19},         {20, 21},           {2000, 2100},
+               {655359, 688126}, {655360, 688128}, {1000000, 1050000}, {1048575, 1101003},
+               {-100, -95},      {-2000, -1900},   {-19, -19},         {-655360, -622592}};
   for (const Case& c : cases) EXPECT_EQ(WithMargin(c.maximum), c.with_margin) << c.maximum;
 }
 
@@ -186,8 +191,13 @@ TEST(CurveComputeTest, ExtremesIncludeTheTargetAndThePeaksComeBeforeTheMargin) {
   } cases[] = {
       // Lag (QTAM) = command - position with the command 0, 300, 600, ... up to the target.
       {"below the target", 1000, {0, 100, 200, 300, 400, 500, 600}, 1050, 630, 600, 0},
-      {"above 655360", 1000000, {990000, 1000000, 1040000, 1010000, 1000000, 1000000, 1000000}, 1092000,
-       -940500, -990000, -1039400},
+      {"above 655360",
+       1000000,
+       {990000, 1000000, 1040000, 1010000, 1000000, 1000000, 1000000},
+       1092000,
+       -940500,
+       -990000,
+       -1039400},
       {"behind the start", 300, {-5000, -4000, -3000, -2000, -1000, 0, 0}, 315, 5250, 5000, 300},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // Keeping and re-opening curves: the recording folder, --open and --export, and their files byte for
 // byte.
+#include "recorder/acquisition/curve_files.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -10,7 +12,6 @@
 
 #include "acquisition_fixture.h"
 #include "curve_peer.h"
-#include "recorder/acquisition/curve_files.h"
 #include "recorder/acquisition/curve_json.h"
 #include "recorder/acquisition/curve_receive.h"
 #include "recorder/acquisition/curve_recording.h"
@@ -33,8 +34,8 @@ Bytes FileBytes(const fs::path& file) {
 }
 
 void WriteBytes(const fs::path& file, const Bytes& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> Names(const fs::path& dir) {
@@ -116,7 +117,8 @@ TEST_F(CurveFilesTest, ExportWritesTheJsonAndCsvOfASmallFrameByteForByte) {
 }
 
 TEST_F(CurveFilesTest, ASecondFrameIsK2AndTheLagFollowsTheBuild) {
-  ASSERT_EQ(Export({Write("one.frame", MoveFrame()), Write("two.dat", kSmallFrame)}, LagFormula::TargetMinusPosition),
+  ASSERT_EQ(Export({Write("one.frame", MoveFrame()), Write("two.dat", kSmallFrame)},
+                   LagFormula::TargetMinusPosition),
             0)
       << err.str();
   const std::string two = FileText(out / "two.json");
@@ -137,9 +139,17 @@ TEST_F(CurveFilesTest, ExportOfAFrameThatCannotBeOpenedFailsWithOneLineAndWrites
     std::vector<fs::path> frames;
     std::string message;
   } cases[] = {
-      {"missing", {good, scratch.path() / "gone.frame"}, "cannot read " + (scratch.path() / "gone.frame").string() + ": No such file or directory"},
-      {"cut", {Write("cut.frame", cut)}, (scratch.path() / "cut.frame").string() + ": the frame breaks off after 500 bytes, without the end sign"},
-      {"empty file", {Write("empty.frame", {})}, (scratch.path() / "empty.frame").string() + ": the frame breaks off after 0 bytes, without the end sign"},
+      {"missing",
+       {good, scratch.path() / "gone.frame"},
+       "cannot read " + (scratch.path() / "gone.frame").string() + ": No such file or directory"},
+      {"cut",
+       {Write("cut.frame", cut)},
+       (scratch.path() / "cut.frame").string() +
+           ": the frame breaks off after 500 bytes, without the end sign"},
+      {"empty file",
+       {Write("empty.frame", {})},
+       (scratch.path() / "empty.frame").string() +
+           ": the frame breaks off after 0 bytes, without the end sign"},
       {"a folder", {scratch.path()}, "cannot read " + scratch.path().string() + ": Is a directory"},
       {"no frame", {}, "--export needs the frames to export (--open=FILE)"},
       {"the same name twice", {good, good}, "two frames named good would be exported to the same files"},
@@ -168,10 +178,12 @@ TEST_F(CurveFilesTest, OpenFollowsTheReceiveRules) {
   full.resize(protocol::CURVE_BUFFER_SIZE + 100);
   auto record = MakeCurveRecord(0);
   std::string error;
-  ASSERT_EQ(OpenCurveFile(Write("full.frame", full), *record, LagFormula::CommandMinusPosition, &error), 1) << error;
+  ASSERT_EQ(OpenCurveFile(Write("full.frame", full), *record, LagFormula::CommandMinusPosition, &error), 1)
+      << error;
   EXPECT_EQ(record->sample_count, 2828);
   EXPECT_EQ(record->position_curve[2827], 2827 * 3);
-  ASSERT_EQ(OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition, &error), 1);
+  ASSERT_EQ(
+      OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition, &error), 1);
   EXPECT_EQ(record->sample_count, 0);
   EXPECT_EQ(record->curve_valid, 0);
 }
@@ -200,14 +212,15 @@ TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
   auto received = MakeCurveRecord(0);
   ASSERT_EQ(Receive(*received, MoveFrame(), dir), 1);
   EXPECT_EQ(Names(kept), (std::vector<std::string>{"K1-20261231-121500.csv", "K1-20261231-121500.frame",
-                                                    "K1-20261231-121500.json"}));
+                                                   "K1-20261231-121500.json"}));
   EXPECT_EQ(FileBytes(kept / "K1-20261231-121500.frame"), MoveFrame());
   const std::string json = FileText(kept / "K1-20261231-121500.json");
   EXPECT_EQ(json, CurveJson(*received, 1));
   EXPECT_NE(received->peak_speed, 0) << "a curve with a speed";
 
   auto opened = MakeCurveRecord(0);
-  ASSERT_EQ(OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, LagFormula::CommandMinusPosition, &error), 1)
+  ASSERT_EQ(
+      OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, LagFormula::CommandMinusPosition, &error), 1)
       << error;
   EXPECT_EQ(CurveJson(*opened, 1), json);
   ASSERT_EQ(Export({kept / "K1-20261231-121500.frame"}), 0) << err.str();
@@ -227,11 +240,11 @@ TEST_F(RecordDirTest, NoKeptFileIsEverOverwritten) {
   ASSERT_EQ(Receive(*k1, MoveFrame(), dir), 1);
   ASSERT_EQ(Receive(*k1, kSmallFrame, dir), 1);
   ASSERT_EQ(Receive(*k2, empty, dir), 1);
-  EXPECT_EQ(Names(kept), (std::vector<std::string>{
-                             "K1-20261231-121500-2.json", "K1-20261231-121500-3.csv", "K1-20261231-121500-3.frame",
-                             "K1-20261231-121500-3.json", "K1-20261231-121500.csv", "K1-20261231-121500.frame",
-                             "K1-20261231-121500.json", "K2-20261231-121500.csv", "K2-20261231-121500.frame",
-                             "K2-20261231-121500.json"}));
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"K1-20261231-121500-2.json", "K1-20261231-121500-3.csv",
+                                                   "K1-20261231-121500-3.frame", "K1-20261231-121500-3.json",
+                                                   "K1-20261231-121500.csv", "K1-20261231-121500.frame",
+                                                   "K1-20261231-121500.json", "K2-20261231-121500.csv",
+                                                   "K2-20261231-121500.frame", "K2-20261231-121500.json"}));
   EXPECT_EQ(FileText(kept / "K1-20261231-121500-2.json"), "mine");
   EXPECT_EQ(FileBytes(kept / "K1-20261231-121500.frame"), MoveFrame());
   EXPECT_EQ(FileBytes(kept / "K1-20261231-121500-3.frame"), kSmallFrame);
@@ -247,7 +260,8 @@ TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
   EXPECT_EQ(record->sample_count, 3);
   ASSERT_EQ(feedback.calls.size(), 4u);
   EXPECT_EQ(feedback.calls[2], "close");
-  EXPECT_EQ(feedback.calls[3], "box|KURVE NICHT GESPEICHERT !|K1-20261231-121500|No such file or directory|OK");
+  EXPECT_EQ(feedback.calls[3],
+            "box|KURVE NICHT GESPEICHERT !|K1-20261231-121500|No such file or directory|OK");
 }
 
 TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
@@ -257,7 +271,8 @@ TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
   ASSERT_EQ(Receive(*k2, kSmallFrame, dir), 1);
   const std::vector<std::string> names = Names(kept);
   ASSERT_EQ(names.size(), 3u);
-  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(K2-20\d\d[01]\d[0-3]\d-[0-2]\d[0-5]\d[0-6]\d\.csv)"))) << names[0];
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(K2-20\d\d[01]\d[0-3]\d-[0-2]\d[0-5]\d[0-6]\d\.csv)")))
+      << names[0];
 }
 
 TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {

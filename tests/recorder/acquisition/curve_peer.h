@@ -17,14 +17,16 @@ namespace recorder::acquisition::testing {
 
 class CurvePeer final : public testing_support::QueuedPeer {
  public:
-  CurvePeer(char address, std::vector<std::uint8_t> frame) : address_(static_cast<std::uint8_t>(address)), frame_(std::move(frame)) {}
+  CurvePeer(char address, std::vector<std::uint8_t> frame)
+      : address_(static_cast<std::uint8_t>(address)), frame_(std::move(frame)) {}
 
   std::vector<std::uint8_t> before_echo;  // sent before the address echo
   bool echoes_address = true;
   // The answer to a letter after the address; a letter not listed gets none.
-  std::map<std::uint8_t, std::uint8_t> answers{{protocol::LETTER_CURVE_REQUEST, protocol::LETTER_CURVE_ANSWER},
-                                               {protocol::LETTER_LINK_START, protocol::LETTER_LINK_START},
-                                               {protocol::LETTER_LINK_END, protocol::LETTER_LINK_END}};
+  std::map<std::uint8_t, std::uint8_t> answers{
+      {protocol::LETTER_CURVE_REQUEST, protocol::LETTER_CURVE_ANSWER},
+      {protocol::LETTER_LINK_START, protocol::LETTER_LINK_START},
+      {protocol::LETTER_LINK_END, protocol::LETTER_LINK_END}};
 
   void Receive(std::uint8_t byte, std::uint64_t) override {
     received_.push_back(byte);
@@ -46,7 +48,8 @@ class CurvePeer final : public testing_support::QueuedPeer {
         return;
       case State::Header:
         echoes_.push_back(byte);
-        if (echoes_.size() < std::min(frame_.size(), protocol::CURVE_HEADER_SIZE)) return Send({frame_[echoes_.size()]});
+        if (echoes_.size() < std::min(frame_.size(), protocol::CURVE_HEADER_SIZE))
+          return Send({frame_[echoes_.size()]});
         // The last header byte is back: the samples follow in one burst.
         if (frame_.size() > protocol::CURVE_HEADER_SIZE)
           pending_.insert(pending_.end(), frame_.begin() + protocol::CURVE_HEADER_SIZE, frame_.end());
@@ -54,7 +57,6 @@ class CurvePeer final : public testing_support::QueuedPeer {
         return;
     }
   }
-
 
   // Bytes on the line before the PC's next exchange, as if left from an earlier one.
   void Inject(const std::vector<std::uint8_t>& bytes) { Send(bytes); }
@@ -67,7 +69,9 @@ class CurvePeer final : public testing_support::QueuedPeer {
  private:
   enum class State { Idle, Letter, FrameStart, Header };
 
-  void Send(const std::vector<std::uint8_t>& bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
+  void Send(const std::vector<std::uint8_t>& bytes) {
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  }
 
   std::uint8_t address_;
   std::vector<std::uint8_t> frame_;

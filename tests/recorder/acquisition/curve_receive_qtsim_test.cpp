@@ -91,8 +91,10 @@ TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
       << ::testing::PrintToString(feedback.calls);
   EXPECT_TRUE(port.held());
   ASSERT_EQ(record->sample_count, 2828);
-  for (std::size_t k = 0; k < 2828; ++k) ASSERT_EQ(record->position_curve[k], 300.0f * static_cast<float>(k)) << k;
-  EXPECT_EQ(FileBytes(kept / "K1-19000100-000000.frame"), frame) << "the kept frame is the file qtsim replayed";
+  for (std::size_t k = 0; k < 2828; ++k)
+    ASSERT_EQ(record->position_curve[k], 300.0f * static_cast<float>(k)) << k;
+  EXPECT_EQ(FileBytes(kept / "K1-19000100-000000.frame"), frame)
+      << "the kept frame is the file qtsim replayed";
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ inline HermiteSpline DenseSmoothingSpline(std::span<const double> x, std::span<c
     // s'' is linear on the interval: ∫ s''² = h/3 (S0² + S0·S1 + S1²).
     for (std::size_t r = 0; r < unknowns; ++r)
       for (std::size_t c = 0; c < unknowns; ++c)
-        a[r][c] += h / 3 * (start[r] * start[c] + (start[r] * end[c] + end[r] * start[c]) / 2 + end[r] * end[c]);
+        a[r][c] +=
+            h / 3 * (start[r] * start[c] + (start[r] * end[c] + end[r] * start[c]) / 2 + end[r] * end[c]);
   }
   for (std::size_t i = 0; i < knots; ++i) {
     a[v(i)][v(i)] += w[i];
@@ -72,7 +73,8 @@ inline HermiteSpline DenseSmoothingSpline(std::span<const double> x, std::span<c
     rhs[index] = given;
   }
   const std::vector<double> z = DenseSolve(std::move(a), std::move(rhs));
-  return {{z.begin(), z.begin() + static_cast<std::ptrdiff_t>(knots)}, {z.begin() + static_cast<std::ptrdiff_t>(knots), z.end()}};
+  return {{z.begin(), z.begin() + static_cast<std::ptrdiff_t>(knots)},
+          {z.begin() + static_cast<std::ptrdiff_t>(knots), z.end()}};
 }
 
 // The Hermite piece's slope at t.
@@ -81,7 +83,8 @@ inline double HermiteSlope(const HermiteSpline& s, std::span<const double> x, do
   while (i + 2 < x.size() && t >= x[i + 1]) ++i;
   const double h = x[i + 1] - x[i], u = (t - x[i]) / h;
   const double dv = s.value[i + 1] - s.value[i];
-  return (6 * u - 6 * u * u) * dv / h + (1 - 4 * u + 3 * u * u) * s.slope[i] + (3 * u * u - 2 * u) * s.slope[i + 1];
+  return (6 * u - 6 * u * u) * dv / h + (1 - 4 * u + 3 * u * u) * s.slope[i] +
+         (3 * u * u - 2 * u) * s.slope[i + 1];
 }
 
 }  // namespace recorder::acquisition::testing

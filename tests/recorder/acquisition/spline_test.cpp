@@ -88,7 +88,11 @@ TEST(SmoothingSplineTest, RefusesInputInTheOrderOfItsChecks) {
       {"four intervals", 4, x, w, SPLINE_TOO_FEW_INTERVALS},
       {"three intervals with equal knots", 3, {0, 1, 1, 2, 3, 4}, w, SPLINE_TOO_FEW_INTERVALS},
       {"two equal knots", 5, {0, 1, 2, 2, 4, 5}, w, SPLINE_KNOTS_NOT_INCREASING},
-      {"falling knots and a bad weight", 5, {0, 1, 2, 3, 5, 4}, {1, 1, 1, 1, 1, 0}, SPLINE_KNOTS_NOT_INCREASING},
+      {"falling knots and a bad weight",
+       5,
+       {0, 1, 2, 3, 5, 4},
+       {1, 1, 1, 1, 1, 0},
+       SPLINE_KNOTS_NOT_INCREASING},
       {"a weight of 0", 5, x, {1, 1, 1, 0, 1, 1}, SPLINE_WEIGHT_NOT_POSITIVE},
       {"a negative weight", 5, x, {1, 1, 1, 1, 1, -1e-5}, SPLINE_WEIGHT_NOT_POSITIVE},
   };
@@ -115,8 +119,8 @@ Matrix Dense(const PentaSystem& s) {
 }
 
 TEST(PentaSolveTest, SolvesASymmetricPositiveDefiniteSystem) {
-  PentaSystem system = System({9, 11, 8, 12, 10, 9, 13, 7}, {2, -1, 3, 1.5, -2, 1, 2}, {1, 0.5, -1, 1, 0.5, -1},
-                              {1, -2, 3, 0, 5, -1, 2, 4});
+  PentaSystem system = System({9, 11, 8, 12, 10, 9, 13, 7}, {2, -1, 3, 1.5, -2, 1, 2},
+                              {1, 0.5, -1, 1, 0.5, -1}, {1, -2, 3, 0, 5, -1, 2, 4});
   const Vector expected = DenseSolve(Dense(system), system.rhs);
   ASSERT_EQ(PentaSolve(system), PENTA_OK);
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(system.rhs[i], expected[i], 1e-12) << i;
@@ -135,7 +139,8 @@ TEST(PentaSolveTest, GivesItsResultCodesByThePivotRule) {
   } cases[] = {
       {"three rows", System({4, 4, 4}, {1, 1}, {1}, {1, 1, 1}), PENTA_TOO_FEW_ROWS},
       {"a row of zeros", System({4, 0, 4, 4, 4}, {0, 0, 1, 1}, {1, 0, 1}, {1, 1, 1, 1, 1}), PENTA_SINGULAR},
-      {"a negative pivot", System({-4, 4, 4, 4}, {1, 1, 1}, {0, 0}, {1, 1, 1, 1}), PENTA_NOT_POSITIVE_DEFINITE},
+      {"a negative pivot", System({-4, 4, 4, 4}, {1, 1, 1}, {0, 0}, {1, 1, 1, 1}),
+       PENTA_NOT_POSITIVE_DEFINITE},
       {"two equal rows", NearlyDependent(0), PENTA_SINGULAR},
       {"a pivot of 2^-52 of its row", NearlyDependent(0x1p-52), PENTA_SINGULAR},
       {"a pivot of 2^-45 of its row", NearlyDependent(0x1p-45), PENTA_OK},
@@ -153,13 +158,14 @@ TEST(SplineEvaluateTest, FindsTheIntervalByBisectionAndUsesTheLastOneBeyondTheEn
   struct Case {
     double t;
     int interval;
-  } cases[] = {{-1, 0}, {0, 0}, {0.99, 0}, {1, 1}, {2.5, 1}, {3, 2}, {3.5, 2}, {4, 3}, {6.9, 3},
-               {7, 4},  {9.5, 4}, {10, 4}, {12, 4}};
+  } cases[] = {{-1, 0}, {0, 0},   {0.99, 0}, {1, 1},   {2.5, 1}, {3, 2}, {3.5, 2},
+               {4, 3},  {6.9, 3}, {7, 4},    {9.5, 4}, {10, 4},  {12, 4}};
   for (const Case& c : cases) {
     const double u = c.t - x[static_cast<std::size_t>(c.interval)];
     const double i = c.interval;
     double slope = 0;
-    EXPECT_DOUBLE_EQ(SplineEvaluate(5, c.t, s, x, &slope), i + u + i / 10 * u * u - i / 100 * u * u * u) << c.t;
+    EXPECT_DOUBLE_EQ(SplineEvaluate(5, c.t, s, x, &slope), i + u + i / 10 * u * u - i / 100 * u * u * u)
+        << c.t;
     EXPECT_DOUBLE_EQ(slope, 1 + 2 * i / 10 * u - 3 * i / 100 * u * u) << c.t;
   }
 }
