@@ -5,9 +5,9 @@
 
 #include "tests/tool/editor_fixture.h"
 #include "textkit/window.h"
-#include "tool/editor_entry.h"
-#include "tool/editor_fields.h"
-#include "tool/editor_frame.h"
+#include "tool/editors/editor_entry.h"
+#include "tool/editors/editor_fields.h"
+#include "tool/editors/editor_frame.h"
 #include "tool/parameter_blocks.h"
 
 namespace tool {

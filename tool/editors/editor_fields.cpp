@@ -1,4 +1,4 @@
-#include "tool/editor_fields.h"
+#include "tool/editors/editor_fields.h"
 
 #include "textkit/vio.h"
 #include "textkit/window.h"

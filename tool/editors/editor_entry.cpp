@@ -1,9 +1,9 @@
-#include "tool/editor_entry.h"
+#include "tool/editors/editor_entry.h"
 
 #include <string>
 
 #include "textkit/window.h"
-#include "tool/editor_fields.h"
+#include "tool/editors/editor_fields.h"
 
 namespace tool {
 namespace {

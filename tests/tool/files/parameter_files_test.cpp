@@ -1,4 +1,4 @@
-#include "tool/parameter_files.h"
+#include "tool/files/parameter_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tool/editor_frame.h"
+#include "tool/editors/editor_frame.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tool/ramp_editor.h"
+#include "tool/editors/ramp_editor.h"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +11,15 @@
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
-#include "tool/block_transfer.h"
 #include "tool/config.h"
-#include "tool/editor_entry.h"
-#include "tool/editor_fields.h"
-#include "tool/editor_frame.h"
-#include "tool/editor_help.h"
-#include "tool/file_dialogs.h"
+#include "tool/editors/editor_entry.h"
+#include "tool/editors/editor_fields.h"
+#include "tool/editors/editor_frame.h"
+#include "tool/editors/editor_help.h"
+#include "tool/files/file_dialogs.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/transfer/block_transfer.h"
 
 namespace tool {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/parameter_files.h"
+#include "tool/files/parameter_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
