@@ -269,7 +269,7 @@ bool IsSpeed(int value) { return value >= 1 && value <= 9999; }
 
 KeyCode EnterMaxSpeed(KeyCode digit) {
   const IntegerEntryResult entry = IntegerEntry(kMaxSpeedField, digit, IsSpeed);
-  Ramp().max_speed = static_cast<std::int16_t>(entry.value);
+  Ramp().max_speed = static_cast<std::int16_t>(*entry.value);
   if (Ramp().max_speed < Ramp().target_speed) {
     Ramp().target_speed = Ramp().max_speed;
     ShowNumber(kTargetSpeedField, Ramp().target_speed);
@@ -280,14 +280,14 @@ KeyCode EnterMaxSpeed(KeyCode digit) {
 KeyCode EnterTargetSpeed(KeyCode digit) {
   const IntegerEntryResult entry =
       IntegerEntry(kTargetSpeedField, digit, [](int value) { return IsSpeed(value) && value <= Ramp().max_speed; });
-  Ramp().target_speed = static_cast<std::int16_t>(entry.value);
+  Ramp().target_speed = static_cast<std::int16_t>(*entry.value);
   return entry.confirm_key;
 }
 
 KeyCode EnterSettlingTime(KeyCode digit) {
   const IntegerEntryResult entry =
       IntegerEntry(kSettlingTimeField, digit, [](int value) { return value >= 0 && value <= 9999; });
-  Ramp().settling_time = static_cast<std::int16_t>(entry.value);
+  Ramp().settling_time = static_cast<std::int16_t>(*entry.value);
   return entry.confirm_key;
 }
 
