@@ -12,8 +12,8 @@
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/config.h"
+#include "tool/editors/ramp_editor.h"
 #include "tool/message_table.h"
-#include "tool/ramp_editor.h"
 #include "tool/screen_wipe.h"
 #include "tool/startup.h"
 

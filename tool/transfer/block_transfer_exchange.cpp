@@ -1,4 +1,4 @@
-#include "tool/block_transfer_exchange.h"
+#include "tool/transfer/block_transfer_exchange.h"
 
 #include <optional>
 

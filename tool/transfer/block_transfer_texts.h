@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "tool/block_transfer_exchange.h"
 #include "tool/message_table.h"
+#include "tool/transfer/block_transfer_exchange.h"
 
 namespace tool {
 

@@ -2,6 +2,8 @@
 // The editors' fields on screen: which field is selected (its label area highlighted, the cursor on
 // its value), left/right choices with their two markers, and values written right-aligned.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "textkit/input.h"
@@ -25,8 +27,9 @@ class FieldSelection {
   explicit FieldSelection(LabelArea area) : area_(area) {}
 
   // Gives the previously selected label area the window colour again, highlights the label area of
-  // `row` and puts the cursor on (cursor_column, row).
-  void Select(int index, int row, int cursor_column);
+  // `row` and puts the cursor on (cursor_column, row); a field without a cursor column switches the
+  // cursor off, any other field switches it on.
+  void Select(int index, int row, std::optional<int> cursor_column);
   int current() const { return current_; }
 
  private:
@@ -54,7 +57,14 @@ class ChoiceField {
   int shown_ = 0;
 };
 
-// Blanks `cells` cells ending at last_column of the row, then writes text so that it ends there.
+// Blanks `cells` cells ending at last_column of the row, then writes text so that it ends there. A
+// text longer than the cells shows as '*' in every cell: nothing is written outside the field, and
+// no cut-off number passes for a value.
 void ShowRightAligned(int row, int last_column, int cells, std::string_view text);
+
+// Digits with a '.' before every group of three that has more digits in front of it (4095 → 4.095).
+std::string GroupThousands(std::string_view digits);
+// A value in the thousands-dot format, with its sign.
+std::string ThousandsDots(std::int64_t value);
 
 }  // namespace tool

@@ -1,4 +1,4 @@
-#include "tool/block_transfer.h"
+#include "tool/transfer/block_transfer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include "sim/engine.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
-#include "tool/block_transfer_texts.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
+#include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/editor_frame.h"
+#include "tool/editors/editor_frame.h"
 
 #include <string>
 
@@ -28,9 +28,11 @@ void DrawRules() {
 
 void DrawStatusLine(const EditorFrame& frame) {
   textkit::ViewFillRectAttr(0, kEditorStatusRow, kRuleLength, 1, Tool().colours.col_status);
-  const std::string file_label = "Filename :         ." + std::string(protocol::Extension(frame.kind));
-  textkit::ViewPutString(kFileLabelColumn, kEditorStatusRow, file_label);
-  textkit::ViewPutString(kFileNameColumn, kEditorStatusRow, file_name(frame.kind));
+  if (frame.kind) {
+    const std::string file_label = "Filename :         ." + std::string(protocol::Extension(*frame.kind));
+    textkit::ViewPutString(kFileLabelColumn, kEditorStatusRow, file_label);
+    textkit::ViewPutString(kFileNameColumn, kEditorStatusRow, file_name(*frame.kind));
+  }
   textkit::ViewPutString(kVersionLabelColumn, kEditorStatusRow, frame.version_label);
   EditorShowDeviceVersion();
 }
@@ -64,5 +66,10 @@ void EditorWindow::Enter(const EditorFrame& frame, const std::function<void()>& 
 }
 
 void EditorWindow::Leave() { textkit::WinVerbergen(window_); }
+
+void EditorWindow::Remove() {
+  textkit::WinEntfernen(window_);
+  window_ = nullptr;
+}
 
 }  // namespace tool

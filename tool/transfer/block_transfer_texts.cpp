@@ -1,4 +1,4 @@
-#include "tool/block_transfer_texts.h"
+#include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
 

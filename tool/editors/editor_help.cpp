@@ -1,4 +1,4 @@
-#include "tool/editor_help.h"
+#include "tool/editors/editor_help.h"
 
 #include "textkit/input.h"
 #include "textkit/vio.h"

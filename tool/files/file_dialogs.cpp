@@ -1,4 +1,4 @@
-#include "tool/file_dialogs.h"
+#include "tool/files/file_dialogs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,9 +12,9 @@
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/config.h"
+#include "tool/files/parameter_files.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
-#include "tool/parameter_files.h"
 
 namespace tool {
 namespace {

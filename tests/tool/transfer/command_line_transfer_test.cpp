@@ -1,4 +1,4 @@
-#include "tool/command_line_transfer.h"
+#include "tool/transfer/command_line_transfer.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -16,8 +16,8 @@
 #include "protocol/records.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
+#include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
-#include "tool/parameter_files.h"
 #include "tool/startup.h"
 
 namespace tool {

@@ -1,4 +1,4 @@
-#include "tool/parameter_files.h"
+#include "tool/files/parameter_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -314,8 +314,7 @@ bool StoreParameterFile(BlockKind kind, std::span<const std::uint8_t> bytes) {
   }
   const auto table = DecodeTableFile(bytes);
   if (!table) return false;
-  blocks.table = table->block;
-  blocks.angle_table = table->angles;
+  TakeTable(table->block, std::span(table->angles).first(static_cast<std::size_t>(table->block.position_count)));
   return true;
 }
 

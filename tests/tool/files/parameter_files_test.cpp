@@ -1,4 +1,4 @@
-#include "tool/parameter_files.h"
+#include "tool/files/parameter_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -200,14 +200,23 @@ TEST_F(WorkingCopyFiles, AFileOfNoKindLeavesTheWorkingCopyUnchanged) {
   EXPECT_EQ(Blocks(), before);
 }
 
+// Entries past the file's count become unset and the table counts as prepared for its count: a
+// count raised later must never bring back, or send, the positions of an earlier table.
 TEST_F(WorkingCopyFiles, TableFileReplacesHeaderAndTheWholeAngleTable) {
   Blocks().angle_table[5] = 99;
+  prepared_count() = 20;
   ASSERT_TRUE(StoreParameterFile(BlockKind::Table, TableFile({4, 0, 0, 0, 0, 1, 2, 3}, {7, 8})));
   EXPECT_EQ(Blocks().table.position_width, 4);
   EXPECT_EQ(Blocks().table.turn_count, 3);
   EXPECT_EQ(Blocks().angle_table[1], 8);
-  EXPECT_EQ(Blocks().angle_table[5], 0);
+  EXPECT_EQ(Blocks().angle_table[2], protocol::ANGLE_UNSET);
+  EXPECT_EQ(Blocks().angle_table[5], protocol::ANGLE_UNSET);
+  EXPECT_EQ(Blocks().angle_table[1439], protocol::ANGLE_UNSET);
+  EXPECT_EQ(prepared_count(), 2);
   EXPECT_EQ(EncodeParameterFile(BlockKind::Table), TableFile({4, 0, 0, 0, 0, 1, 2, 3}, {7, 8}));
+  Blocks().table.position_count = 6;
+  AngleTablePrepare();
+  EXPECT_EQ(Blocks().angle_table[5], protocol::ANGLE_UNSET);
 }
 
 // --- names --------------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "tool/ramp_editor.h"
+#include "tool/editors/ramp_editor.h"
 
 #include <algorithm>
 #include <array>
@@ -11,15 +11,15 @@
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
-#include "tool/block_transfer.h"
 #include "tool/config.h"
-#include "tool/editor_entry.h"
-#include "tool/editor_fields.h"
-#include "tool/editor_frame.h"
-#include "tool/editor_help.h"
-#include "tool/file_dialogs.h"
+#include "tool/editors/editor_entry.h"
+#include "tool/editors/editor_fields.h"
+#include "tool/editors/editor_frame.h"
+#include "tool/editors/editor_help.h"
+#include "tool/files/file_dialogs.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/transfer/block_transfer.h"
 
 namespace tool {
 namespace {
@@ -269,7 +269,7 @@ bool IsSpeed(int value) { return value >= 1 && value <= 9999; }
 
 KeyCode EnterMaxSpeed(KeyCode digit) {
   const IntegerEntryResult entry = IntegerEntry(kMaxSpeedField, digit, IsSpeed);
-  Ramp().max_speed = static_cast<std::int16_t>(entry.value);
+  Ramp().max_speed = static_cast<std::int16_t>(*entry.value);
   if (Ramp().max_speed < Ramp().target_speed) {
     Ramp().target_speed = Ramp().max_speed;
     ShowNumber(kTargetSpeedField, Ramp().target_speed);
@@ -280,14 +280,14 @@ KeyCode EnterMaxSpeed(KeyCode digit) {
 KeyCode EnterTargetSpeed(KeyCode digit) {
   const IntegerEntryResult entry =
       IntegerEntry(kTargetSpeedField, digit, [](int value) { return IsSpeed(value) && value <= Ramp().max_speed; });
-  Ramp().target_speed = static_cast<std::int16_t>(entry.value);
+  Ramp().target_speed = static_cast<std::int16_t>(*entry.value);
   return entry.confirm_key;
 }
 
 KeyCode EnterSettlingTime(KeyCode digit) {
   const IntegerEntryResult entry =
       IntegerEntry(kSettlingTimeField, digit, [](int value) { return value >= 0 && value <= 9999; });
-  Ramp().settling_time = static_cast<std::int16_t>(entry.value);
+  Ramp().settling_time = static_cast<std::int16_t>(*entry.value);
   return entry.confirm_key;
 }
 

@@ -1,4 +1,4 @@
-#include "tool/file_dialogs.h"
+#include "tool/files/file_dialogs.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "tests/tool/tool_fixture.h"
+#include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
-#include "tool/parameter_files.h"
 
 namespace tool {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/ramp_editor.h"
+#include "tool/editors/ramp_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "platform/cp437.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/scripted_controller.h"
+#include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
-#include "tool/parameter_files.h"
 #include "tool/startup.h"
 
 namespace tool {

@@ -1,4 +1,4 @@
-#include "tool/block_transfer.h"
+#include "tool/transfer/block_transfer.h"
 
 #include <string>
 #include <string_view>
@@ -6,12 +6,12 @@
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
-#include "tool/block_transfer_exchange.h"
-#include "tool/block_transfer_texts.h"
 #include "tool/config.h"
-#include "tool/editor_frame.h"
-#include "tool/file_dialogs.h"
+#include "tool/editors/editor_frame.h"
+#include "tool/files/file_dialogs.h"
 #include "tool/parameter_blocks.h"
+#include "tool/transfer/block_transfer_exchange.h"
+#include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
 namespace {

@@ -1,4 +1,4 @@
-#include "tool/command_line_transfer.h"
+#include "tool/transfer/command_line_transfer.h"
 
 #include <iostream>
 #include <optional>
@@ -6,11 +6,11 @@
 
 #include "platform/cp437.h"
 #include "protocol/ramp_math.h"
-#include "tool/block_transfer_exchange.h"
-#include "tool/block_transfer_texts.h"
 #include "tool/config.h"
+#include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
-#include "tool/parameter_files.h"
+#include "tool/transfer/block_transfer_exchange.h"
+#include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
 namespace {
