@@ -74,8 +74,11 @@ class RecordingPeer final : public platform::SerialPeer {
     std::uint64_t ms;
   };
   void set_inner(platform::SerialPeer* inner) { inner_ = inner; }
+  // Runs on each byte of the PC before the controller gets it.
+  void OnSent(std::function<void(std::uint8_t)> hook) { on_sent_ = std::move(hook); }
   void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
     sent_.push_back({byte, now_ms});
+    if (on_sent_) on_sent_(byte);
     if (inner_ != nullptr) inner_->Receive(byte, now_ms);
   }
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
@@ -85,6 +88,7 @@ class RecordingPeer final : public platform::SerialPeer {
 
  private:
   platform::SerialPeer* inner_ = nullptr;
+  std::function<void(std::uint8_t)> on_sent_;
   std::vector<Sent> sent_;
 };
 
