@@ -30,7 +30,8 @@ bool RowShows(const std::string& screen, const std::string& label, const std::st
 }
 
 // Polls until the row holding label shows text (up to 15 s).
-bool WaitForRow(TmuxSession& session, const std::string& label, const std::string& text, std::string* screen) {
+bool WaitForRow(TmuxSession& session, const std::string& label, const std::string& text,
+                std::string* screen) {
   for (int i = 0; i < 300; ++i) {
     *screen = session.Screen();
     if (RowShows(*screen, label, text)) return true;
@@ -49,13 +50,15 @@ void OpenControl(TmuxSession& session, std::string* screen) {
 
 // A move to `target` with key: the direction lamp lights while the axis turns and goes out at the
 // end; F8 then reads the position.
-void MoveTo(TmuxSession& session, const std::string& target, const std::string& key, const std::string& lamp) {
+void MoveTo(TmuxSession& session, const std::string& target, const std::string& key,
+            const std::string& lamp) {
   std::string screen;
   session.Keys({"F7"});
   ASSERT_TRUE(session.WaitFor("Sollposition : ___", &screen)) << screen;
   session.Text(target);
   session.Keys({"Enter"});
-  ASSERT_TRUE(WaitForRow(session, "F7=set position", "[ " + std::string(3 - target.size(), ' ') + target + " ]", &screen))
+  ASSERT_TRUE(WaitForRow(session, "F7=set position",
+                         "[ " + std::string(3 - target.size(), ' ') + target + " ]", &screen))
       << screen;
   session.Keys({key});
   ASSERT_TRUE(WaitForRow(session, lamp, "│██│", &screen)) << key << "\n" << screen;
@@ -63,7 +66,8 @@ void MoveTo(TmuxSession& session, const std::string& target, const std::string& 
   ASSERT_TRUE(RowShows(screen, "In position", "│██│")) << screen;
   session.Settle();
   session.Keys({"F8"});
-  ASSERT_TRUE(WaitForRow(session, "F8=act.position", "[ " + std::string(3 - target.size(), ' ') + target + " ]", &screen))
+  ASSERT_TRUE(WaitForRow(session, "F8=act.position",
+                         "[ " + std::string(3 - target.size(), ' ') + target + " ]", &screen))
       << screen;
 }
 
@@ -117,7 +121,8 @@ TEST(ControlScreenInTerminal, NotReadyControllerBeepsThenTheZeroPointIsTaken) {
   session.Keys({"F1"});
   session.Settle();
   session.Keys({"F10"});
-  for (int i = 0; i < 100 && session.Bells() < bells + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && session.Bells() < bells + 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(session.Bells(), bells + 2);
   session.Settle();  // the key loop drops what is typed while an action still runs
   session.Keys({"Escape"});

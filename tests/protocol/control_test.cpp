@@ -14,8 +14,14 @@ TEST(TargetDigitBytesTest, UnitsFirstTaggedByPlaceWithoutLeadingZeros) {
     int target;
     std::optional<Bytes> bytes;
   } cases[] = {
-      {0, Bytes{0x10}},           {5, Bytes{0x15}},       {47, Bytes{0x17, 0x24}}, {312, Bytes{0x12, 0x21, 0x33}},
-      {100, Bytes{0x10, 0x20, 0x31}}, {999, Bytes{0x19, 0x29, 0x39}}, {1000, std::nullopt}, {-1, std::nullopt},
+      {0, Bytes{0x10}},
+      {5, Bytes{0x15}},
+      {47, Bytes{0x17, 0x24}},
+      {312, Bytes{0x12, 0x21, 0x33}},
+      {100, Bytes{0x10, 0x20, 0x31}},
+      {999, Bytes{0x19, 0x29, 0x39}},
+      {1000, std::nullopt},
+      {-1, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(TargetDigitBytes(c.target), c.bytes) << c.target;
 }

@@ -20,6 +20,7 @@
 
 #include "platform/loopback_serial_port.h"
 #include "protocol/bcc.h"
+#include "tests/tool/pending_bytes.h"
 
 namespace tool::testing {
 
@@ -64,12 +65,7 @@ class ScriptedController final : public platform::SerialPeer {
   }
 
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
+    return HandOut(pending_, into);
   }
 
   // Everything the PC sent, in order.

@@ -142,14 +142,15 @@ TEST_P(PauseTest, LastsItsTicksWhateverTheMidnightFlagSays) {
   ASSERT_GE(sent.size(), 6u);
   EXPECT_EQ(sent[4], CMD_READ_DIGIT3);
   EXPECT_EQ(sent[5], 0x13) << "target 3 (draw 10982)";
-  const double gap_ticks =
-      static_cast<double>(line.sent()[from + 5].ms - line.sent()[from + 4].ms) * platform::kTicksPerSecond / 1000;
+  const double gap_ticks = static_cast<double>(line.sent()[from + 5].ms - line.sent()[from + 4].ms) *
+                           platform::kTicksPerSecond / 1000;
   EXPECT_NEAR(gap_ticks, 45, 1.5);
   CloseScreen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, PauseTest,
-                         ::testing::Values(PauseCase{"Plain", false, false}, PauseCase{"StaleMidnightFlag", true, false},
+                         ::testing::Values(PauseCase{"Plain", false, false},
+                                           PauseCase{"StaleMidnightFlag", true, false},
                                            PauseCase{"AcrossMidnight", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

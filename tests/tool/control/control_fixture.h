@@ -18,6 +18,7 @@
 #include "sim/engine.h"
 #include "tests/sim/even_table.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/pending_bytes.h"
 #include "tool/control/control_state.h"
 #include "tool/startup.h"
 
@@ -36,7 +37,8 @@ class ScriptedControlPeer final : public platform::SerialPeer {
   void Say(const Bytes& bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
   // The position-count query of a controller with mode character `mode`, count digits and the
   // status byte after it, as the first exchange of the line.
-  void AnswerQuery(std::uint8_t mode, std::uint8_t d2, std::uint8_t d1, std::uint8_t d0, std::uint8_t status) {
+  void AnswerQuery(std::uint8_t mode, std::uint8_t d2, std::uint8_t d1, std::uint8_t d0,
+                   std::uint8_t status) {
     AnswerAt(0, {'c'});
     AnswerAt(1, {mode});
     AnswerAt(2, {d2});
@@ -51,12 +53,7 @@ class ScriptedControlPeer final : public platform::SerialPeer {
     if (others_) Say(others_(byte));
   }
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
+    return HandOut(pending_, into);
   }
 
  private:

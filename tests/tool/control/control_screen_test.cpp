@@ -32,8 +32,12 @@ bool Shows(const std::string& row, std::string_view text) { return row.find(text
 
 // The bytes of a position-count query answered with mode '0' and the given digits, as the PC sends them.
 Bytes QueryBytes(char address, const std::string& digits) {
-  return {static_cast<std::uint8_t>(address), 'V', '0', static_cast<std::uint8_t>(digits[0]),
-          static_cast<std::uint8_t>(digits[1]), static_cast<std::uint8_t>(digits[2])};
+  return {static_cast<std::uint8_t>(address),
+          'V',
+          '0',
+          static_cast<std::uint8_t>(digits[0]),
+          static_cast<std::uint8_t>(digits[1]),
+          static_cast<std::uint8_t>(digits[2])};
 }
 
 // --- layout -----------------------------------------------------------------------------------
@@ -198,7 +202,8 @@ TEST_F(ControlMoveTest, NotReadyBeepsAndSendsNothing) {
   sim::Options options;
   options.faults = {{sim::FaultKind::NotReady}};
   StartEngine(options);
-  for (platform::KeyCode key : {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F8, KEY_F9, KEY_F10, KEY_ENTER}) Type({key});
+  for (platform::KeyCode key : {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F8, KEY_F9, KEY_F10, KEY_ENTER})
+    Type({key});
   Type({'a', KEY_ENTER});
   Then([&] {
     EXPECT_EQ(At(74, 3, 2), "  ");
@@ -394,17 +399,26 @@ TEST(ControlHitTest, SoftKeysCoverTheirFifteenLabelCellsAndStepButtonsTheirTwo) 
     int column, row;
     std::optional<int> key;
   } keys[] = {
-      {10, 15, kJogLeftKey},  {24, 15, kJogLeftKey},  {9, 15, std::nullopt},   {25, 15, std::nullopt},
-      {2, 5, kTargetInputKey}, {16, 5, kTargetInputKey}, {2, 7, kActualPositionKey},
-      {33, 21, kLeaveKey},    {47, 21, kLeaveKey},    {48, 21, std::nullopt},  {33, 20, std::nullopt},
-      {2, 13, kLeftOnlyKey},  {19, 13, kDirectKey},   {50, 13, kRightOnlyKey}, {51, 13, std::nullopt},
+      {10, 15, kJogLeftKey},   {24, 15, kJogLeftKey},    {9, 15, std::nullopt},      {25, 15, std::nullopt},
+      {2, 5, kTargetInputKey}, {16, 5, kTargetInputKey}, {2, 7, kActualPositionKey}, {33, 21, kLeaveKey},
+      {47, 21, kLeaveKey},     {48, 21, std::nullopt},   {33, 20, std::nullopt},     {2, 13, kLeftOnlyKey},
+      {19, 13, kDirectKey},    {50, 13, kRightOnlyKey},  {51, 13, std::nullopt},
   };
   for (const auto& c : keys) EXPECT_EQ(SoftKeyAt(c.column, c.row), c.key) << c.column << "," << c.row;
   struct Step {
     int column, row;
     std::optional<int> button;
-  } steps[] = {{20, 5, std::nullopt}, {21, 5, 0}, {22, 5, 0}, {23, 5, std::nullopt}, {25, 5, 1}, {26, 5, 1},
-               {39, 5, 2},           {40, 5, 2}, {43, 5, 3}, {44, 5, 3},           {45, 5, std::nullopt},
+  } steps[] = {{20, 5, std::nullopt},
+               {21, 5, 0},
+               {22, 5, 0},
+               {23, 5, std::nullopt},
+               {25, 5, 1},
+               {26, 5, 1},
+               {39, 5, 2},
+               {40, 5, 2},
+               {43, 5, 3},
+               {44, 5, 3},
+               {45, 5, std::nullopt},
                {43, 4, std::nullopt}};
   for (const auto& c : steps) EXPECT_EQ(StepButtonAt(c.column, c.row), c.button) << c.column << "," << c.row;
 }

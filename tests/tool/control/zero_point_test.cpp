@@ -58,7 +58,10 @@ TEST_P(ZeroPointTest, WrongEchoOfGStopsTheExchangeAndTheScreenStays) {
   peer.AnswerAt(1, {'X'});
   UseLanguage('e');
   Type({KEY_ENTER});
-  Then([&] { EXPECT_EQ(Text(20, kDialogRow, 39), std::string(4, ' ') + "no valid echo or timeout" + std::string(11, ' ')); });
+  Then([&] {
+    EXPECT_EQ(Text(20, kDialogRow, 39),
+              std::string(4, ' ') + "no valid echo or timeout" + std::string(11, ' '));
+  });
   Type({'x'});
   Then([&] {
     EXPECT_TRUE(RowText(2).find("Z E R O  P O I N T") != std::string::npos) << RowText(2);
