@@ -135,6 +135,7 @@ TEST_F(ControlMoveTest, StartBoxSendsTheStartAfterTheSpaceBar) {
     EXPECT_TRUE(Shows(RowText(12), "Start Positioniervorgang")) << RowText(12);
     EXPECT_TRUE(Shows(RowText(15), "Leertaste=Start"));
     EXPECT_EQ(CharAt(21 + 32, 11 + 6), '\\');
+    EXPECT_EQ(AttrIn(18, 11), Tool().colours.col_notice) << "F5 shown pressed while it runs";
     before_start = SentCount();
   });
   Type({KEY_ESC});
@@ -143,6 +144,7 @@ TEST_F(ControlMoveTest, StartBoxSendsTheStartAfterTheSpaceBar) {
   WhenInPosition([&] {
     EXPECT_FALSE(Shows(RowText(12), "Start Positioniervorgang"));
     EXPECT_EQ(engine->model().NearestPosition(), 2);
+    Then([&] { EXPECT_EQ(AttrIn(18, 11), Tool().colours.col_field); });
     Type({KEY_ESC});
   });
   ControlScreenRun();
