@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/simulator_link.h"
-#include "tool/block_transfer_exchange.h"
+#include "tool/transfer/block_transfer_exchange.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
 

@@ -25,11 +25,16 @@ inline constexpr std::string_view kQtsimUsage =
     "  --link=PATH        make PATH a symbolic link to the device (an existing link is replaced)\n"
     "  --blank            start without valid parameter blocks\n"
     "  --fault=...        no-answer, wrong-echo:K, wrong-bcc, missing-eot, block-invalid, early-end:K,\n"
-    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, stray-bytes:COUNT; with :always\n"
-    "                     it stays in force\n"
+    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, stray-bytes:COUNT, not-ready; with\n"
+    "                     :always it stays in force. not-ready: the next position-count query (the\n"
+    "                     control screen opening) finds the controller not ready until the PC's next\n"
+    "                     exchange\n"
     "  --line-speed       pace both directions like a 9600-baud line\n"
     "  --trace=FILE       log every byte with its time\n"
-    "  --curve-file=FRAME answer every curve request with this raw frame (a recorder's .frame file)\n";
+    "  --curve-file=FRAME answer every curve request with this raw frame (a recorder's .frame file)\n"
+    "Switch-point lamps: output 1 follows L1 and L2, output 2 follows R1 and R2. With logic 1 an output\n"
+    "is lit while the axis stands in position at one of its points' position numbers; logic 0 inverts\n"
+    "that point. Points at position 0 are not set.\n";
 
 // The arguments after the program name. Nothing, with *error set, for an option it does not know
 // or a bad value.

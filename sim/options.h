@@ -22,6 +22,7 @@ enum class FaultKind {
   Delay,         // every answer of the next exchange comes `value` ms late
   CutCurve,      // the next curve frame stops after `value` bytes
   StrayBytes,    // the next address character is answered by `value` stray bytes before its echo
+  NotReady,      // the next position-count query finds the controller not ready (with always: never ready)
 };
 
 struct Fault {
@@ -40,7 +41,7 @@ struct Options {
 };
 
 // KIND[:VALUE][:always], KIND one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid,
-// early-end, alarm, delay, cut-curve, stray-bytes. Nothing, with *error set, when the text is not one of these.
+// early-end, alarm, delay, cut-curve, stray-bytes, not-ready. Nothing, with *error set, when the text is not one of these.
 std::optional<Fault> ParseFault(std::string_view text, std::string* error);
 
 }  // namespace sim

@@ -23,6 +23,8 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
       {"delay:2500", FaultKind::Delay, 2500, false},
       {"cut-curve:0", FaultKind::CutCurve, 0, false},
       {"stray-bytes:4", FaultKind::StrayBytes, 4, false},
+      {"not-ready", FaultKind::NotReady, 0, false},
+      {"not-ready:always", FaultKind::NotReady, 0, true},
   };
   for (const auto& c : cases) {
     std::string error;
