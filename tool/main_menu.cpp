@@ -13,6 +13,8 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/editors/ramp_editor.h"
+#include "tool/editors/switch_point_editor.h"
+#include "tool/editors/table_editor.h"
 #include "tool/message_table.h"
 #include "tool/screen_wipe.h"
 #include "tool/startup.h"
@@ -70,7 +72,9 @@ const BottomLabels& Labels() { return IsQtam() ? kQtamLabels() : kQtemLabels(); 
 
 std::array<MenuScreen, kEntryKinds> BuiltInScreens() {
   std::array<MenuScreen, kEntryKinds> screens{};
+  screens[static_cast<std::size_t>(MenuEntry::TableParameters)] = TableEditorRun;
   screens[static_cast<std::size_t>(MenuEntry::RampParameters)] = RampEditorRun;  // only the QTAM build lists it
+  screens[static_cast<std::size_t>(MenuEntry::SwitchPoints)] = SwitchPointEditorRun;
   return screens;
 }
 
