@@ -188,16 +188,21 @@ TEST_P(SwitchPointEditorTest, KeyHelpShowsTheLinesOfTheBuildsModelCode) {
   const bool qtam = profile().model == Model::Qtam;
   Type({KEY_F1});
   Then([&] {
-    EXPECT_EQ(Text(29, 3, 27), "Tastenbelegung Schaltpunkte");
-    const auto line = [&](int row) { return RowText(4 + row).substr(7, 68); };
-    EXPECT_EQ(line(1).substr(0, 35), CP437("Tab, Return, \x19 : Auswahl nach unten"));
-    EXPECT_EQ(line(3).substr(0, 15), qtam ? std::string(15, ' ') : std::string(CP437("\x11- / Ctrl - \x11-")));
-    EXPECT_EQ(line(6).substr(0, 26), qtam ? std::string(26, ' ') : std::string(CP437("               : Bei R1, R2")));
-    EXPECT_EQ(line(9).substr(0, 42), "     Leertaste : Schaltpunktlogik wechseln");
-    EXPECT_EQ(line(13).substr(0, 40), qtam ? "            F4 : Werte von QTAM anfordern" : std::string(40, ' '));
-    EXPECT_EQ(line(14).substr(0, 42),
-              qtam ? std::string(CP437("            F5 : Werte nach QTAM übertragen")) : std::string(42, ' '));
-    EXPECT_EQ(AttrAt(6, 4), Tool().colours.col_help);
+    EXPECT_EQ(Text(27, 3, 27), "Tastenbelegung Schaltpunkte");
+    // Interior row k of the window at column 5, row 3, from interior column 1; blank where a line
+    // is left out.
+    const auto expect_line = [&](int row, std::string_view text, bool shown) {
+      EXPECT_EQ(Text(7, 4 + row, static_cast<int>(text.size())), shown ? std::string(text) : std::string(text.size(), ' '))
+          << "row " << row;
+    };
+    expect_line(1, CP437("Tab, Return, \x19 : Auswahl nach unten"), true);
+    expect_line(3, CP437("\x11- / Ctrl - \x11- : Bei L1, L2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
+    expect_line(6, CP437("               : Bei R1, R2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
+    expect_line(9, "     Leertaste : Schaltpunktlogik wechseln", true);
+    expect_line(12, "            F3 : Werte abspeichern", true);
+    expect_line(13, "            F4 : Werte von QTAM anfordern", qtam);
+    expect_line(14, CP437("            F5 : Werte nach QTAM übertragen"), qtam);
+    EXPECT_EQ(AttrAt(7, 5), Tool().colours.col_help);
   });
   Type({'x'});
   Run();
