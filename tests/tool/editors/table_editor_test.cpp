@@ -1,0 +1,317 @@
+#include "tool/editors/table_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "protocol/records.h"
+#include "tests/tool/editor_fixture.h"
+#include "tests/tool/scripted_controller.h"
+#include "textkit/window.h"
+#include "tool/files/parameter_files.h"
+#include "tool/parameter_blocks.h"
+#include "tool/startup.h"
+
+namespace tool {
+namespace {
+
+using namespace platform::keys;
+using platform::KeyCode;
+using protocol::ANGLE_UNSET;
+using testing::EditorFixtureBase;
+
+constexpr std::uint8_t kMarker = 0xFE;
+
+using TableParam = std::tuple<const BuildProfile*, char>;
+
+class TableEditorTestBase : public EditorFixtureBase {
+ protected:
+  using EditorFixtureBase::EditorFixtureBase;
+
+  void RunEditor() {
+    Type({KEY_ESC});
+    TableEditorRun();
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
+  void Tabs(int n) {
+    for (int i = 0; i < n; ++i) Type({KEY_TAB});
+  }
+  static int Row(int field) { return 2 + 2 * field; }
+  bool Selected(int field) const {
+    return AttrIn(0, Row(field)) == Tool().colours.col_selected && AttrIn(22, Row(field)) == Tool().colours.col_selected;
+  }
+  bool CursorOn() const { return (textkit::WinAktiv()->flags & textkit::WIN_CURSOR_ON) != 0; }
+  std::string Width() const { return At(24, 2, 4); }
+  std::string Count() const { return At(24, 14, 6); }
+  std::string Turns() const { return At(24, 16, 5); }
+  std::string MaxValue() const { return At(60, 16, 11); }
+  protocol::TableBlock& Table() { return Blocks().table; }
+};
+
+class TableEditorTest : public ::testing::TestWithParam<TableParam>, public TableEditorTestBase {
+ protected:
+  TableEditorTest() : TableEditorTestBase(*std::get<0>(GetParam())) {
+    UseLanguage(std::get<1>(GetParam()));
+    ResetParameterBlocks();
+    ResetTableEditor();
+  }
+  ~TableEditorTest() override { ResetTableEditor(); }
+};
+
+TEST_P(TableEditorTest, FirstEntryShowsAnEvenTableOfTenPositionsWithEveryFieldAndImage) {
+  Table().distribution = 1;
+  Table().position_count = 30;
+  Blocks().angle_table[20] = 77;
+  Then([&] {
+    EXPECT_EQ(At(22, 0, 33), English() ? "  T A B L E   P A R A M E T E R S" : "T A B E L L E N P A R A M E T E R");
+    const std::vector<std::string_view> labels =
+        English() ? std::vector<std::string_view>{"Position width        :", "Incr. Count Direction :",
+                                             "Start positioning     :", "Table typ             :",
+                                             "Trav. to pos. centre  :", "Division              :",
+                                             "Positions             :", "Turnings              :",
+                                             CP437("Table    (<-┘ Enter)")}
+                  : std::vector<std::string_view>{"Positionsbreite       :", "Code-Anstiegsrichtung :",
+                                             "Start Positioniervorg.:", "Tabellentyp           :",
+                                             "Fahren bis Pos.-Mitte :", "Verteilung            :",
+                                             "Anzahl Positionen     :", "Anzahl Umdrehungen    :",
+                                             CP437("Tabelle  (<-┘ Enter)")};
+    for (int field = 0; field < 9; ++field)
+      EXPECT_EQ(At(0, Row(field), static_cast<int>(labels[static_cast<std::size_t>(field)].size())),
+                labels[static_cast<std::size_t>(field)]);
+    const std::string distribution(English() ? std::string_view("even                 acc. to table") : CP437("gleichmäßig          laut Tabelle"));
+    // The right marker stands in the blanks between the two choice texts.
+    EXPECT_EQ(At(24, 12, 4), CP437("(■) "));
+    EXPECT_EQ(At(28, 12, 17), distribution.substr(0, 17));
+    EXPECT_EQ(At(45, 12, 3), "( )");
+    EXPECT_EQ(At(48, 12, static_cast<int>(distribution.size()) - 20), distribution.substr(20));
+    EXPECT_EQ(AttrIn(28, 12), Tool().colours.col_status);
+    EXPECT_EQ(AttrIn(24, 12), Tool().colours.col_field);
+    EXPECT_EQ(Width(), "[ 1]");
+    EXPECT_EQ(Count(), "[  10]");
+    EXPECT_EQ(Turns(), "[  1]");
+    EXPECT_EQ(At(30, 16, 13), CP437("────────────\x10"));
+    EXPECT_EQ(AttrIn(30, 16), Tool().colours.col_connector);
+    EXPECT_EQ(At(45, 16, 26), English() ? "max.Pos.Nr. :  [    4.095]" : "max.Pos.Wert : [    4.095]");
+    EXPECT_EQ(AttrIn(45, 16), Tool().colours.col_status);
+    EXPECT_EQ(At(2, 20, 23), "Filename : --------.TBM");
+    EXPECT_EQ(At(59, 20, 11), "SW-Version:");
+    EXPECT_TRUE(Selected(0));
+    EXPECT_EQ(CursorIn(), std::make_pair(26, 2));
+    int col = 0, row = 0, start = 0, end = 0;
+    textkit::VioGetCursor(col, row, start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(6, 7));
+  });
+  RunEditor();
+  EXPECT_EQ(Table().distribution, 0);
+  EXPECT_EQ(Table().position_count, 10);
+  EXPECT_EQ(prepared_count(), 10);
+  EXPECT_EQ(Blocks().angle_table[9], 3686);
+  EXPECT_EQ(Blocks().angle_table[20], ANGLE_UNSET);
+}
+
+TEST_P(TableEditorTest, SelectionWrapsOverNineFieldsIsKeptBetweenEntriesAndHidesTheCursorOnTheTable) {
+  Type({KEY_UP});
+  Then([&] {
+    EXPECT_TRUE(Selected(8));
+    EXPECT_FALSE(CursorOn());
+  });
+  Type({KEY_DOWN});
+  Then([&] {
+    EXPECT_TRUE(Selected(0));
+    EXPECT_TRUE(CursorOn());
+  });
+  Tabs(3);
+  Type({KEY_ENTER});  // Enter off the table field acts as Tab
+  Then([&] {
+    EXPECT_TRUE(Selected(4));
+    EXPECT_EQ(CursorIn(), std::make_pair(25, 10));
+  });
+  Type({KEY_SHIFT_TAB, KEY_SHIFT_TAB});
+  RunEditor();
+  Table().count_direction = 1;  // the kept window shows what the user left on it
+  Then([&] {
+    EXPECT_TRUE(Selected(2));
+    EXPECT_FALSE(Selected(0));
+  });
+  Tabs(6);
+  RunEditor();
+  Then([&] {
+    EXPECT_TRUE(Selected(8));
+    EXPECT_FALSE(CursorOn());
+  });
+  RunEditor();
+}
+
+TEST_P(TableEditorTest, IntegerEntriesTakeTheirRangesAndTurnsRecomputeTheMaximumPositionValue) {
+  Type("80");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(Width(), "[  ]"); });
+  Type("79");
+  Type({KEY_DOWN});
+  Tabs(5);
+  Type("721");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(Count(), "[    ]"); });
+  Type("720");
+  Type({KEY_UP});  // Up confirms and then selects the field before
+  Then([&] {
+    EXPECT_EQ(Count(), "[ 720]");
+    EXPECT_TRUE(Selected(5));
+  });
+  Tabs(2);
+  Type("2");
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(MaxValue(), "[    8.191]");
+    EXPECT_TRUE(Selected(8));
+  });
+  Type({KEY_UP});
+  Type("256");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(MaxValue(), "[1.048.575]"); });
+  Type({KEY_UP});
+  Type("0");
+  Type({KEY_ENTER});  // 0 turns are refused
+  Type("1234");       // the fourth digit starts a new number
+  Type({KEY_ENTER});
+  RunEditor();
+  EXPECT_EQ(Table().position_width, 79);
+  EXPECT_EQ(Table().position_count, 720);
+  EXPECT_EQ(Table().turn_count, 4);
+}
+
+TEST_P(TableEditorTest, KeysOtherThanDigitsConfirmsAndCursorKeysDropWhatWasTypedAhead) {
+  Tabs(6);
+  Type("1");
+  terminal.PushKeys({'2', KEY_HOME, '3', KEY_TAB, '4', KEY_ENTER});  // typed ahead: Tab drops the rest
+  Type({KEY_ENTER});
+  RunEditor();
+  EXPECT_EQ(Table().position_count, 123);
+}
+
+struct StepCase {
+  const char* name;
+  int field;
+  std::int32_t before;
+  KeyCode key;
+  std::int32_t after;
+  const char* max_value = "";  // the turns' largest position value shown after the step
+};
+
+class TableStepTest : public ::testing::TestWithParam<StepCase>, public TableEditorTestBase {
+ protected:
+  TableStepTest() : TableEditorTestBase(kQtamProfile) {
+    ResetParameterBlocks();
+    ResetTableEditor();
+  }
+  ~TableStepTest() override { ResetTableEditor(); }
+  std::int32_t& Value(int field) {
+    return field == 0 ? Table().position_width : field == 6 ? Table().position_count : Table().turn_count;
+  }
+};
+
+// The width steps with the arrow, the count and the turns the other way round. A value at or beyond
+// the limit in the step's direction (a file can bring any) stays as it is.
+TEST_P(TableStepTest, StepsWithinTheLimitsAndLeavesAValueBeyondThemAlone) {
+  const StepCase& c = GetParam();
+  RunEditor();  // the first entry sets the table up; the value under test comes after it
+  Value(c.field) = c.before;
+  Tabs(c.field);
+  Type({c.key});
+  Then([&] {
+    const std::string shown = c.field == 0 ? Width() : c.field == 6 ? Count() : Turns();
+    const std::size_t cells = c.field == 0 ? 2 : c.field == 6 ? 4 : 3;
+    const std::string number = std::to_string(c.after);
+    const std::string image = number.size() > cells ? std::string(cells, '*')
+                                                    : std::string(cells - number.size(), ' ') + number;
+    EXPECT_EQ(shown, "[" + image + "]");
+    if (c.field == 7) {
+      EXPECT_EQ(MaxValue(), c.max_value);
+    }
+  });
+  RunEditor();
+  EXPECT_EQ(Value(c.field), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steppers, TableStepTest,
+    ::testing::Values(StepCase{"WidthLeftAtOneStays", 0, 1, KEY_LEFT, 1},
+                      StepCase{"WidthRightUpTo79", 0, 78, KEY_RIGHT, 79},
+                      StepCase{"WidthRightAt79Stays", 0, 79, KEY_RIGHT, 79},
+                      StepCase{"WidthAbove79StaysOnRight", 0, 100, KEY_RIGHT, 100},
+                      StepCase{"WidthAbove79StepsDownOnLeft", 0, 100, KEY_LEFT, 99},
+                      StepCase{"CountLeftIncreases", 6, 10, KEY_LEFT, 11},
+                      StepCase{"CountLeftAt720Stays", 6, 720, KEY_LEFT, 720},
+                      StepCase{"CountOf1000StaysOnLeft", 6, 1000, KEY_LEFT, 1000},
+                      StepCase{"CountRightAtOneStays", 6, 1, KEY_RIGHT, 1},
+                      StepCase{"TurnsLeftAt255Stays", 7, 255, KEY_LEFT, 255, "[1.044.479]"},
+                      StepCase{"TurnsLeftAt256Stays", 7, 256, KEY_LEFT, 256, "[1.048.575]"},
+                      StepCase{"TurnsRightAt256StepsDown", 7, 256, KEY_RIGHT, 255, "[1.044.479]"},
+                      StepCase{"TurnsRightAtOneStays", 7, 1, KEY_RIGHT, 1, "[    4.095]"},
+                      StepCase{"TurnsOfZeroStayOnRight", 7, 0, KEY_RIGHT, 0, "[       -1]"}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_P(TableEditorTest, TheAngleTableOpensFromItsFieldWithEnterAndFromAnyFieldWithT) {
+  std::vector<std::string> editor;
+  Type({KEY_TAB, KEY_TAB});
+  Then([&] {
+    for (int row = 0; row < 25; ++row) editor.push_back(RowText(row));
+  });
+  Type({'t'});
+  Then([&] {
+    EXPECT_EQ(Text(27, 5, 25), English() ? "  A N G L E   T A B L E  " : "W I N K E L T A B E L L E");
+    EXPECT_EQ(AttrIn(0, Row(2)), Tool().colours.col_window) << "the label it was opened from is dimmed";
+    EXPECT_EQ(AttrIn(0, Row(8)), Tool().colours.col_window);
+  });
+  Type({KEY_ESC});
+  Then([&] {
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), editor[static_cast<std::size_t>(row)]) << row;
+    EXPECT_TRUE(Selected(2));
+  });
+  Type({KEY_UP, KEY_UP, KEY_UP, KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Text(27, 5, 25), English() ? "  A N G L E   T A B L E  " : "W I N K E L T A B E L L E");
+    EXPECT_EQ(AttrIn(0, Row(8)), Tool().colours.col_window);
+  });
+  Type({KEY_ENTER});  // leaves the even table
+  Then([&] {
+    EXPECT_TRUE(Selected(8));
+    EXPECT_FALSE(CursorOn());
+  });
+  RunEditor();
+}
+
+// The QTEM build has model code 3: no transfer lines.
+TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
+  const bool qtam = profile().model == Model::Qtam;
+  Type({KEY_F1});
+  Then([&] {
+    EXPECT_EQ(Text(24, 6, 32), "Tastenbelegung Tabellenparameter");
+    const auto expect_line = [&](int row, std::string_view text, bool shown) {
+      EXPECT_EQ(Text(12, 7 + row, static_cast<int>(text.size())), shown ? std::string(text) : std::string(text.size(), ' '))
+          << "row " << row;
+    };
+    expect_line(1, "      Tab, \x19  :  Auswahl nach unten", true);
+    expect_line(4, "           T  :  Tabelle anzeigen", true);
+    expect_line(5, "      RETURN  :  Auswahl nach unten bzw. Tabelle anzeigen", true);
+    expect_line(8, "          F3  :  Datei speichern", true);
+    expect_line(9, CP437("          F4  :  Datenübertragung QTAM -> PC"), qtam);
+    expect_line(10, CP437("          F5  :  Datenübertragung PC -> QTAM"), qtam);
+  });
+  Type({'x'});
+  RunEditor();
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, TableEditorTest,
+                         ::testing::Combine(::testing::Values(&kQtamProfile, &kQtemProfile),
+                                            ::testing::Values('d', 'e')),
+                         [](const ::testing::TestParamInfo<TableParam>& info) {
+                           return std::string(std::get<0>(info.param)->program_name) +
+                                  (std::get<1>(info.param) == 'e' ? "English" : "German");
+                         });
+
+}  // namespace
+}  // namespace tool
