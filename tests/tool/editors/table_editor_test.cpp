@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,126 @@ TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
   });
   Type({'x'});
   RunEditor();
+}
+
+// --- files and transfers --------------------------------------------------------------------------
+
+class TableFileKeysTest : public ::testing::Test, public TableEditorTestBase {
+ protected:
+  TableFileKeysTest() : TableEditorTestBase(kQtamProfile) {
+    ResetParameterBlocks();
+    ResetTableEditor();
+  }
+  ~TableFileKeysTest() override { ResetTableEditor(); }
+  testing::ScratchCurrentDirectory dir_;
+};
+
+// F3 prepares first: the count lowered after the even table keeps the first eight values as typed
+// ones, and the file holds just those.
+TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
+  Tabs(5);
+  Type({KEY_RIGHT});  // distribution according to table
+  Type({KEY_TAB, KEY_RIGHT, KEY_RIGHT});  // 8 positions
+  Type({KEY_F3});
+  Type("HAND");
+  Type({KEY_ENTER});
+  RunEditor();
+  std::string error;
+  const auto bytes = ReadParameterFileBytes("HAND.TBM", error);
+  ASSERT_TRUE(bytes.has_value()) << error;
+  EXPECT_EQ(bytes->size(), 10u + 32 + 4 * 8);
+  const auto saved = DecodeTableFile(*bytes);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->block.position_count, 8);
+  EXPECT_EQ(saved->block.distribution, 1);
+  EXPECT_EQ(saved->angles[7], 2867) << "the even table of ten stays as typed values";
+
+  Table() = protocol::TableBlock{5, 1, 1, 1, 1, 0, 200, 3};
+  Type({KEY_F2, KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Width(), "[ 1]");
+    EXPECT_EQ(CharIn(46, 4), ' ');
+    EXPECT_EQ(CharIn(25, 4), kMarker);
+    EXPECT_EQ(CharIn(46, 12), kMarker);
+    EXPECT_EQ(Count(), "[   8]");
+    EXPECT_EQ(Turns(), "[  1]");
+    EXPECT_EQ(MaxValue(), "[    4.095]");
+    EXPECT_EQ(At(13, 20, 12), "    HAND.TBM");
+    EXPECT_TRUE(Selected(6));
+  });
+  Type({KEY_F2, KEY_ESC});  // nothing loaded: the values are drawn again all the same
+  Then([&] { EXPECT_EQ(Count(), "[   8]"); });
+  RunEditor();
+}
+
+// A file can hold any turn count: the largest position value is computed without overflow and shows
+// as stars where it does not fit its field.
+TEST_F(TableFileKeysTest, AFilesHugeTurnCountNeitherOverflowsNorWritesPastTheField) {
+  RunEditor();
+  const std::vector<std::uint8_t> bytes = EncodeTableFile({1, 0, 0, 0, 0, 0, 10, 2147483647}, {});
+  std::ofstream("HUGE.TBM", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+  Type({KEY_F2, KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(MaxValue(), "[*********]");
+    EXPECT_EQ(Turns(), "[***]");
+    EXPECT_EQ(At(45, 16, 15), "max.Pos.Wert : ");
+  });
+  RunEditor();
+  EXPECT_EQ(Table().turn_count, 2147483647);
+}
+
+TEST_F(TableFileKeysTest, SendPreparesTheTableFirstAndAFailedReceiveKeepsTheScreen) {
+  testing::ScriptedController controller;  // echoes every byte, as a controller that takes the block
+  port.set_peer(&controller);
+  ASSERT_EQ(OpenToolPort(), 1);
+  Tabs(6);
+  Type("4");
+  Type({KEY_ENTER});
+  Type({KEY_F5});
+  Type({KEY_ENTER});
+  RunEditor();
+  const std::string sent = controller.received_text();
+  ASSERT_GE(sent.size(), 2 + protocol::TableRecordLength(4));
+  EXPECT_EQ(sent.substr(0, 2), "cT");
+  EXPECT_EQ(sent.substr(2 + 9, 24), "000000" "000400" "000800" "000<00");  // 0, 1024, 2048, 3072
+
+  port.set_peer(nullptr);
+  std::vector<std::string> screen;
+  Then([&] {
+    for (int row = 0; row < 25; ++row) screen.push_back(RowText(row));
+  });
+  Type({KEY_F4});     // nobody answers on the line
+  Type({KEY_ENTER});  // acknowledges the error box
+  Then([&] {
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), screen[static_cast<std::size_t>(row)]) << row;
+  });
+  RunEditor();
+  EXPECT_EQ(Table().position_count, 4);
+}
+
+TEST_F(TableFileKeysTest, ReceiveRedrawsTheControllersTable) {
+  protocol::TableBlock block{12, 1, 0, 1, 0, 1, 3, 2};
+  protocol::AngleTable angles{};
+  angles = {5, 6, 7};
+  const std::string record = protocol::EncodeTableRecord("RX", block, angles);
+  testing::ScriptedController controller('T', testing::ControllerReply("SIM4.0", record));
+  port.set_peer(&controller);
+  ASSERT_EQ(OpenToolPort(), 1);
+  Type({KEY_F4});
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Width(), "[12]");
+    EXPECT_EQ(CharIn(46, 4), kMarker);
+    EXPECT_EQ(CharIn(46, 8), kMarker);
+    EXPECT_EQ(CharIn(46, 12), kMarker);
+    EXPECT_EQ(Count(), "[   3]");
+    EXPECT_EQ(MaxValue(), "[    8.191]");
+    EXPECT_EQ(At(70, 20, 6), "SIM4.0");
+  });
+  RunEditor();
+  EXPECT_EQ(Blocks().angle_table[2], 7);
+  EXPECT_EQ(Blocks().angle_table[3], ANGLE_UNSET);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, TableEditorTest,
