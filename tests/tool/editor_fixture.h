@@ -43,6 +43,11 @@ class EditorFixtureBase : public ToolFixtureBase {
   std::string At(int col, int row, int len) const { return Text(kInteriorCol + col, kInteriorRow + row, len); }
   std::uint8_t AttrIn(int col, int row) const { return AttrAt(kInteriorCol + col, kInteriorRow + row); }
   std::uint8_t CharIn(int col, int row) const { return CharAt(kInteriorCol + col, kInteriorRow + row); }
+  // A line of a window's text at absolute (col, row), or as many blanks where it is left out.
+  void ExpectLine(int col, int row, std::string_view text, bool shown) const {
+    EXPECT_EQ(Text(col, row, static_cast<int>(text.size())), shown ? std::string(text) : std::string(text.size(), ' '))
+        << "row " << row;
+  }
   // The text cursor, relative to the interior.
   std::pair<int, int> CursorIn() const {
     int col = 0, row = 0, start = 0, end = 0;

@@ -71,11 +71,6 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
       }
     return selected;
   }
-  std::vector<std::string> Screen() const {
-    std::vector<std::string> rows;
-    for (int row = 0; row < 25; ++row) rows.push_back(RowText(row));
-    return rows;
-  }
   // Runs the menu over what was typed, then ends the program from the last entry.
   int RunMenu(platform::CommandRunner& batch_runner) {
     Then([this] {

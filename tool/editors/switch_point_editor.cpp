@@ -169,17 +169,6 @@ void SetLogic(int point, bool positive) {
   ShowLogic(point);
 }
 
-int SelectionStep(KeyCode key) {
-  switch (key) {
-    case textkit::KEY_TAB:
-    case textkit::KEY_ENTER:
-    case textkit::KEY_DOWN: return +1;
-    case textkit::KEY_SHIFT_TAB:
-    case textkit::KEY_UP: return -1;
-    default: return 0;
-  }
-}
-
 void MoveSelection(int step) { SelectPoint(StepField(Editor().selection.current(), step, kPointCount)); }
 
 void FunctionKey(KeyCode key) {

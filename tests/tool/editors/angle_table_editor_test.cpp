@@ -267,12 +267,11 @@ TEST_F(AngleTableTest, AKeptPageBeyondTheCountComesBackAndAnEmptyTableTakesOnlyE
 }
 
 TEST_F(AngleTableTest, TheWindowIsBuiltOnceAndShownAgainOverWhatIsUnderIt) {
-  std::vector<std::string> under;
-  for (int row = 0; row < 25; ++row) under.push_back(RowText(row));
+  const std::vector<std::string> under = Screen();
   UseLanguage('e');
   Type({KEY_ESC});
   Show();
-  for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), under[static_cast<std::size_t>(row)]) << row;
+  EXPECT_EQ(Screen(), under);
   UseLanguage('d');  // a rebuilt window would now show the German title
   Then([&] {
     EXPECT_EQ(Text(kLeft + 16, kTop, 25), "  A N G L E   T A B L E  ");

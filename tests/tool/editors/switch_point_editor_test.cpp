@@ -166,12 +166,11 @@ TEST_P(SwitchPointEditorTest, ALogicOtherThanZeroOrOneShowsAndTogglesAsOne) {
 }
 
 TEST_P(SwitchPointEditorTest, LeavingHidesTheScreenAndTheNextEntryShowsItAsItWasLeft) {
-  std::vector<std::string> under;
-  for (int row = 0; row < 25; ++row) under.push_back(RowText(row));
+  const std::vector<std::string> under = Screen();
   Type("77");
   Type({KEY_ENTER});
   Run();
-  for (int row = 1; row < 24; ++row) EXPECT_EQ(RowText(row), under[static_cast<std::size_t>(row)]) << row;
+  EXPECT_EQ(Screen(), under);
   device_version() = "SIM4.0";
   Then([&] {
     EXPECT_EQ(Position(0), "       77");
@@ -191,10 +190,7 @@ TEST_P(SwitchPointEditorTest, KeyHelpShowsTheLinesOfTheBuildsModelCode) {
     EXPECT_EQ(Text(27, 3, 27), "Tastenbelegung Schaltpunkte");
     // Interior row k of the window at column 5, row 3, from interior column 1; blank where a line
     // is left out.
-    const auto expect_line = [&](int row, std::string_view text, bool shown) {
-      EXPECT_EQ(Text(7, 4 + row, static_cast<int>(text.size())), shown ? std::string(text) : std::string(text.size(), ' '))
-          << "row " << row;
-    };
+    const auto expect_line = [&](int row, std::string_view text, bool shown) { ExpectLine(7, 4 + row, text, shown); };
     expect_line(1, CP437("Tab, Return, \x19 : Auswahl nach unten"), true);
     expect_line(3, CP437("\x11- / Ctrl - \x11- : Bei L1, L2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
     expect_line(6, CP437("               : Bei R1, R2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);

@@ -258,9 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(TableEditorTest, TheAngleTableOpensFromItsFieldWithEnterAndFromAnyFieldWithT) {
   std::vector<std::string> editor;
   Type({KEY_TAB, KEY_TAB});
-  Then([&] {
-    for (int row = 0; row < 25; ++row) editor.push_back(RowText(row));
-  });
+  Then([&] { editor = Screen(); });
   Type({'t'});
   Then([&] {
     EXPECT_EQ(Text(27, 5, 25), English() ? "  A N G L E   T A B L E  " : "W I N K E L T A B E L L E");
@@ -269,7 +267,7 @@ TEST_P(TableEditorTest, TheAngleTableOpensFromItsFieldWithEnterAndFromAnyFieldWi
   });
   Type({KEY_ESC});
   Then([&] {
-    for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), editor[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(Screen(), editor);
     EXPECT_TRUE(Selected(2));
   });
   Type({KEY_UP, KEY_UP, KEY_UP, KEY_ENTER});
@@ -291,10 +289,7 @@ TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
   Type({KEY_F1});
   Then([&] {
     EXPECT_EQ(Text(24, 6, 32), "Tastenbelegung Tabellenparameter");
-    const auto expect_line = [&](int row, std::string_view text, bool shown) {
-      EXPECT_EQ(Text(12, 7 + row, static_cast<int>(text.size())), shown ? std::string(text) : std::string(text.size(), ' '))
-          << "row " << row;
-    };
+    const auto expect_line = [&](int row, std::string_view text, bool shown) { ExpectLine(12, 7 + row, text, shown); };
     expect_line(1, "      Tab, \x19  :  Auswahl nach unten", true);
     expect_line(4, "           T  :  Tabelle anzeigen", true);
     expect_line(5, "      RETURN  :  Auswahl nach unten bzw. Tabelle anzeigen", true);
@@ -390,13 +385,11 @@ TEST_F(TableFileKeysTest, SendPreparesTheTableFirstAndAFailedReceiveKeepsTheScre
 
   port.set_peer(nullptr);
   std::vector<std::string> screen;
-  Then([&] {
-    for (int row = 0; row < 25; ++row) screen.push_back(RowText(row));
-  });
+  Then([&] { screen = Screen(); });
   Type({KEY_F4});     // nobody answers on the line
   Type({KEY_ENTER});  // acknowledges the error box
   Then([&] {
-    for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), screen[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(Screen(), screen);
   });
   RunEditor();
   EXPECT_EQ(Table().position_count, 4);
