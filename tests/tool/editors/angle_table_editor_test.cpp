@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "protocol/records.h"
 #include "tests/tool/editor_fixture.h"
 #include "textkit/window.h"
 #include "tool/parameter_blocks.h"
@@ -197,8 +198,13 @@ TEST_F(AngleTableTest, EditSelectionScrollsTheColumnsByTen) {
 }
 
 TEST_F(AngleTableTest, AReceivedTableOf1439EntriesIsShownAndPaged) {
-  HandMade(1439, 256);
-  for (int k = 0; k < 1439; ++k) Entry(k) = k * 700;
+  protocol::TableBlock block;
+  block.distribution = 1;
+  block.position_count = 1439;
+  block.turn_count = 256;
+  protocol::AngleTable angles{};
+  for (int k = 0; k < 1439; ++k) angles[static_cast<std::size_t>(k)] = k * 700;
+  ASSERT_EQ(DecodeRecord(BlockKind::Table, protocol::EncodeTableRecord("BIG", block, angles)), 1);
   Type({KEY_END});
   Then([&] {
     EXPECT_EQ(Number(0), "1411");
