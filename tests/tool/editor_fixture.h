@@ -45,8 +45,8 @@ class EditorFixtureBase : public ToolFixtureBase {
   std::uint8_t CharIn(int col, int row) const { return CharAt(kInteriorCol + col, kInteriorRow + row); }
   // A line of a window's text at absolute (col, row), or as many blanks where it is left out.
   void ExpectLine(int col, int row, std::string_view text, bool shown) const {
-    EXPECT_EQ(Text(col, row, static_cast<int>(text.size())), shown ? std::string(text) : std::string(text.size(), ' '))
-        << "row " << row;
+    const std::string expected = shown ? std::string(text) : std::string(text.size(), ' ');
+    EXPECT_EQ(Text(col, row, static_cast<int>(text.size())), expected) << "row " << row;
   }
   // The text cursor, relative to the interior.
   std::pair<int, int> CursorIn() const {

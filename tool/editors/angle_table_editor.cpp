@@ -45,9 +45,9 @@ constexpr int kMarkCells = 17;
 constexpr int kValueEnd = 17;  // from the column block's start; the value's cells start at 9
 constexpr int kValueCells = 9;
 constexpr std::string_view kUnsetValue = "    -----";
-constexpr std::uint8_t kRuleChar = 0xC4;          // '─'
-constexpr std::uint8_t kEarlierMark = 0xAE;       // '«'
-constexpr std::uint8_t kLaterMark = 0xAF;         // '»'
+constexpr std::uint8_t kRuleChar = 0xC4;     // '─'
+constexpr std::uint8_t kEarlierMark = 0xAE;  // '«'
+constexpr std::uint8_t kLaterMark = 0xAF;    // '»'
 constexpr int kLaterMarkColumn = 58;
 constexpr int kValueDigits = 7;
 
@@ -125,7 +125,8 @@ void MarkSelected(bool on) {
   if (editor.selected < editor.page_start || editor.selected >= editor.page_start + kPageEntries) return;
   const Place place = PlaceOf(editor.selected, editor.page_start);
   const ColourRoles& colours = Tool().colours;
-  textkit::ViewFillRectAttr(place.column + 1, place.row, kMarkCells, 1, on ? colours.col_field : colours.col_box);
+  textkit::ViewFillRectAttr(place.column + 1, place.row, kMarkCells, 1,
+                            on ? colours.col_field : colours.col_box);
 }
 
 // --- the window -----------------------------------------------------------------------------
@@ -167,16 +168,22 @@ void ViewKeys() {
     int start = editor.page_start;
     switch (key) {
       case textkit::KEY_ENTER:
-      case textkit::KEY_ESC: return;
+      case textkit::KEY_ESC:
+        return;
       case textkit::KEY_LEFT:
         if (start >= 10) start -= 10;
         break;
       case textkit::KEY_RIGHT:
         if (start < editor.count - kPageEntries) start += 10;
         break;
-      case textkit::KEY_HOME: start = 0; break;
-      case textkit::KEY_END: start = LastPageStart(editor.count); break;
-      default: continue;
+      case textkit::KEY_HOME:
+        start = 0;
+        break;
+      case textkit::KEY_END:
+        start = LastPageStart(editor.count);
+        break;
+      default:
+        continue;
     }
     editor.page_start = start;
     ShowPage();
@@ -219,8 +226,9 @@ void EditSelected(KeyCode key) {
   const Place place = PlaceOf(k, editor.page_start);
   const std::int64_t limit = static_cast<std::int64_t>(Blocks().table.turn_count) * 4095;
   textkit::WinCursor(1);
-  const IntegerEntryResult entry = IntegerEntry({place.row, place.column + kValueEnd, kValueCells, kValueDigits}, key,
-                                                [limit](int value) { return value <= limit; }, kValueRules);
+  const IntegerEntryResult entry = IntegerEntry(
+      {place.row, place.column + kValueEnd, kValueCells, kValueDigits}, key,
+      [limit](int value) { return value <= limit; }, kValueRules);
   textkit::WinCursor(0);
   Entry(k) = entry.value ? *entry.value : ANGLE_UNSET;
   ShowValue(k, editor.page_start);
@@ -231,17 +239,22 @@ void EditKey(KeyCode key) {
   const int k = editor.selected;
   switch (key) {
     case textkit::KEY_ENTER:
-    case textkit::KEY_DOWN: return SelectNext();
+    case textkit::KEY_DOWN:
+      return SelectNext();
     case textkit::KEY_UP:
       if (k > 0) Select(k - 1);
       return;
     case textkit::KEY_LEFT:
       if (k >= 10) Select(k - 10);
       return;
-    case textkit::KEY_RIGHT: return Select(std::min(k + 10, editor.count - 1));
-    case textkit::KEY_HOME: return JumpTo(0, 0);
-    case textkit::KEY_END: return JumpTo(LastPageStart(editor.count), editor.count - 1);
-    default: break;
+    case textkit::KEY_RIGHT:
+      return Select(std::min(k + 10, editor.count - 1));
+    case textkit::KEY_HOME:
+      return JumpTo(0, 0);
+    case textkit::KEY_END:
+      return JumpTo(LastPageStart(editor.count), editor.count - 1);
+    default:
+      break;
   }
   if (key == ' ' || IsDigitKey(key)) {
     EditSelected(key);

@@ -125,7 +125,9 @@ void ShowPosition(int point) {
   ShowRightAligned(PointRow(point), kPositionEnd, kPositionCells, ThousandsDots(Point(point).position));
 }
 
-void ShowLogic(int point) { textkit::ViewPutChar(kLogicColumn, PointRow(point), IsPositive(Point(point)) ? '1' : '0'); }
+void ShowLogic(int point) {
+  textkit::ViewPutChar(kLogicColumn, PointRow(point), IsPositive(Point(point)) ? '1' : '0');
+}
 
 void SelectPoint(int point) { Editor().selection.Select(point, PointRow(point), kPositionEnd); }
 
@@ -151,15 +153,17 @@ void BuildScreen() {
   RedrawValues();
 }
 
-EditorFrame Frame() { return {kSwitchPointTexts().title, BlockKind::SwitchPoints, "SW-Version:", kTitleColumn}; }
+EditorFrame Frame() {
+  return {kSwitchPointTexts().title, BlockKind::SwitchPoints, "SW-Version:", kTitleColumn};
+}
 
 // --- actions --------------------------------------------------------------------------------
 
 // The entry ends only with a valid number: Enter or Down confirm, Esc does not leave it.
 void EnterPosition(int point, KeyCode digit) {
-  const IntegerEntryResult entry =
-      IntegerEntry({PointRow(point), kPositionEnd, kPositionCells, kPositionDigits}, digit,
-                   [](int value) { return value <= 0xFFFF; }, kPositionRules);
+  const IntegerEntryResult entry = IntegerEntry(
+      {PointRow(point), kPositionEnd, kPositionCells, kPositionDigits}, digit,
+      [](int value) { return value <= 0xFFFF; }, kPositionRules);
   Point(point).position = static_cast<std::uint16_t>(*entry.value);
   ShowPosition(point);
 }
@@ -173,18 +177,25 @@ void MoveSelection(int step) { SelectPoint(StepField(Editor().selection.current(
 
 void FunctionKey(KeyCode key) {
   switch (key) {
-    case textkit::KEY_F1: ShowKeyHelp(); break;
+    case textkit::KEY_F1:
+      ShowKeyHelp();
+      break;
     case textkit::KEY_F2:
       ParamFileLoad(BlockKind::SwitchPoints);
       RedrawValues();
       break;
-    case textkit::KEY_F3: ParamFileSave(BlockKind::SwitchPoints); break;
+    case textkit::KEY_F3:
+      ParamFileSave(BlockKind::SwitchPoints);
+      break;
     case textkit::KEY_F4:
       BlockReceive(BlockKind::SwitchPoints);
       RedrawValues();
       break;
-    case textkit::KEY_F5: BlockSend(BlockKind::SwitchPoints); break;
-    default: break;
+    case textkit::KEY_F5:
+      BlockSend(BlockKind::SwitchPoints);
+      break;
+    default:
+      break;
   }
 }
 
@@ -196,10 +207,14 @@ void HandleKey(KeyCode key) {
   }
   if (const int step = SelectionStep(key)) return MoveSelection(step);
   switch (key) {
-    case ' ': return SetLogic(point, !IsPositive(Point(point)));
-    case textkit::KEY_PGUP: return SetLogic(point, true);
-    case textkit::KEY_PGDN: return SetLogic(point, false);
-    default: return FunctionKey(key);
+    case ' ':
+      return SetLogic(point, !IsPositive(Point(point)));
+    case textkit::KEY_PGUP:
+      return SetLogic(point, true);
+    case textkit::KEY_PGDN:
+      return SetLogic(point, false);
+    default:
+      return FunctionKey(key);
   }
 }
 

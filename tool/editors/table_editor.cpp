@@ -48,15 +48,17 @@ const MessageTable<TableTexts> kTableTexts{
                 "Tabellentyp           :", "Fahren bis Pos.-Mitte :", "Verteilung            :",
                 "Anzahl Positionen     :", "Anzahl Umdrehungen    :", CP437("Tabelle  (<-┘ Enter)")},
                {"links                rechts", "automatisch          durch Kommandowort",
-                "radial               linear", "aus                  ein", CP437("gleichmäßig          laut Tabelle")},
+                "radial               linear", "aus                  ein",
+                CP437("gleichmäßig          laut Tabelle")},
                "max.Pos.Wert : [         ]"},
-    .english = {"  T A B L E   P A R A M E T E R S",
-                {"Position width        :", "Incr. Count Direction :", "Start positioning     :",
-                 "Table typ             :", "Trav. to pos. centre  :", "Division              :",
-                 "Positions             :", "Turnings              :", CP437("Table    (<-┘ Enter)")},
-                {"left                 right ", "automatic            by Command", "revolving            linear",
-                 "off                  on", "even                 acc. to table"},
-                "max.Pos.Nr. :  [         ]"}};
+    .english = {
+        "  T A B L E   P A R A M E T E R S",
+        {"Position width        :", "Incr. Count Direction :", "Start positioning     :",
+         "Table typ             :", "Trav. to pos. centre  :", "Division              :",
+         "Positions             :", "Turnings              :", CP437("Table    (<-┘ Enter)")},
+        {"left                 right ", "automatic            by Command", "revolving            linear",
+         "off                  on", "even                 acc. to table"},
+        "max.Pos.Nr. :  [         ]"}};
 
 // The key help is German in both languages.
 constexpr std::array<KeyHelpLine, 8> kHelpLines{{
@@ -147,7 +149,7 @@ TableBlock& Table() { return Blocks().table; }
 std::int32_t& ChoiceValue(int field) {
   TableBlock& table = Table();
   std::array<std::int32_t*, kChoiceCount> values{&table.count_direction, &table.start_mode, &table.table_type,
-                                                &table.travel_to_centre, &table.distribution};
+                                                 &table.travel_to_centre, &table.distribution};
   return *values[static_cast<std::size_t>(field - kCountDirection)];
 }
 
@@ -161,17 +163,23 @@ void ShowNumber(const IntegerField& field, std::int32_t value) {
 
 // The largest position value the turns give, in 64 bits: no turn count a file can hold overflows.
 void ShowMaxValue() {
-  const std::int64_t max_value = static_cast<std::int64_t>(Table().turn_count) * protocol::INCREMENTS_PER_TURN - 1;
+  const std::int64_t max_value =
+      static_cast<std::int64_t>(Table().turn_count) * protocol::INCREMENTS_PER_TURN - 1;
   ShowRightAligned(FieldRow(kTurnCount), kMaxValueEnd, kMaxValueCells, ThousandsDots(max_value));
 }
 
 std::optional<int> CursorColumn(int field) {
   switch (field) {
-    case kWidth: return kWidthField.last_column;
-    case kPositionCount: return kCountField.last_column;
-    case kTurnCount: return kTurnsField.last_column;
-    case kAngleTable: return std::nullopt;
-    default: return Choice(field).cursor_column();
+    case kWidth:
+      return kWidthField.last_column;
+    case kPositionCount:
+      return kCountField.last_column;
+    case kTurnCount:
+      return kTurnsField.last_column;
+    case kAngleTable:
+      return std::nullopt;
+    default:
+      return Choice(field).cursor_column();
   }
 }
 
@@ -204,7 +212,8 @@ void DrawLabelsAndImages(const TableTexts& texts) {
   textkit::ViewPutStringAttr(kImageColumn, FieldRow(kTurnCount), "[   ]", colours.col_field);
   textkit::ViewPutStringAttr(kConnectorColumn, FieldRow(kTurnCount), CP437("────────────\x10"),
                              colours.col_connector);
-  textkit::ViewPutStringAttr(kMaxValueLabelColumn, FieldRow(kTurnCount), texts.max_value_label, colours.col_status);
+  textkit::ViewPutStringAttr(kMaxValueLabelColumn, FieldRow(kTurnCount), texts.max_value_label,
+                             colours.col_status);
 }
 
 void BuildScreen() {
@@ -226,7 +235,8 @@ void FirstEntryTable() {
 
 KeyCode EnterNumber(const IntegerField& field, NumberLimits limits, std::int32_t& value, KeyCode digit) {
   const IntegerEntryResult entry = IntegerEntry(
-      field, digit, [limits](int typed) { return typed >= limits.low && typed <= limits.high; }, kNumberRules);
+      field, digit, [limits](int typed) { return typed >= limits.low && typed <= limits.high; },
+      kNumberRules);
   value = *entry.value;
   return entry.confirm_key;
 }
@@ -234,14 +244,17 @@ KeyCode EnterNumber(const IntegerField& field, NumberLimits limits, std::int32_t
 // A digit on a field that takes numbers: runs its entry and gives the confirming key (0 elsewhere).
 KeyCode EnterDigits(int field, KeyCode digit) {
   switch (field) {
-    case kWidth: return EnterNumber(kWidthField, kWidthLimits, Table().position_width, digit);
-    case kPositionCount: return EnterNumber(kCountField, kCountLimits, Table().position_count, digit);
+    case kWidth:
+      return EnterNumber(kWidthField, kWidthLimits, Table().position_width, digit);
+    case kPositionCount:
+      return EnterNumber(kCountField, kCountLimits, Table().position_count, digit);
     case kTurnCount: {
       const KeyCode key = EnterNumber(kTurnsField, kTurnsLimits, Table().turn_count, digit);
       ShowMaxValue();
       return key;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -269,7 +282,8 @@ void LeftOrRight(int field, KeyCode key) {
       ShowNumber(kTurnsField, Table().turn_count);
       ShowMaxValue();
       break;
-    case kAngleTable: return;
+    case kAngleTable:
+      return;
     default:
       if (Choice(field).Press(key)) ChoiceValue(field) = Choice(field).shown();
       return;
@@ -292,7 +306,9 @@ void MoveSelection(int step) { SelectField(StepField(Editor().selection.current(
 
 void FunctionKey(KeyCode key) {
   switch (key) {
-    case textkit::KEY_F1: ShowKeyHelp(); break;
+    case textkit::KEY_F1:
+      ShowKeyHelp();
+      break;
     case textkit::KEY_F2:
       ParamFileLoad(BlockKind::Table);
       RedrawValues();
@@ -308,13 +324,15 @@ void FunctionKey(KeyCode key) {
       AngleTablePrepare();
       BlockSend(BlockKind::Table);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void HandleKey(KeyCode key) {
   const int field = Editor().selection.current();
-  if (key == 'T' || key == 't' || (key == textkit::KEY_ENTER && field == kAngleTable)) return OpenAngleTable();
+  if (key == 'T' || key == 't' || (key == textkit::KEY_ENTER && field == kAngleTable))
+    return OpenAngleTable();
   if (IsDigitKey(key)) {
     key = EnterDigits(field, key);
     if (key != 0) return MoveSelection(key == textkit::KEY_UP ? -1 : +1);

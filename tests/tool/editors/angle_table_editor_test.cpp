@@ -38,11 +38,14 @@ class AngleTableTest : public testing::EditorFixture {
     Blocks().table.turn_count = turns;
   }
   // The place of the k-th shown entry (0..29) of the page: its number and its value.
-  std::string Number(int place) const { return Text(kLeft + (place / 10) * 20 + 3, kTop + 4 + place % 10, 4); }
+  std::string Number(int place) const {
+    return Text(kLeft + (place / 10) * 20 + 3, kTop + 4 + place % 10, 4);
+  }
   std::string Value(int place) const { return Text(kLeft + (place / 10) * 20 + 9, kTop + 4 + place % 10, 9); }
   bool Marked(int place) const {
     const int col = kLeft + (place / 10) * 20 + 1, row = kTop + 4 + place % 10;
-    return AttrAt(col, row) == Tool().colours.col_field && AttrAt(col + 16, row) == Tool().colours.col_field &&
+    return AttrAt(col, row) == Tool().colours.col_field &&
+           AttrAt(col + 16, row) == Tool().colours.col_field &&
            AttrAt(col + 17, row) == Tool().colours.col_box;
   }
   char EarlierMark() const { return static_cast<char>(CharAt(kLeft, kTop + 3)); }
@@ -54,8 +57,10 @@ TEST_F(AngleTableTest, AnEvenTableOfTenPositionsIsShownInTheWindow) {
   Then([&] {
     EXPECT_EQ(Text(kLeft + 16, kTop, 25), "W I N K E L T A B E L L E");
     EXPECT_EQ(Text(kLeft, kTop + 1, 59), std::string(59, '\xC4'));
-    EXPECT_EQ(Text(kLeft, kTop + 2, 59), CP437("Position| Pos.Wert │Position| Pos.Wert │Position| Pos.Wert "));
-    EXPECT_EQ(Text(kLeft, kTop + 3, 59), CP437(" -------|----------│--------|----------│--------|--------- "));
+    EXPECT_EQ(Text(kLeft, kTop + 2, 59),
+              CP437("Position| Pos.Wert │Position| Pos.Wert │Position| Pos.Wert "));
+    EXPECT_EQ(Text(kLeft, kTop + 3, 59),
+              CP437(" -------|----------│--------|----------│--------|--------- "));
     const std::vector<std::string> values{"        0", "      409", "      819", "    1.228", "    1.638",
                                           "    2.048", "    2.457", "    2.867", "    3.276", "    3.686"};
     for (int k = 0; k < 10; ++k) {

@@ -44,10 +44,13 @@ class SwitchPointEditorTest : public ::testing::TestWithParam<SwitchParam>, publ
   std::string Position(int point) const { return At(37, Row(point), 9); }
   char Logic(int point) const { return static_cast<char>(CharIn(61, Row(point))); }
   bool Selected(int point) const {
-    return AttrIn(1, Row(point)) == Tool().colours.col_selected && AttrIn(15, Row(point)) == Tool().colours.col_selected &&
+    return AttrIn(1, Row(point)) == Tool().colours.col_selected &&
+           AttrIn(15, Row(point)) == Tool().colours.col_selected &&
            AttrIn(16, Row(point)) == Tool().colours.col_window;
   }
-  protocol::SwitchPoint& Point(int point) { return Blocks().switch_points.points[static_cast<std::size_t>(point)]; }
+  protocol::SwitchPoint& Point(int point) {
+    return Blocks().switch_points.points[static_cast<std::size_t>(point)];
+  }
 };
 
 TEST_P(SwitchPointEditorTest, ScreenShowsTheFourPointsWithTheirImagesAndTheStatusLine) {
@@ -58,7 +61,8 @@ TEST_P(SwitchPointEditorTest, ScreenShowsTheFourPointsWithTheirImagesAndTheStatu
                                        : "S C H A L T P U N K T E   E I N S T E L L E N");
     const char* names[] = {"L1", "L2", "R1", "R2"};
     for (int point = 0; point < 4; ++point) {
-      const std::string label = (English() ? "Switchpoint " : "Schaltpunkt ") + std::string(names[point]) + ":";
+      const std::string label =
+          (English() ? "Switchpoint " : "Schaltpunkt ") + std::string(names[point]) + ":";
       EXPECT_EQ(At(1, Row(point), 15), label);
       EXPECT_EQ(At(20, Row(point), 15), English() ? "PositionNumber:" : "Positionswert: ");
       EXPECT_EQ(At(52, Row(point), 6), English() ? "Logic:" : "Logik:");
@@ -190,7 +194,9 @@ TEST_P(SwitchPointEditorTest, KeyHelpShowsTheLinesOfTheBuildsModelCode) {
     EXPECT_EQ(Text(27, 3, 27), "Tastenbelegung Schaltpunkte");
     // Interior row k of the window at column 5, row 3, from interior column 1; blank where a line
     // is left out.
-    const auto expect_line = [&](int row, std::string_view text, bool shown) { ExpectLine(7, 4 + row, text, shown); };
+    const auto expect_line = [&](int row, std::string_view text, bool shown) {
+      ExpectLine(7, 4 + row, text, shown);
+    };
     expect_line(1, CP437("Tab, Return, \x19 : Auswahl nach unten"), true);
     expect_line(3, CP437("\x11- / Ctrl - \x11- : Bei L1, L2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
     expect_line(6, CP437("               : Bei R1, R2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
@@ -261,11 +267,31 @@ TEST_F(SwitchPointFileKeysTest, SendPutsPositionOneOutAsZerosAndAnUnsetPointAsQu
   const std::string sent = controller.received_text();
   ASSERT_GE(sent.size(), 2 + protocol::SWITCH_POINT_RECORD_LENGTH);
   EXPECT_EQ(sent.substr(0, 2), "cS");
-  EXPECT_EQ(sent.substr(2, protocol::SWITCH_POINT_RECORD_LENGTH), "--------000000" "0" "??????" "0" "??????" "0" "??????" "0" "E");
+  EXPECT_EQ(sent.substr(2, protocol::SWITCH_POINT_RECORD_LENGTH),
+            "--------000000"
+            "0"
+            "??????"
+            "0"
+            "??????"
+            "0"
+            "??????"
+            "0"
+            "E");
 }
 
 TEST_F(SwitchPointFileKeysTest, ReceiveShowsTheControllersPointsAndLogic) {
-  const std::string record = "CTRL^^^^" "000009" "1" "??????" "0" "0003>7" "0" "00??" "?>" "1" "E";
+  const std::string record =
+      "CTRL^^^^"
+      "000009"
+      "1"
+      "??????"
+      "0"
+      "0003>7"
+      "0"
+      "00??"
+      "?>"
+      "1"
+      "E";
   testing::ScriptedController controller('S', testing::ControllerReply("SIM4.0", record));
   port.set_peer(&controller);
   ASSERT_EQ(OpenToolPort(), 1);

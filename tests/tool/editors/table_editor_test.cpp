@@ -42,7 +42,8 @@ class TableEditorTestBase : public EditorFixtureBase {
   }
   static int Row(int field) { return 2 + 2 * field; }
   bool Selected(int field) const {
-    return AttrIn(0, Row(field)) == Tool().colours.col_selected && AttrIn(22, Row(field)) == Tool().colours.col_selected;
+    return AttrIn(0, Row(field)) == Tool().colours.col_selected &&
+           AttrIn(22, Row(field)) == Tool().colours.col_selected;
   }
   bool CursorOn() const { return (textkit::WinAktiv()->flags & textkit::WIN_CURSOR_ON) != 0; }
   std::string Width() const { return At(24, 2, 4); }
@@ -67,22 +68,23 @@ TEST_P(TableEditorTest, FirstEntryShowsAnEvenTableOfTenPositionsWithEveryFieldAn
   Table().position_count = 30;
   Blocks().angle_table[20] = 77;
   Then([&] {
-    EXPECT_EQ(At(22, 0, 33), English() ? "  T A B L E   P A R A M E T E R S" : "T A B E L L E N P A R A M E T E R");
+    EXPECT_EQ(At(22, 0, 33),
+              English() ? "  T A B L E   P A R A M E T E R S" : "T A B E L L E N P A R A M E T E R");
     const std::vector<std::string_view> labels =
-        English() ? std::vector<std::string_view>{"Position width        :", "Incr. Count Direction :",
-                                             "Start positioning     :", "Table typ             :",
-                                             "Trav. to pos. centre  :", "Division              :",
-                                             "Positions             :", "Turnings              :",
-                                             CP437("Table    (<-┘ Enter)")}
-                  : std::vector<std::string_view>{"Positionsbreite       :", "Code-Anstiegsrichtung :",
-                                             "Start Positioniervorg.:", "Tabellentyp           :",
-                                             "Fahren bis Pos.-Mitte :", "Verteilung            :",
-                                             "Anzahl Positionen     :", "Anzahl Umdrehungen    :",
-                                             CP437("Tabelle  (<-┘ Enter)")};
+        English() ? std::vector<std::string_view>{"Position width        :",    "Incr. Count Direction :",
+                                                  "Start positioning     :",    "Table typ             :",
+                                                  "Trav. to pos. centre  :",    "Division              :",
+                                                  "Positions             :",    "Turnings              :",
+                                                  CP437("Table    (<-┘ Enter)")}
+                  : std::vector<std::string_view>{
+                        "Positionsbreite       :", "Code-Anstiegsrichtung :", "Start Positioniervorg.:",
+                        "Tabellentyp           :", "Fahren bis Pos.-Mitte :", "Verteilung            :",
+                        "Anzahl Positionen     :", "Anzahl Umdrehungen    :", CP437("Tabelle  (<-┘ Enter)")};
     for (int field = 0; field < 9; ++field)
       EXPECT_EQ(At(0, Row(field), static_cast<int>(labels[static_cast<std::size_t>(field)].size())),
                 labels[static_cast<std::size_t>(field)]);
-    const std::string distribution(English() ? std::string_view("even                 acc. to table") : CP437("gleichmäßig          laut Tabelle"));
+    const std::string distribution(English() ? std::string_view("even                 acc. to table")
+                                             : CP437("gleichmäßig          laut Tabelle"));
     // The right marker stands in the blanks between the two choice texts.
     EXPECT_EQ(At(24, 12, 4), CP437("(■) "));
     EXPECT_EQ(At(28, 12, 17), distribution.substr(0, 17));
@@ -226,8 +228,8 @@ TEST_P(TableStepTest, StepsWithinTheLimitsAndLeavesAValueBeyondThemAlone) {
     const std::string shown = c.field == 0 ? Width() : c.field == 6 ? Count() : Turns();
     const std::size_t cells = c.field == 0 ? 2 : c.field == 6 ? 4 : 3;
     const std::string number = std::to_string(c.after);
-    const std::string image = number.size() > cells ? std::string(cells, '*')
-                                                    : std::string(cells - number.size(), ' ') + number;
+    const std::string image =
+        number.size() > cells ? std::string(cells, '*') : std::string(cells - number.size(), ' ') + number;
     EXPECT_EQ(shown, "[" + image + "]");
     if (c.field == 7) {
       EXPECT_EQ(MaxValue(), c.max_value);
@@ -289,7 +291,9 @@ TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
   Type({KEY_F1});
   Then([&] {
     EXPECT_EQ(Text(24, 6, 32), "Tastenbelegung Tabellenparameter");
-    const auto expect_line = [&](int row, std::string_view text, bool shown) { ExpectLine(12, 7 + row, text, shown); };
+    const auto expect_line = [&](int row, std::string_view text, bool shown) {
+      ExpectLine(12, 7 + row, text, shown);
+    };
     expect_line(1, "      Tab, \x19  :  Auswahl nach unten", true);
     expect_line(4, "           T  :  Tabelle anzeigen", true);
     expect_line(5, "      RETURN  :  Auswahl nach unten bzw. Tabelle anzeigen", true);
@@ -317,7 +321,7 @@ class TableFileKeysTest : public ::testing::Test, public TableEditorTestBase {
 // ones, and the file holds just those.
 TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
   Tabs(5);
-  Type({KEY_RIGHT});  // distribution according to table
+  Type({KEY_RIGHT});                      // distribution according to table
   Type({KEY_TAB, KEY_RIGHT, KEY_RIGHT});  // 8 positions
   Type({KEY_F3});
   Type("HAND");
@@ -356,8 +360,8 @@ TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
 TEST_F(TableFileKeysTest, AFilesHugeTurnCountNeitherOverflowsNorWritesPastTheField) {
   RunEditor();
   const std::vector<std::uint8_t> bytes = EncodeTableFile({1, 0, 0, 0, 0, 0, 10, 2147483647}, {});
-  std::ofstream("HUGE.TBM", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+  std::ofstream("HUGE.TBM", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   Type({KEY_F2, KEY_ENTER});
   Then([&] {
     EXPECT_EQ(MaxValue(), "[*********]");
@@ -381,16 +385,18 @@ TEST_F(TableFileKeysTest, SendPreparesTheTableFirstAndAFailedReceiveKeepsTheScre
   const std::string sent = controller.received_text();
   ASSERT_GE(sent.size(), 2 + protocol::TableRecordLength(4));
   EXPECT_EQ(sent.substr(0, 2), "cT");
-  EXPECT_EQ(sent.substr(2 + 9, 24), "000000" "000400" "000800" "000<00");  // 0, 1024, 2048, 3072
+  EXPECT_EQ(sent.substr(2 + 9, 24),
+            "000000"
+            "000400"
+            "000800"
+            "000<00");  // 0, 1024, 2048, 3072
 
   port.set_peer(nullptr);
   std::vector<std::string> screen;
   Then([&] { screen = Screen(); });
   Type({KEY_F4});     // nobody answers on the line
   Type({KEY_ENTER});  // acknowledges the error box
-  Then([&] {
-    EXPECT_EQ(Screen(), screen);
-  });
+  Then([&] { EXPECT_EQ(Screen(), screen); });
   RunEditor();
   EXPECT_EQ(Table().position_count, 4);
 }
