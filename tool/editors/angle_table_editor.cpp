@@ -268,11 +268,17 @@ void EditKeys() {
   if (editor.page_start >= editor.count) editor.page_start = LastPageStart(editor.count);
   editor.selected = editor.page_start;
   ShowPage();
-  // A table of no positions has nothing to select: only Esc acts.
-  if (editor.count > 0) MarkSelected(true);
-  for (KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait())
-    if (editor.count > 0) EditKey(key);
-  if (editor.count > 0) MarkSelected(false);
+  MarkSelected(true);
+  for (KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait()) EditKey(key);
+  MarkSelected(false);
+}
+
+// A table of no positions has nothing to page or select: an empty page until Esc.
+void EmptyTable() {
+  Editor().page_start = 0;
+  ShowPage();
+  while (textkit::KeyWait() != textkit::KEY_ESC) {
+  }
 }
 
 }  // namespace
@@ -282,7 +288,9 @@ void AngleTableShow() {
   AngleTableEditor& editor = Editor();
   editor.count = prepared_count();
   if (!OpenWindow()) return;
-  if (Blocks().table.distribution == 0) {
+  if (editor.count == 0) {
+    EmptyTable();
+  } else if (Blocks().table.distribution == 0) {
     editor.page_start = 0;
     ShowPage();
     ViewKeys();

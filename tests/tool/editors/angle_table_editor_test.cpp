@@ -275,6 +275,11 @@ TEST_F(AngleTableTest, AKeptPageBeyondTheCountComesBackAndAnEmptyTableTakesOnlyE
   Type({KEY_ESC});
   Show();
   EXPECT_EQ(Entry(0), ANGLE_UNSET);
+  Blocks().table.distribution = 0;  // the even table of no positions leaves with Esc only as well
+  Type({KEY_ENTER, KEY_RIGHT});
+  Then([&] { EXPECT_EQ(Number(0), "    "); });
+  Type({KEY_ESC});
+  Show();
 }
 
 TEST_F(AngleTableTest, TheWindowIsBuiltOnceAndShownAgainOverWhatIsUnderIt) {
