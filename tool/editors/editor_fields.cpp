@@ -65,7 +65,8 @@ std::string GroupThousands(std::string_view digits) {
 std::string ThousandsDots(std::int64_t value) {
   // Through the unsigned magnitude, so that even the smallest value has its digits.
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return (value < 0 ? "-" : "") + GroupThousands(std::to_string(magnitude));
+  std::string text = value < 0 ? "-" : "";
+  return text.append(GroupThousands(std::to_string(magnitude)));
 }
 
 }  // namespace tool
