@@ -15,6 +15,8 @@
 #include "tool/control/control_screen.h"
 #include "tool/control/zero_point.h"
 #include "tool/editors/ramp_editor.h"
+#include "tool/editors/switch_point_editor.h"
+#include "tool/editors/table_editor.h"
 #include "tool/message_table.h"
 #include "tool/screen_wipe.h"
 #include "tool/startup.h"
@@ -72,9 +74,11 @@ const BottomLabels& Labels() { return IsQtam() ? kQtamLabels() : kQtemLabels(); 
 
 std::array<MenuScreen, kEntryKinds> BuiltInScreens() {
   std::array<MenuScreen, kEntryKinds> screens{};
+  screens[static_cast<std::size_t>(MenuEntry::TableParameters)] = TableEditorRun;
   screens[static_cast<std::size_t>(MenuEntry::RampParameters)] = RampEditorRun;  // only the QTAM build lists it
   screens[static_cast<std::size_t>(MenuEntry::ZeroPoint)] = ZeroPointRun;
   screens[static_cast<std::size_t>(MenuEntry::Control)] = ControlScreenRun;
+  screens[static_cast<std::size_t>(MenuEntry::SwitchPoints)] = SwitchPointEditorRun;
   return screens;
 }
 

@@ -65,7 +65,8 @@ class TmuxSession {
     std::string command = "cd " + Quote(dir.string()) + " &&";
     for (const auto& word : program_and_args) command += " " + Quote(word);
     // Written whole and then renamed: a reader never sees a half-written status.
-    command += "; echo $? > " + Quote(status + ".new") + " && mv " + Quote(status + ".new") + " " + Quote(status);
+    command += "; echo $? > " + Quote(status + ".new") + " && mv " + Quote(status + ".new") + " " +
+               Quote(status);
     Tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "t", "env", "TERM=xterm-256color",
           "LANG=C.UTF-8", "sh", "-c", command});
     Tmux({"set-option", "-g", "escape-time", "0"});

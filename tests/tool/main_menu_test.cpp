@@ -11,6 +11,8 @@
 #include "platform/cp437.h"
 #include "tests/tool/editor_fixture.h"
 #include "tool/editors/ramp_editor.h"
+#include "tool/editors/switch_point_editor.h"
+#include "tool/editors/table_editor.h"
 #include "tool/startup.h"
 
 namespace tool {
@@ -68,11 +70,6 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
         selected = k;
       }
     return selected;
-  }
-  std::vector<std::string> Screen() const {
-    std::vector<std::string> rows;
-    for (int row = 0; row < 25; ++row) rows.push_back(RowText(row));
-    return rows;
   }
   // Runs the menu over what was typed, then ends the program from the last entry.
   int RunMenu(platform::CommandRunner& batch_runner) {
@@ -288,6 +285,38 @@ TEST_P(MainMenuTest, RampEntryRunsTheRampEditorInTheQtamBuildOnly) {
   Type({KEY_UP});  // the menu moves its bar again once the editor is gone
   Then([&] { EXPECT_EQ(Selected(), 0); });
   EXPECT_EQ(RunMenu(), 0);
+}
+
+// The table and switch-point entries start their editors; each leaves the menu as it was.
+TEST_P(MainMenuTest, TableAndSwitchPointEntriesRunTheirEditors) {
+  ResetTableEditor();
+  ResetSwitchPointEditor();
+  std::vector<std::string> menu;
+  Then([&] { menu = Screen(); });
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(At(22, 0, 33), English() ? "  T A B L E   P A R A M E T E R S" : "T A B E L L E N P A R A M E T E R");
+    EXPECT_EQ(Text(48, 24, 11), English() ? "<F5=to" + std::string(profile().model_text) + ">"
+                                               : "<F5=n." + std::string(profile().model_text) + ">");
+  });
+  Type({KEY_ESC, KEY_DOWN});
+  if (Qtam()) Type({KEY_DOWN});
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(At(17, 0, 45), English() ? "     S E T   S W I T C H P O I N T S         "
+                                       : "S C H A L T P U N K T E   E I N S T E L L E N");
+    EXPECT_EQ(Text(2, 24, 10), English() ? "<F1=Help >" : "<F1=Hilfe>");
+  });
+  Type({KEY_ESC});
+  Then([&] {
+    const std::vector<std::string> now = Screen();
+    for (int row = 0; row < 24; ++row)
+      EXPECT_EQ(now[static_cast<std::size_t>(row)], menu[static_cast<std::size_t>(row)]) << row;
+    EXPECT_EQ(Selected(), Qtam() ? 2 : 1);
+  });
+  EXPECT_EQ(RunMenu(), 0);
+  ResetTableEditor();
+  ResetSwitchPointEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, MainMenuTest,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/fake_clock.h"
 #include "platform/loopback_serial_port.h"
@@ -54,6 +55,12 @@ class ToolFixtureBase {
   std::string Text(int col, int row, int len) const { return terminal.Text(col, row, len); }
   std::uint8_t CharAt(int col, int row) const { return terminal.CharAt(col, row); }
   std::uint8_t AttrAt(int col, int row) const { return terminal.AttrAt(col, row); }
+  // The characters of all 25 rows.
+  std::vector<std::string> Screen() const {
+    std::vector<std::string> rows;
+    for (int row = 0; row < 25; ++row) rows.push_back(RowText(row));
+    return rows;
+  }
 
   platform::MemoryTerminal terminal;
   platform::FakeClock clock;

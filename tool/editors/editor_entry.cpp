@@ -9,7 +9,8 @@ namespace tool {
 namespace {
 
 bool IsConfirmKey(textkit::KeyCode key, const EntryRules& rules) {
-  return key == textkit::KEY_ENTER || key == textkit::KEY_DOWN || (rules.up_confirms && key == textkit::KEY_UP);
+  return key == textkit::KEY_ENTER || key == textkit::KEY_DOWN ||
+         (rules.up_confirms && key == textkit::KEY_UP);
 }
 
 // Keys that move the cursor elsewhere on a screen; inside an entry they are ignored and leave what was

@@ -8,6 +8,17 @@ namespace tool {
 
 int StepField(int index, int step, int count) { return ((index + step) % count + count) % count; }
 
+int SelectionStep(textkit::KeyCode key) {
+  switch (key) {
+    case textkit::KEY_TAB:
+    case textkit::KEY_ENTER:
+    case textkit::KEY_DOWN: return +1;
+    case textkit::KEY_SHIFT_TAB:
+    case textkit::KEY_UP: return -1;
+    default: return 0;
+  }
+}
+
 void FieldSelection::Select(int index, int row, std::optional<int> cursor_column) {
   const ColourRoles& colours = Tool().colours;
   if (current_row_ >= 0) textkit::ViewFillRectAttr(area_.column, current_row_, area_.width, 1, colours.col_window);
@@ -54,7 +65,8 @@ std::string GroupThousands(std::string_view digits) {
 std::string ThousandsDots(std::int64_t value) {
   // Through the unsigned magnitude, so that even the smallest value has its digits.
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return (value < 0 ? "-" : "") + GroupThousands(std::to_string(magnitude));
+  std::string text = value < 0 ? "-" : "";
+  return text.append(GroupThousands(std::to_string(magnitude)));
 }
 
 }  // namespace tool

@@ -16,6 +16,10 @@ inline constexpr std::uint8_t kMarkerChar = 0xFE;  // '■'
 // Index of the field `step` places on from `index`, wrapping over `count` fields.
 int StepField(int index, int step, int count);
 
+// The editors' selection keys: Tab, Enter and Down select the next field (+1), Shift-Tab and Up the
+// previous one (-1); any other key 0.
+int SelectionStep(textkit::KeyCode key);
+
 // The label area of every field of a screen: the same columns on the field's row.
 struct LabelArea {
   int column;

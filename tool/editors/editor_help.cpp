@@ -20,4 +20,14 @@ void KeyHelpShow(const KeyHelp& help) {
   textkit::WinEntfernen(window);
 }
 
+std::optional<std::string_view> TransferHelpName(int model_code) {
+  switch (model_code) {
+    case 0: return "QTE";
+    case 1: return "QTA";
+    case 2:
+    case 4: return "QTAM";
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace tool

@@ -1,6 +1,7 @@
 #pragma once
 // The key-help window of an editor (F1): a framed window with a shadow listing the screen's keys,
 // shown until the next key.
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,5 +20,9 @@ struct KeyHelp {
 
 // Shows the window, waits for any key and removes the window again.
 void KeyHelpShow(const KeyHelp& help);
+
+// The controller's name in the transfer lines (F4, F5) of the switch-point and table key help, by
+// the build's model_code: 1 "QTA", 0 "QTE", 2 and 4 "QTAM". Any other code has no transfer lines.
+std::optional<std::string_view> TransferHelpName(int model_code);
 
 }  // namespace tool

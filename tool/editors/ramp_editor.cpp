@@ -380,17 +380,6 @@ KeyCode EnterDigits(int field, KeyCode digit) {
 
 // --- key loop -------------------------------------------------------------------------------
 
-int SelectionStep(KeyCode key) {
-  switch (key) {
-    case textkit::KEY_TAB:
-    case textkit::KEY_ENTER:
-    case textkit::KEY_DOWN: return +1;
-    case textkit::KEY_SHIFT_TAB:
-    case textkit::KEY_UP: return -1;
-    default: return 0;
-  }
-}
-
 void MoveSelection(int step) {
   SelectField(StepField(Editor().selection.current(), step, kFieldCount));
   ShowKvFactor();

@@ -8,6 +8,7 @@
 #include "tool/editors/editor_entry.h"
 #include "tool/editors/editor_fields.h"
 #include "tool/editors/editor_frame.h"
+#include "tool/editors/editor_help.h"
 #include "tool/parameter_blocks.h"
 
 namespace tool {
@@ -138,6 +139,15 @@ TEST_F(EditorMachineryTest, AFieldWithoutCursorColumnSwitchesTheCursorOffAndTheN
   EXPECT_NE(textkit::WinAktiv()->flags & textkit::WIN_CURSOR_ON, 0);
   EXPECT_EQ(AttrIn(0, 18), Tool().colours.col_window);
   EXPECT_EQ(CursorIn(), std::make_pair(26, 2));
+}
+
+TEST(TransferHelpName, FollowsTheModelCode) {
+  EXPECT_EQ(TransferHelpName(0), "QTE");
+  EXPECT_EQ(TransferHelpName(1), "QTA");
+  EXPECT_EQ(TransferHelpName(2), "QTAM");
+  EXPECT_EQ(TransferHelpName(4), "QTAM");
+  EXPECT_EQ(TransferHelpName(3), std::nullopt);
+  EXPECT_EQ(TransferHelpName(-1), std::nullopt);
 }
 
 TEST(ThousandsDots, GroupsEveryThreeDigitsWithMoreInFront) {

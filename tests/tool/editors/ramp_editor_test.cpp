@@ -526,19 +526,7 @@ TEST_F(RampEditorTest, KeyHelpShowsUntilAKeyAndLeavesTheScreenAsItWas) {
 
 class RampFileKeysTest : public RampEditorTest {
  protected:
-  RampFileKeysTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ramp_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~RampFileKeysTest() override {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_, old_dir_;
+  testing::ScratchCurrentDirectory dir_;
 };
 
 TEST_F(RampFileKeysTest, LoadRedrawsEveryValueAndTheKvFactor) {

@@ -1,0 +1,13 @@
+#pragma once
+// The switch-point screen (both builds): position and logic of the switch points L1, L2, R1 and R2
+// of the working switch-point block; load, save, receive and send from its function keys.
+
+namespace tool {
+
+// Runs the screen until Esc. The first call builds it; later calls show it again as it was left.
+void SwitchPointEditorRun();
+
+// Forgets the screen, so that the next run builds it anew (each test has its own kit session).
+void ResetSwitchPointEditor();
+
+}  // namespace tool
