@@ -12,6 +12,7 @@
 
 #include "sim/child_simulator.h"
 #include "sim/line_pacing.h"
+#include "sim/pty_hop.h"
 
 namespace sim {
 namespace {
@@ -51,7 +52,9 @@ class RawLine {
 
 // The ramp request: every character goes one way and its answer or echo the other, so each costs
 // two character times at least; 2 for the address and request letter, and one per reply character.
-// No single answer may come sooner either.
+// No single answer may come sooner either. The simulator takes the pseudo-terminal's own hop off each
+// way, as it measured it when it started; on a loaded machine that measure can come out longer than
+// a later hop, so a trip may be short by at most the longest hop it ever takes off, each way.
 TEST(HostLineSpeedTest, ARampRequestTakesAtLeastTwoCharacterTimesPerEchoedCharacter) {
   Options options;
   options.line_speed = true;
@@ -75,8 +78,9 @@ TEST(HostLineSpeedTest, ARampRequestTakesAtLeastTwoCharacterTimesPerEchoedCharac
     }
   }
   const auto elapsed = std::chrono::steady_clock::now() - begin;
-  EXPECT_GE(elapsed, (2 + kRampReplyLength) * 2 * kCharacterTime);
-  EXPECT_GE(line.shortest_answer(), 2 * kCharacterTime);
+  constexpr auto kShortestTrip = 2 * kCharacterTime - 2 * kLongestPtyHop;
+  EXPECT_GE(elapsed, (2 + kRampReplyLength) * kShortestTrip);
+  EXPECT_GE(line.shortest_answer(), kShortestTrip);
 }
 
 }  // namespace
