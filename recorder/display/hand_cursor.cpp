@@ -1,0 +1,22 @@
+// The mouse pointer as a pointing hand.
+#include "recorder/display/graphics_layer.h"
+#include "recorder/display/widgets.h"
+
+namespace recorder {
+
+namespace {
+
+const platform::PointerShape kHand{
+    4,
+    0,
+    {0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE000, 0xE000, 0xE000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+     0x0000, 0x0000},
+    {0x0000, 0x0C00, 0x0000, 0x0C00, 0x0C00, 0x0C00, 0x0DB6, 0x0DB6, 0x0DB6, 0x6FFE, 0x6FFE, 0x7FFE, 0x7FFE, 0x7FFE,
+     0x7FFE, 0x0000},
+};
+
+}  // namespace
+
+void SetHandCursor() { Graphics().display.SetPointerShape(kHand); }
+
+}  // namespace recorder

@@ -1,0 +1,56 @@
+#pragma once
+// The recorder's widgets in the 640 x 350 virtual space: texts with an optional background box,
+// framed boxes, panels with a drop shadow, the three-dimensional soft-key buttons, pop-up areas
+// that keep the screen behind them, the modal message box and the hand pointer. Each draws in the
+// colour look of the display (two colours on a one-bit display or in black-and-white) and leaves
+// the current drawing colour as it found it.
+#include <cstdint>
+#include <string_view>
+
+namespace recorder {
+
+// A soft key of the recorder's key tables and of the message box.
+struct Button {
+  std::uint8_t state = 0;     // 0 up (raised), 1 down (pressed)
+  std::uint8_t inactive = 0;  // 1: the soft-key bar ignores it; drawing does not look at it
+  std::int16_t x = 0;         // left edge of the face
+  std::int16_t y = 0;         // top edge of the face
+  std::uint16_t w = 0;        // width of the face
+  std::int16_t h = 0;         // height of the face
+  std::string_view label;     // CP437
+  std::uint8_t hotkey = 0;    // 1-based position of the hot-key letter in the label; 0 none
+};
+
+inline constexpr std::uint8_t kButtonUp = 0;
+inline constexpr std::uint8_t kButtonDown = 1;
+
+// Virtual units per character, and the height of a text line.
+inline constexpr int kCharWidth = 8;
+inline constexpr int kLineHeight = 12;
+
+void GText(bool inverse, std::uint8_t colour, int x, int y, std::string_view text);
+// Filled rectangle (x, y)-(x + w, y + h) with a one-pixel frame.
+void GBox(bool inverse, std::uint8_t fill, std::uint8_t frame, int x, int y, int w, int h);
+// As GBox, with a drop shadow of depth s to the right and below on the 16-colour displays.
+void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t shadow, int x, int y, int w, int h,
+            int s);
+void GButton(const Button& button);
+
+// Keeps the screen under (x, y)-(x + w, y + h) and draws a pop-up panel there. One area is kept at
+// a time: a second SaveArea replaces (and frees) the first.
+void SaveArea(int x, int y, int w, int h, std::uint8_t colour);
+// Puts the kept screen back with its top-left corner at (x, y) and frees it; nothing when none is kept.
+void RestoreArea(int x, int y);
+
+// A modal box of three text lines (empty ones are skipped) and up to three buttons (empty labels
+// last); default_button is 1-based, 0 for none. Gives the 0-based index of the chosen button.
+int MessageBox(int x, int y, std::uint8_t colour, int default_button, std::string_view line1,
+               std::string_view line2, std::string_view line3, std::string_view label1, std::string_view label2,
+               std::string_view label3);
+
+// The 1-based position of a label's hot key: its first character that is not a blank; 0 for none.
+std::uint8_t FirstLetterHotkey(std::string_view label);
+
+void SetHandCursor();
+
+}  // namespace recorder
