@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -32,6 +33,13 @@ std::array<std::uint32_t, 16> SurfaceColours(const SDL_PixelFormat* format, cons
   return colours;
 }
 
+// SDL falls back to drivers that draw into memory when it finds no display; a window there would
+// be invisible to the user, who could never end the program.
+bool ShowsOnAScreen(const char* driver) {
+  const std::string_view name = driver == nullptr ? "" : driver;
+  return !name.empty() && name != "offscreen" && name != "dummy";
+}
+
 bool SamePalette(const Palette16& a, const Palette16& b) {
   return std::equal(a.begin(), a.end(), b.begin(),
                     [](const Rgb& x, const Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
@@ -47,6 +55,7 @@ SdlWindow::SdlWindow(std::string title) : title_(std::move(title)) {}
 SdlWindow::~SdlWindow() { RestoreTextMode(); }
 
 bool SdlWindow::SetMode(int width, int height) {
+  if (no_screen_) return false;  // asked again for the next mode: the answer stays the same
   error_.clear();
   // The program keeps its own handlers for Ctrl+C and termination.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -54,6 +63,13 @@ bool SdlWindow::SetMode(int width, int height) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
+    return false;
+  }
+  if (!ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
+    error_ = std::string("no screen to show a window on (SDL has only its \"") + SDL_GetCurrentVideoDriver() +
+             "\" driver; is DISPLAY set?)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    no_screen_ = true;
     return false;
   }
   if (!OpenWindow(width, height)) return false;

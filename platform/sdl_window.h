@@ -77,6 +77,7 @@ class SdlWindow final : public GraphicsDisplay, public InputDevices {
 
   std::string title_;
   std::string error_;
+  bool no_screen_ = false;  // SDL found no display at all
   SDL_Window* window_ = nullptr;
   SDL_Cursor* cursor_ = nullptr;
   int width_ = 0, height_ = 0;
