@@ -77,6 +77,7 @@ class SdlWindowOnX : public ::testing::Test {
   std::vector<std::uint8_t> frame_;
   std::unique_ptr<SdlWindow> window_;
   std::string id_;
+  e2e::ScratchDir dir_;  // each test's own: the tests run side by side
 };
 
 e2e::XServer* SdlWindowOnX::server_ = nullptr;
@@ -85,14 +86,14 @@ TEST_F(SdlWindowOnX, OpensAtTheModeSizeScaledAndShowsTheFramebufferExactly) {
   const auto geometry = server_->WindowGeometry(id_);
   EXPECT_EQ(geometry.width, 1280);
   EXPECT_EQ(geometry.height, 960);
-  const auto shot = server_->Screenshot(id_, std::filesystem::temp_directory_path() / "sdl_window_e2e.rgb");
+  const auto shot = server_->Screenshot(id_, dir_.path() / "shot.rgb");
   const auto expected = e2e::ExpectedWindow(frame_, 640, 480, kTestPalette, 2);
   EXPECT_EQ(e2e::CompareWindow(shot, expected, 1280, 960, "sdl_window_e2e"), "");
 
   // A change of the framebuffer shows at the next pump, without anyone asking.
   frame_[0] = 12;
   PumpFor(100ms);
-  const auto changed = server_->Screenshot(id_, std::filesystem::temp_directory_path() / "sdl_window_e2e.rgb");
+  const auto changed = server_->Screenshot(id_, dir_.path() / "shot.rgb");
   ASSERT_GE(changed.size(), 3u);
   EXPECT_EQ(changed[0], 255);
   EXPECT_EQ(changed[1], 85);
@@ -149,7 +150,7 @@ TEST_F(SdlWindowOnX, AResizedWindowKeepsAWholeScaleCentredOnBlack) {
   EXPECT_EQ(fit.scale, 2);
   EXPECT_EQ(fit.left, 60);
   EXPECT_EQ(fit.top, 20);
-  const auto shot = server_->Screenshot(id_, std::filesystem::temp_directory_path() / "sdl_window_e2e.rgb");
+  const auto shot = server_->Screenshot(id_, dir_.path() / "shot.rgb");
   ASSERT_EQ(shot.size(), 1400u * 1000u * 3u);
   const auto pixel = [&](int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * 1400 + static_cast<std::size_t>(x)) * 3;
