@@ -51,6 +51,8 @@ std::optional<std::vector<std::uint8_t>> ReadMaybeGzipped(const std::filesystem:
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
     if (bytes.size() > kMaxFontBytes) return std::nullopt;
   }
+  // A stream cut short reads as a plain end of file; only closing tells.
+  if (gzclose(file.release()) != Z_OK) return std::nullopt;
   return bytes;
 }
 
@@ -86,8 +88,8 @@ std::optional<std::vector<std::uint8_t>> ConsoleFonts::Read(std::string_view nam
       return std::nullopt;
     }
   }
-  error = "font " + std::string(name) + ": console font " + std::string(known->console) +
-          " not found in " + FolderList(folders_) + " (packages console-data and console-setup-linux)";
+  error = "font " + std::string(name) + ": console font " + std::string(known->console) + " not found in " +
+          FolderList(folders_) + " (packages console-data and console-setup-linux)";
   return std::nullopt;
 }
 

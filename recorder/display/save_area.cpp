@@ -1,5 +1,6 @@
 // Pop-up areas: the screen behind a pop-up is kept and put back.
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "graphics/primitives.h"
@@ -17,7 +18,8 @@ constexpr std::string_view kNoMemory = "KEIN SPEICHER MEHR VORHANDEN !!!";
 [[noreturn]] void NoMemoryExit() {
   GraphicsState& g = Graphics();
   g.out(std::string(kNoMemory) + "\n");
-  graphics::FillRect(Screen(), {0, 0, g.advance * static_cast<int>(kNoMemory.size()), g.font->height()}, kBlack);
+  graphics::FillRect(Screen(), {0, 0, g.advance * static_cast<int>(kNoMemory.size()), g.font->height()},
+                     kBlack);
   graphics::DrawText(Screen(), *g.font, 0, 0, kNoMemory, kWhite, g.advance);
   g.display.Present();
   textkit::KeyWait();
@@ -27,8 +29,10 @@ constexpr std::string_view kNoMemory = "KEIN SPEICHER MEHR VORHANDEN !!!";
 }  // namespace
 
 graphics::Image KeepScreenUnder(int x0, int y0, int x1, int y1) {
+  const graphics::Rect rect = PixelRect(x0, y0, x1, y1);
+  if (graphics::ImageSize(rect) > Graphics().image_memory_limit) NoMemoryExit();
   try {
-    return graphics::GetImage(Screen(), PixelRect(x0, y0, x1, y1));
+    return graphics::GetImage(Screen(), rect);
   } catch (const std::bad_alloc&) {
     NoMemoryExit();
   }
