@@ -16,9 +16,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Palette16 kTestPalette{{{0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170},
-                                  {170, 85, 0}, {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85},
-                                  {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+constexpr Palette16 kTestPalette{{{0, 0, 0},
+                                  {0, 0, 170},
+                                  {0, 170, 0},
+                                  {0, 170, 170},
+                                  {170, 0, 0},
+                                  {170, 0, 170},
+                                  {170, 85, 0},
+                                  {170, 170, 170},
+                                  {85, 85, 85},
+                                  {85, 85, 255},
+                                  {85, 255, 85},
+                                  {85, 255, 255},
+                                  {255, 85, 85},
+                                  {255, 85, 255},
+                                  {255, 255, 85},
+                                  {255, 255, 255}}};
 
 class SdlWindowOnX : public ::testing::Test {
  protected:
@@ -33,13 +46,16 @@ class SdlWindowOnX : public ::testing::Test {
 
   // A window of 640 x 480 showing stripes of all 16 colours crossed by a diagonal.
   void SetUp() override {
-    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start: the window tests need it (scripts/setup.sh)";
+    ASSERT_FALSE(server_->display().empty())
+        << "Xvfb did not start: the window tests need it (scripts/setup.sh)";
     frame_.resize(640 * 480);
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) frame_[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(x == y ? 15 : (x / 40) % 16);
+      for (int x = 0; x < 640; ++x)
+        frame_[static_cast<std::size_t>(y * 640 + x)] =
+            static_cast<std::uint8_t>(x == y ? 15 : (x / 40) % 16);
     window_ = std::make_unique<SdlWindow>("sdl window e2e");
-    ASSERT_TRUE(window_->SetMode(640, 480)) << "SDL could not open a window on " << server_->display() << ": "
-                                            << window_->error();
+    ASSERT_TRUE(window_->SetMode(640, 480))
+        << "SDL could not open a window on " << server_->display() << ": " << window_->error();
     window_->AttachFramebuffer(frame_, kTestPalette);
     window_->Present();
     id_ = server_->WaitForWindow("sdl window e2e", 5s);
@@ -106,8 +122,10 @@ TEST_F(SdlWindowOnX, KeysArriveAsTheKeyboardBiosCodes) {
   ASSERT_TRUE(PumpUntil([&] {
     while (window_->KeyWaiting()) keys.push_back(window_->ReadKey());
     return keys.size() >= 8;
-  })) << keys.size() << " keys came";
-  EXPECT_EQ(keys, (std::vector<KeyCode>{KEY_F1, 'a', KEY_ENTER, 256 + 0x53, KEY_SHIFT_TAB, KEY_CTRL_F1, KEY_ESC, '2'}));
+  })) << keys.size()
+      << " keys came";
+  EXPECT_EQ(keys, (std::vector<KeyCode>{KEY_F1, 'a', KEY_ENTER, 256 + 0x53, KEY_SHIFT_TAB, KEY_CTRL_F1,
+                                        KEY_ESC, '2'}));
 }
 
 TEST_F(SdlWindowOnX, AClickArrivesAtItsModePixelWithThePressCounted) {
@@ -158,7 +176,8 @@ TEST_F(SdlWindowOnX, AResizedWindowKeepsAWholeScaleCentredOnBlack) {
   };
   EXPECT_EQ(pixel(59, 500), (std::array<int, 3>{0, 0, 0})) << "black beside the picture";
   EXPECT_EQ(pixel(60, 500), (std::array<int, 3>{0, 0, 0})) << "colour 0 in the first stripe";
-  EXPECT_EQ(pixel(60 + 2 * 45, 20 + 2 * 10), (std::array<int, 3>{0, 0, 170})) << "colour 1 in the second stripe";
+  EXPECT_EQ(pixel(60 + 2 * 45, 20 + 2 * 10), (std::array<int, 3>{0, 0, 170}))
+      << "colour 1 in the second stripe";
   EXPECT_EQ(pixel(60 + 2 * 10, 20 + 2 * 10), (std::array<int, 3>{255, 255, 255})) << "the diagonal";
   EXPECT_EQ(pixel(60 + 2 * 10, 19), (std::array<int, 3>{0, 0, 0})) << "black above the picture";
 }
