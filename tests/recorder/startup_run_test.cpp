@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,14 +208,17 @@ TEST_F(RecorderStartupTest, APortThatCannotBeHadEndsWithStatusOne) {
 TEST_F(RecorderStartupTest, ModeForcesTheDisplayClassAndBlackAndWhiteTakesTheTwoColourLook) {
   std::uint8_t display_class = 0;
   bool two_colour = false;
+  std::set<std::uint8_t> colours;
   OnStartScreen([&] {
     display_class = DisplayClass();
     two_colour = TwoColourLook();
+    colours.insert(Screen().pixels().begin(), Screen().pixels().end());
   });
   EXPECT_EQ(Run({"b", "--mode=ega"}), 0);
   EXPECT_EQ(display.tried_modes(), (std::vector<platform::ModeSize>{{640, 350}}));
   EXPECT_EQ(display_class, kClassEga);
   EXPECT_TRUE(two_colour);
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey})) << "black and grey only, on a colour display";
 }
 
 // Soft keys 11 and 12 exist in the QTAM build only; where they would be, the QTEM build shows the bar.
