@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class TestBackends final : public RecorderBackends {
   bool InputIsTerminal() override { return input_is_terminal; }
   platform::Terminal& StartTerminal() override {
     log.push_back("terminal");
+    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
     return terminal_;
   }
   void StopTerminal() override { log.push_back("terminal back"); }
@@ -56,6 +58,7 @@ class TestBackends final : public RecorderBackends {
   bool asked_sim = false;
   bool refuse_port = false;
   bool input_is_terminal = true;
+  bool terminal_fails = false;
   std::string problem;
 
  private:
@@ -180,6 +183,16 @@ TEST_F(RecorderStartupTest, ArgumentsOpenThePortAt9600EvenWithTheFourSecondTimeO
   EXPECT_EQ(std::count(backends.log.begin(), backends.log.end(), "shutdown"), 1);
 }
 
+TEST_F(RecorderStartupTest, ATerminalTheQuestionCannotBeDrawnOnTakesCom1AndSaysWhy) {
+  backends.terminal_fails = true;
+  OnStartScreen([] {});
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(port.opened_port(), 1);
+  EXPECT_EQ(err.str(), "CRVQTAM2: cannot start the terminal of type dumb; taking COM1\n");
+  EXPECT_EQ(backends.log,
+            (std::vector<std::string>{"at exit", "port", "terminal", "terminal back", "shutdown"}));
+}
+
 TEST_F(RecorderStartupTest, UsageFromTheFirstArgumentOnlyLeavesThePortUntouched) {
   EXPECT_EQ(Run({"-?", "2"}, kQtemRecorder), 0);
   EXPECT_EQ(out.str(), UsageText(kQtemRecorder));
@@ -218,7 +231,8 @@ TEST_F(RecorderStartupTest, ModeForcesTheDisplayClassAndBlackAndWhiteTakesTheTwo
   EXPECT_EQ(display.tried_modes(), (std::vector<platform::ModeSize>{{640, 350}}));
   EXPECT_EQ(display_class, kClassEga);
   EXPECT_TRUE(two_colour);
-  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey})) << "black and grey only, on a colour display";
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}))
+      << "black and grey only, on a colour display";
 }
 
 // Soft keys 11 and 12 exist in the QTAM build only; where they would be, the QTEM build shows the bar.
