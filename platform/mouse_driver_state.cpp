@@ -4,8 +4,8 @@
 
 namespace platform {
 
-void MouseDriverState::Press(int button, int col, int row) {
-  MoveTo(col, row);
+void MouseDriverState::PressAt(int button, int x, int y) {
+  SetPosition(x, y);
   auto& press = presses_[static_cast<std::size_t>(button == 1)];
   ++press.count;
   press.x = status_.x;
@@ -13,14 +13,9 @@ void MouseDriverState::Press(int button, int col, int row) {
   status_.buttons |= BitOf(button);
 }
 
-void MouseDriverState::Release(int button, int col, int row) {
-  MoveTo(col, row);
+void MouseDriverState::ReleaseAt(int button, int x, int y) {
+  SetPosition(x, y);
   status_.buttons &= ~BitOf(button);
-}
-
-void MouseDriverState::MoveTo(int col, int row) {
-  status_.x = col * kUnitsPerCell;
-  status_.y = row * kUnitsPerCell;
 }
 
 MousePressInfo MouseDriverState::TakePresses(int button) {

@@ -17,9 +17,12 @@ class MouseDriverState {
   static constexpr std::size_t kSavedStateSize = 18;
 
   // Button 0 is the left one, 1 the right one; col and row are text cells.
-  void Press(int button, int col, int row);
-  void Release(int button, int col, int row);
-  void MoveTo(int col, int row);
+  void Press(int button, int col, int row) { PressAt(button, col * kUnitsPerCell, row * kUnitsPerCell); }
+  void Release(int button, int col, int row) { ReleaseAt(button, col * kUnitsPerCell, row * kUnitsPerCell); }
+  void MoveTo(int col, int row) { SetPosition(col * kUnitsPerCell, row * kUnitsPerCell); }
+  // The same at a position in driver units (pixels in a graphics mode).
+  void PressAt(int button, int x, int y);
+  void ReleaseAt(int button, int x, int y);
 
   MouseStatusInfo Status() const { return status_; }
   MousePressInfo TakePresses(int button);  // the counter restarts from 0

@@ -56,6 +56,7 @@ std::uint64_t RealClock::MonotonicUs() { return SystemMonotonicUs(); }
 
 void RealClock::WaitUs(std::uint64_t max_us) {
   if (before_wait_) before_wait_();
+  if (pump_ && pump_()) return;
   std::vector<int> fds;
   if (watched_) watched_(fds);
   std::vector<pollfd> polled;
@@ -66,12 +67,18 @@ void RealClock::WaitUs(std::uint64_t max_us) {
   for (;;) {
     const std::uint64_t now_us = SystemMonotonicUs();
     const std::uint64_t left_us = now_us >= deadline_us ? 0 : deadline_us - now_us;
-    const timespec timeout{static_cast<time_t>(left_us / 1'000'000), static_cast<long>(left_us % 1'000'000) * 1000};
+    const std::uint64_t sleep_us = pump_ ? std::min(left_us, pump_slice_us_) : left_us;
+    const timespec timeout{static_cast<time_t>(sleep_us / 1'000'000),
+                           static_cast<long>(sleep_us % 1'000'000) * 1000};
     const int ready = ppoll(polled.data(), polled.size(), &timeout, nullptr);
-    if (ready <= 0) return;  // time is up, or a signal came: the caller looks again either way
-    if (std::any_of(polled.begin(), polled.end(), HasInput)) return;
-    for (auto& p : polled)
-      if (p.revents) p.fd = -1;
+    if (ready < 0) return;  // a signal came: the caller looks again
+    if (ready > 0) {
+      if (std::any_of(polled.begin(), polled.end(), HasInput)) return;
+      for (auto& p : polled)
+        if (p.revents) p.fd = -1;
+    }
+    if (pump_ && pump_()) return;
+    if (sleep_us == left_us && ready == 0) return;  // time is up
     if (left_us == 0) return;
   }
 }

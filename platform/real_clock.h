@@ -31,6 +31,14 @@ class RealClock final : public Clock {
   void SetBeforeWait(std::function<void()> hook) { before_wait_ = std::move(hook); }
   // Asked at every wait for the descriptors to watch; the set can change (a reopened port).
   void SetWatchedDescriptors(std::function<void(std::vector<int>&)> hook) { watched_ = std::move(hook); }
+  // A window whose events come without a descriptor to watch: the pump runs at the start of every
+  // wait and again at least every slice_us while the wait sleeps, so that the window is shown and
+  // answers during every wait of the program; it gives true when it took in input (a key, the
+  // mouse), which ends the wait as input on a descriptor does. An empty pump removes it.
+  void SetPump(std::function<bool()> pump, std::uint64_t slice_us) {
+    pump_ = std::move(pump);
+    pump_slice_us_ = slice_us;
+  }
 
  private:
   LocalInstant Sample();  // reads the time and raises the midnight flag when the date moved on
@@ -40,6 +48,8 @@ class RealClock final : public Clock {
   bool midnight_ = false;
   std::function<void()> before_wait_;
   std::function<void(std::vector<int>&)> watched_;
+  std::function<bool()> pump_;
+  std::uint64_t pump_slice_us_ = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
-// The PC's text display, keyboard, mouse driver and speaker, as the text-window kit needs them.
-// The display is a set of pages of 80 x 25 cells that the kit writes directly (like video memory);
-// a backend shows the visible page whenever the program polls for input or waits.
+// The PC's text display (with its speaker), keyboard and mouse driver, as the text-window kit needs
+// them. The display is a set of pages of 80 x 25 cells that the kit writes directly (like video
+// memory); a backend shows the visible page whenever the program polls for input or waits.
+//
+// The keyboard and the mouse are an interface of their own, so that a graphics window can feed the
+// kit's event reader without pretending to be a text display; a terminal is both.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,11 +42,10 @@ struct MousePressInfo {
   int y = 0;
 };
 
-class Terminal {
+class TextDisplay {
  public:
-  virtual ~Terminal() = default;
+  virtual ~TextDisplay() = default;
 
-  // Video.
   virtual int VideoMode() = 0;
   virtual void SetVideoMode(int mode) = 0;
   virtual std::span<Cell, kScreenCells> Page(int page) = 0;  // page 0 .. kPageCount - 1
@@ -53,6 +55,18 @@ class Terminal {
   virtual CursorState Cursor(int page) = 0;
   // EGA palette register (0..15) to a 6-bit colour value (rgbRGB).
   virtual void SetPaletteRegister(int reg, int value) = 0;
+
+  // Speaker: freq 0 switches it off.
+  virtual void Tone(unsigned freq) = 0;
+
+  // Hands the real terminal to a child program and takes it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+class InputDevices {
+ public:
+  virtual ~InputDevices() = default;
 
   // Keyboard. Key codes as in key_codes.h.
   virtual bool KeyWaiting() = 0;
@@ -70,13 +84,8 @@ class Terminal {
   virtual std::size_t MouseStateSize() = 0;
   virtual void MouseSaveState(std::span<std::uint8_t> into) = 0;
   virtual void MouseRestoreState(std::span<const std::uint8_t> from) = 0;
-
-  // Speaker: freq 0 switches it off.
-  virtual void Tone(unsigned freq) = 0;
-
-  // Hands the real terminal to a child program and takes it back.
-  virtual void Suspend() = 0;
-  virtual void Resume() = 0;
 };
+
+class Terminal : public TextDisplay, public InputDevices {};
 
 }  // namespace platform

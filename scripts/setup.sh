@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tmux
   libsdl2-dev libpng-dev zlib1g-dev
+  xvfb xdotool x11-utils imagemagick
   console-setup-linux console-data
 )
 

@@ -73,7 +73,7 @@ void VioBox(int col, int row, int w, int h, int style, std::uint8_t attr) {
 
 void VioShadow(int col, int row, int w, int h) {
   KitState& kit = Kit();
-  if (!kit.shadow_mode) kit.shadow_mode = kit.terminal.VideoMode();
+  if (!kit.shadow_mode) kit.shadow_mode = KitTerminal().VideoMode();
   const bool monochrome = *kit.shadow_mode == platform::kMonochromeMode;
   const int cols = platform::kScreenCols;
   const int rows = platform::kScreenRows;

@@ -68,14 +68,14 @@ std::uint16_t AltStep(std::uint8_t shift) {
 }  // namespace
 
 void EventRead(Event& event) {
-  platform::Terminal& terminal = Kit().terminal;
+  platform::InputDevices& input = Kit().input;
   // One poll first, so the backend takes in what arrived since the last read before it is asked.
-  terminal.KeyWaiting();
+  input.KeyWaiting();
   event.code = EV_NONE;
   event.key = 0;
   event.spare = 0;
   event.time = Kit().clock.Ticks();
-  event.shift = terminal.ShiftState();
+  event.shift = input.ShiftState();
   if (MouseUsed()) {
     event.code = MouseStep(event);
     if (event.code != EV_NONE) return;

@@ -4,27 +4,27 @@
 
 namespace textkit {
 
-int KeyAvailable() { return Kit().terminal.KeyWaiting() ? 1 : 0; }
+int KeyAvailable() { return Kit().input.KeyWaiting() ? 1 : 0; }
 
 KeyCode KeyGet() {
-  platform::Terminal& terminal = Kit().terminal;
-  return terminal.KeyWaiting() ? terminal.ReadKey() : KeyCode{0};
+  platform::InputDevices& input = Kit().input;
+  return input.KeyWaiting() ? input.ReadKey() : KeyCode{0};
 }
 
 KeyCode KeyWait() {
-  platform::Terminal& terminal = Kit().terminal;
-  terminal.FlushKeys();
+  platform::InputDevices& input = Kit().input;
+  input.FlushKeys();
   return KeyRead();
 }
 
 KeyCode KeyRead() {
-  platform::Terminal& terminal = Kit().terminal;
-  while (!terminal.KeyWaiting()) EventIdle();
-  return terminal.ReadKey();
+  platform::InputDevices& input = Kit().input;
+  while (!input.KeyWaiting()) EventIdle();
+  return input.ReadKey();
 }
 
-void KeyFlush() { Kit().terminal.FlushKeys(); }
+void KeyFlush() { Kit().input.FlushKeys(); }
 
-std::uint8_t KeyShiftState() { return Kit().terminal.ShiftState(); }
+std::uint8_t KeyShiftState() { return Kit().input.ShiftState(); }
 
 }  // namespace textkit

@@ -15,16 +15,27 @@ KitState* active_state = nullptr;
 KitExitHook exit_hook = nullptr;
 }  // namespace
 
-KitState::KitState(platform::Terminal& terminal_backend, platform::Clock& clock_backend)
-    : terminal(terminal_backend), clock(clock_backend) {
+KitState::KitState(platform::TextDisplay* display_backend, platform::InputDevices& input_backend,
+                   platform::Clock& clock_backend)
+    : display(display_backend), input(input_backend), clock(clock_backend) {
   for (int row = 0; row < kRowTableSize; ++row)
     row_offset[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(row * platform::kScreenCols);
 }
 
-KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock) {
+namespace {
+void StartSession(platform::TextDisplay* display, platform::InputDevices& input, platform::Clock& clock) {
   if (active_state != nullptr) throw std::logic_error("a kit session is already active");
-  active_state = new KitState(terminal, clock);
+  active_state = new KitState(display, input, clock);
   ToolboxError = 0;
+}
+}  // namespace
+
+KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock) {
+  StartSession(&terminal, terminal, clock);
+}
+
+KitSession::KitSession(platform::InputDevices& input, platform::Clock& clock) {
+  StartSession(nullptr, input, clock);
 }
 
 KitSession::~KitSession() {
@@ -39,7 +50,11 @@ KitState& Kit() {
   return *active_state;
 }
 
-platform::Terminal& KitTerminal() { return Kit().terminal; }
+platform::TextDisplay& KitTerminal() {
+  platform::TextDisplay* display = Kit().display;
+  if (display == nullptr) throw std::logic_error("the kit session has no text display");
+  return *display;
+}
 
 void SetKitExitHook(KitExitHook hook) { exit_hook = hook; }
 

@@ -40,9 +40,11 @@ struct EventMemory {
 };
 
 struct KitState {
-  KitState(platform::Terminal& terminal_backend, platform::Clock& clock_backend);
+  KitState(platform::TextDisplay* display_backend, platform::InputDevices& input_backend,
+           platform::Clock& clock_backend);
 
-  platform::Terminal& terminal;
+  platform::TextDisplay* display;  // none in a session on input devices alone
+  platform::InputDevices& input;
   platform::Clock& clock;
   std::array<std::uint16_t, kRowTableSize> row_offset{};  // row * 80, so that no cell operation multiplies
   VideoState video;

@@ -27,7 +27,7 @@ int MouseReset() {
   if (!mouse.initialised) {
     mouse.initialised = true;
     int button_count = 0;
-    if (Kit().terminal.MouseReset(button_count)) {
+    if (Kit().input.MouseReset(button_count)) {
       mouse.used = true;
       mouse.cursor_visible = false;
       mouse.button_count = button_count;
@@ -41,7 +41,7 @@ bool MouseUsed() { return Kit().mouse.used; }
 int MouseShow() {
   MouseState& mouse = ResetMouse();
   if (!mouse.used || mouse.cursor_visible) return 0;
-  Kit().terminal.MouseShowCursor();
+  Kit().input.MouseShowCursor();
   mouse.cursor_visible = true;
   return 1;
 }
@@ -49,7 +49,7 @@ int MouseShow() {
 int MouseHide() {
   MouseState& mouse = ResetMouse();
   if (!mouse.used || !mouse.cursor_visible) return 1;
-  Kit().terminal.MouseHideCursor();
+  Kit().input.MouseHideCursor();
   mouse.cursor_visible = false;
   return 0;
 }
@@ -59,7 +59,7 @@ void MouseStatus(int& buttons, int& x, int& y) {
   const MouseState& mouse = ResetMouse();
   buttons = x = y = 0;
   if (!mouse.used) return;
-  const platform::MouseStatusInfo status = Kit().terminal.MouseStatus();
+  const platform::MouseStatusInfo status = Kit().input.MouseStatus();
   buttons = status.buttons;
   x = FromDriver(mouse, status.x);
   y = FromDriver(mouse, status.y);
@@ -69,7 +69,7 @@ void MousePress(int button, int& status, int& count, int& x, int& y) {
   const MouseState& mouse = ResetMouse();
   status = count = x = y = 0;
   if (!mouse.used) return;
-  const platform::MousePressInfo press = Kit().terminal.MousePress(button);
+  const platform::MousePressInfo press = Kit().input.MousePress(button);
   status = press.buttons;
   count = press.count;
   x = FromDriver(mouse, press.x);
@@ -80,7 +80,7 @@ void MouseSetPosition(int x, int y) {
   const MouseState& mouse = ResetMouse();
   if (!mouse.used) return;
   const int scale = mouse.text_coordinates ? kUnitsPerCell : 1;
-  Kit().terminal.MouseSetPosition(x * scale, y * scale);
+  Kit().input.MouseSetPosition(x * scale, y * scale);
 }
 
 int MouseSaveState() {
@@ -88,11 +88,11 @@ int MouseSaveState() {
   if (!mouse.used) return 0;
   std::vector<std::uint8_t> buffer;
   try {
-    buffer.resize(Kit().terminal.MouseStateSize());
+    buffer.resize(Kit().input.MouseStateSize());
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  Kit().terminal.MouseSaveState(buffer);
+  Kit().input.MouseSaveState(buffer);
   mouse.saved_driver_state = std::move(buffer);
   return 1;
 }
@@ -100,7 +100,7 @@ int MouseSaveState() {
 int MouseRestoreState() {
   MouseState& mouse = ResetMouse();
   if (!mouse.used || !mouse.saved_driver_state) return 0;
-  Kit().terminal.MouseRestoreState(*mouse.saved_driver_state);
+  Kit().input.MouseRestoreState(*mouse.saved_driver_state);
   mouse.saved_driver_state.reset();
   return 1;
 }

@@ -51,7 +51,10 @@ void Delay(int unit, unsigned n) {
   for (std::uint32_t elapsed = 0; elapsed < ticks; elapsed += TicksSince(last)) IdleFor(ticks - elapsed);
 }
 
-void Tone(unsigned freq) { Kit().terminal.Tone(freq); }
+// A window program has no text display and stays silent.
+void Tone(unsigned freq) {
+  if (Kit().display != nullptr) Kit().display->Tone(freq);
+}
 
 void Beep() {
   Tone(kBeepHz);

@@ -82,7 +82,7 @@ void InitialiseVideoState() {
   VideoState& video = Video();
   video.target = VIO_SCREEN;
   video.page = 0;
-  video.screen = Kit().terminal.Page(0).data();
+  video.screen = KitTerminal().Page(0).data();
   video.output = video.screen;
   video.initialised = true;
 }
@@ -91,7 +91,7 @@ void InitialiseVideoState() {
 void AddressPage(int page) {
   VideoState& video = Video();
   video.page = page;
-  video.screen = Kit().terminal.Page(page).data();
+  video.screen = KitTerminal().Page(page).data();
   if (video.target == VIO_SCREEN) video.output = video.screen;
 }
 
@@ -205,35 +205,35 @@ void VioScrollDown(int col, int row, int w, int h, std::uint8_t attr) {
 // --- video mode, page, cursor, palette ---------------------------------------------------------
 
 void VioSetMode(int mode) {
-  Kit().terminal.SetVideoMode(mode);
+  KitTerminal().SetVideoMode(mode);
   Video().initialised = false;
 }
 
-int VioGetMode() { return Kit().terminal.VideoMode(); }
+int VioGetMode() { return KitTerminal().VideoMode(); }
 
 int VioSetPage(int how, int page) {
   // A refused call changes nothing, not even the initialisation; a page beyond the adapter's
   // memory is refused rather than addressed.
   if (how < 0 || how > 2 || page < 0 || page >= platform::kPageCount) return 0;
   if (!Video().initialised) InitialiseVideoState();
-  if (how != 1) Kit().terminal.ShowPage(page);
+  if (how != 1) KitTerminal().ShowPage(page);
   if (how != 0) AddressPage(page);
   return 1;
 }
 
-void VioSetCursorShape(int start, int end) { Kit().terminal.SetCursorShape(start, end); }
+void VioSetCursorShape(int start, int end) { KitTerminal().SetCursorShape(start, end); }
 
-void VioSetCursor(int col, int row) { Kit().terminal.SetCursorPosition(Video().page, col, row); }
+void VioSetCursor(int col, int row) { KitTerminal().SetCursorPosition(Video().page, col, row); }
 
 void VioGetCursor(int& col, int& row, int& start, int& end) {
-  const platform::CursorState cursor = Kit().terminal.Cursor(Video().page);
+  const platform::CursorState cursor = KitTerminal().Cursor(Video().page);
   col = cursor.col;
   row = cursor.row;
   start = cursor.start;
   end = cursor.end;
 }
 
-void VioSetPaletteRegister(int reg, int value) { Kit().terminal.SetPaletteRegister(reg, value); }
+void VioSetPaletteRegister(int reg, int value) { KitTerminal().SetPaletteRegister(reg, value); }
 
 // --- virtual screen -----------------------------------------------------------------------------
 

@@ -3,43 +3,21 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 namespace tool {
 
 namespace {
 
-// The value of "--name=value" when arg has that form.
-std::optional<std::string> OptionValue(std::string_view arg, std::string_view name) {
-  if (!arg.starts_with(name) || arg.size() == name.size() || arg[name.size()] != '=') return {};
-  return std::string(arg.substr(name.size() + 1));
-}
-
-bool TakeLongOption(const std::string& arg, LongOptions& options) {
-  if (arg == "--sim") return options.sim = true;
-  if (arg == "--help") return options.help = true;
-  if (arg == "--version") return options.version = true;
-  if (auto device = OptionValue(arg, "--device")) {
-    options.device = *device;
-    return true;
-  }
-  if (auto trace = OptionValue(arg, "--trace")) {
-    options.trace = *trace;
-    return true;
-  }
-  if (auto file = OptionValue(arg, "--send")) {
-    options.transfer = Transfer::Send;
-    options.transfer_file = *file;
-    return true;
-  }
-  if (auto file = OptionValue(arg, "--receive")) {
-    options.transfer = Transfer::Receive;
-    options.transfer_file = *file;
-    return true;
-  }
-  // A mistyped --device must not quietly leave the program on another port.
-  if (arg.starts_with("--") && arg.size() > 2) {
-    if (options.unknown.empty()) options.unknown = arg;
-    return true;
+// --send=FILE and --receive=FILE.
+bool TakeTransferOption(const std::string& arg, LongOptions& options) {
+  for (auto [name, transfer] :
+       {std::pair{"--send", Transfer::Send}, std::pair{"--receive", Transfer::Receive}}) {
+    if (auto file = platform::LongOptionValue(arg, name)) {
+      options.transfer = transfer;
+      options.transfer_file = *file;
+      return true;
+    }
   }
   return false;
 }
@@ -61,7 +39,8 @@ void ApplyArgument(std::string& arg, ToolConfig& config) {
 
 LongOptions TakeLongOptions(std::vector<std::string>& args) {
   LongOptions options;
-  std::erase_if(args, [&](const std::string& arg) { return TakeLongOption(arg, options); });
+  static_cast<platform::CommonOptions&>(options) = platform::TakeCommonOptions(
+      args, [&](const std::string& arg) { return TakeTransferOption(arg, options); });
   return options;
 }
 

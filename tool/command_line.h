@@ -2,25 +2,20 @@
 // The tool's command line: long options first, then the one-letter arguments (language, colour,
 // port) that fix the start-up settings.
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/long_options.h"
 #include "tool/config.h"
 
 namespace tool {
 
 enum class Transfer { None, Send, Receive };
 
-struct LongOptions {
-  std::optional<std::string> device;  // --device=PATH
-  bool sim = false;                   // --sim
-  std::optional<std::filesystem::path> trace;  // --trace=FILE
-  bool help = false;                  // --help
-  bool version = false;               // --version
+// The suite's common long options and the tool's own.
+struct LongOptions : platform::CommonOptions {
   Transfer transfer = Transfer::None;  // --send=FILE / --receive=FILE, the later one wins
   std::filesystem::path transfer_file;
-  std::string unknown;  // the first "--" option that is none of these
 };
 
 // Takes the long options out of args; the one-letter arguments stay in their order.

@@ -1,19 +1,6 @@
 #include "tool/real_backends.h"
 
-#include "sim/child_simulator.h"
-#include "sim/options.h"
-
 namespace tool {
-
-namespace {
-
-sim::Options SimulatorFor(const BuildProfile& profile) {
-  sim::Options options;
-  options.address_char = profile.address_char;
-  return options;
-}
-
-}  // namespace
 
 RealBackends::RealBackends(const BuildProfile& profile) : profile_(profile) {
   clock_.SetWatchedDescriptors([this](std::vector<int>& fds) { WatchDescriptors(fds); });
@@ -22,20 +9,7 @@ RealBackends::RealBackends(const BuildProfile& profile) : profile_(profile) {
 RealBackends::~RealBackends() { Shutdown(); }
 
 platform::SerialPort* RealBackends::SerialPort(const LongOptions& options, std::string& error) {
-  if (options.sim) {
-    simulator_ = sim::ChildSimulator::Start(SimulatorFor(profile_), &error);
-    if (!simulator_) return nullptr;
-    device_ = std::make_unique<platform::TermiosSerialPort>(simulator_->device_path(), simulator_->device_path());
-  } else if (options.device) {
-    device_ = std::make_unique<platform::TermiosSerialPort>(*options.device, *options.device);
-  } else {
-    device_ = std::make_unique<platform::TermiosSerialPort>();
-  }
-  if (!options.trace) return device_.get();
-  trace_log_ = platform::TraceLog::Open(options.trace->string(), &error);
-  if (!trace_log_) return nullptr;
-  traced_ = std::make_unique<platform::TracingSerialPort>(*device_, *trace_log_, clock_);
-  return traced_.get();
+  return port_.Make(options, profile_.address_char, clock_, error);
 }
 
 platform::Terminal& RealBackends::StartTerminal() {
@@ -49,13 +23,12 @@ platform::Terminal& RealBackends::StartTerminal() {
 void RealBackends::Shutdown() {
   clock_.SetBeforeWait({});
   terminal_.reset();
-  if (device_) device_->Close();
-  simulator_.reset();
+  port_.Close();
 }
 
 void RealBackends::WatchDescriptors(std::vector<int>& fds) {
   if (terminal_) fds.push_back(terminal_->InputDescriptor());
-  if (device_ && device_->fd() >= 0) fds.push_back(device_->fd());
+  if (port_.fd() >= 0) fds.push_back(port_.fd());
 }
 
 }  // namespace tool

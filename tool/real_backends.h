@@ -5,15 +5,9 @@
 #include <string>
 
 #include "platform/real_clock.h"
-#include "platform/real_serial_port.h"
 #include "platform/real_terminal.h"
-#include "platform/trace_log.h"
-#include "platform/tracing_serial_port.h"
+#include "sim/program_port.h"
 #include "tool/startup.h"
-
-namespace sim {
-class ChildSimulator;
-}
 
 namespace tool {
 
@@ -35,10 +29,7 @@ class RealBackends final : public ToolBackends {
 
   const BuildProfile& profile_;
   platform::RealClock clock_;
-  std::unique_ptr<sim::ChildSimulator> simulator_;
-  std::unique_ptr<platform::TermiosSerialPort> device_;
-  std::unique_ptr<platform::TraceLog> trace_log_;
-  std::unique_ptr<platform::TracingSerialPort> traced_;
+  sim::ProgramPort port_;
   std::unique_ptr<platform::NcursesTerminal> terminal_;
 };
 

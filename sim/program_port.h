@@ -1,0 +1,41 @@
+#pragma once
+// The serial port that a program's long options ask for: the device of --device (or the PC's
+// first and second port), the simulated controller of --sim on a fresh pseudo-terminal, and the
+// trace of --trace around either. The tool and the recorder take their port from here.
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/long_options.h"
+#include "platform/real_serial_port.h"
+#include "platform/trace_log.h"
+#include "platform/tracing_serial_port.h"
+
+namespace sim {
+
+class ChildSimulator;
+
+class ProgramPort {
+ public:
+  ProgramPort();
+  ~ProgramPort();
+  ProgramPort(const ProgramPort&) = delete;
+  ProgramPort& operator=(const ProgramPort&) = delete;
+
+  // The port for the options; --sim starts a controller of the model that answers to
+  // address_char. Nullptr, with a message in error, when it cannot be had at all.
+  platform::SerialPort* Make(const platform::CommonOptions& options, char address_char,
+                             platform::Clock& clock, std::string& error);
+  // The open device's descriptor for the clock's wait, -1 when there is none.
+  int fd() const;
+  // Closes the device and stops the simulated controller.
+  void Close();
+
+ private:
+  std::unique_ptr<ChildSimulator> simulator_;
+  std::unique_ptr<platform::TermiosSerialPort> device_;
+  std::unique_ptr<platform::TraceLog> trace_log_;
+  std::unique_ptr<platform::TracingSerialPort> traced_;
+};
+
+}  // namespace sim
