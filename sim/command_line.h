@@ -13,20 +13,23 @@ struct QtsimCommandLine {
   Options options;
   std::string link_path;   // empty: no symbolic link
   std::string trace_path;  // empty: no trace
+  std::string curve_file;  // empty: curve requests are answered with the last move's recording
   bool help = false;
 };
 
 inline constexpr std::string_view kQtsimUsage =
     "usage: qtsim [--model=qtam|qtem] [--link=PATH] [--blank] [--fault=KIND[:VALUE][:always]]...\n"
-    "             [--line-speed] [--trace=FILE] [--help]\n"
+    "             [--line-speed] [--trace=FILE] [--curve-file=FRAME] [--help]\n"
     "A simulated controller on a fresh pseudo-terminal; prints the device path a program opens.\n"
     "  --model=qtam|qtem  controller model (default qtam)\n"
     "  --link=PATH        make PATH a symbolic link to the device (an existing link is replaced)\n"
     "  --blank            start without valid parameter blocks\n"
     "  --fault=...        no-answer, wrong-echo:K, wrong-bcc, missing-eot, block-invalid, early-end:K,\n"
-    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES; with :always it stays in force\n"
+    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, stray-bytes:COUNT; with :always\n"
+    "                     it stays in force\n"
     "  --line-speed       pace both directions like a 9600-baud line\n"
-    "  --trace=FILE       log every byte with its time\n";
+    "  --trace=FILE       log every byte with its time\n"
+    "  --curve-file=FRAME answer every curve request with this raw frame (a recorder's .frame file)\n";
 
 // The arguments after the program name. Nothing, with *error set, for an option it does not know
 // or a bad value.

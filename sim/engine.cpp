@@ -9,7 +9,7 @@ namespace sim {
 using protocol::ControlStatus;
 
 EngineState::EngineState(const Options& options)
-    : model(options), faults_(options.faults), last_reported_(model.status()) {}
+    : model(options), replayed_curve(options.curve_frame), faults_(options.faults), last_reported_(model.status()) {}
 
 void EngineState::Receive(std::uint8_t byte, std::uint64_t now_ms) {
   Advance(now_ms);
@@ -52,6 +52,8 @@ void EngineState::OnIdleByte(std::uint8_t byte) {
   const bool opens_address_exchange = byte == static_cast<std::uint8_t>(model.address_char());
   if (!opens_address_exchange && byte >= 0x40) return;  // not for this controller
   if (faults_.Take(FaultKind::NoAnswer)) return;
+  if (opens_address_exchange)
+    for (int stray = faults_.Take(FaultKind::StrayBytes).value_or(0); stray > 0; --stray) Send(kStrayByte);
   StartExchange();
   if (!opens_address_exchange) return OnCommand(byte);
   if (!Echo(byte)) return EndExchange();

@@ -22,6 +22,7 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
       {"alarm:150:always", FaultKind::Alarm, 150, true},
       {"delay:2500", FaultKind::Delay, 2500, false},
       {"cut-curve:0", FaultKind::CutCurve, 0, false},
+      {"stray-bytes:4", FaultKind::StrayBytes, 4, false},
   };
   for (const auto& c : cases) {
     std::string error;
