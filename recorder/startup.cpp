@@ -7,7 +7,7 @@
 #include "recorder/display/graphics_layer.h"
 #include "recorder/forced_mode.h"
 #include "recorder/port_question.h"
-#include "recorder/start_screen.h"
+#include "recorder/main_loop.h"
 #include "recorder/texts.h"
 #include "recorder/usage.h"
 #include "serial/uart.h"
@@ -66,7 +66,7 @@ int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options
                            [&services](std::string_view text) { services.out << text << std::flush; });
   SetBlackAndWhite(settings.black_and_white);
   textkit::KitSession kit(services.backends.DisplayInput(), services.clock);
-  const int result = ShowStartScreen(services.profile);
+  const int result = MainLoop(MainLoopSetup{services.profile, settings.language});
   display.RestoreTextMode();
   return result;
 }
