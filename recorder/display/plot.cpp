@@ -147,7 +147,11 @@ class LabelColumn {
     const int tick_x0 = map_.X(kTickStart);
     graphics::DrawLine(Screen(), tick_x0, y, map_.px.x1, y, tick_colour_);
     const int right = VirtualX(tick_x0) + shift * kCharWidth;
-    GText(false, kBlack, right - kCharWidth * static_cast<int>(label.size()), VirtualY(y) - kLineHeight / 2, label);
+    // Centred on its tick, but kept within the column, so that a label at the top or bottom of the
+    // range does not reach out of the panel.
+    const int top =
+        std::max(VirtualY(map_.px.y0), std::min(VirtualY(y) - kLineHeight / 2, VirtualY(map_.px.y1) - kLineHeight));
+    GText(false, kBlack, right - kCharWidth * static_cast<int>(label.size()), top, label);
   }
 
  private:
