@@ -39,7 +39,7 @@ void OneCurveOnly(LoopState& s) {
   const MainTexts& text = *RecorderText().main;
   MessageBox(250, 130, kRed, 1, text[MAIN_NO_MEMORY_1], text[MAIN_NO_MEMORY_2], text[MAIN_NO_MEMORY_3],
              text[MAIN_NO_MEMORY_BUTTON], "", "");
-  for (const int key : {KEY_RECEIVE_K2, KEY_SHOW_K2, KEY_COMPARE}) s.Key(key).inactive = 1;
+  for (const int key : {SOFT_KEY_RECEIVE_K2, SOFT_KEY_SHOW_K2, SOFT_KEY_COMPARE}) s.Key(key).inactive = 1;
 }
 
 // K1, and K2 when there is room for it; false when even K1 cannot be had.
@@ -65,7 +65,7 @@ LoopState::LoopState(const MainLoopSetup& loop_setup)
       profile(loop_setup.profile),
       plot_style(PlotStyleFor(loop_setup.profile.has_ramp_keys, *RecorderText().axis_titles)),
       keys(StartSoftKeys(*RecorderText().soft_keys, loop_setup.language, loop_setup.profile.has_ramp_keys)),
-      compare(keys[KEY_RETURN], [this] { RestoreMainScreen(*this); }) {}
+      compare(keys[SOFT_KEY_RETURN], [this] { RestoreMainScreen(*this); }) {}
 
 const LoopCurve* LoopState::Shown() const {
   for (const LoopCurve& curve : curves)
