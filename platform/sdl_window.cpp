@@ -237,7 +237,9 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+      const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                   : -1;
       if (button < 0) return false;
       const ModePoint at = MousePixel(event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN)

@@ -98,23 +98,51 @@ void GreetController(LoopState& s) {
 bool DispatchSoftKey(LoopState& s, int key) {
   switch (key) {
     case SOFT_KEY_POSITION_PLOT:
-    case SOFT_KEY_ZOOM_POSITION: Zoom(s, PLOT_KIND_POSITION); break;
+    case SOFT_KEY_ZOOM_POSITION:
+      Zoom(s, PLOT_KIND_POSITION);
+      break;
     case SOFT_KEY_SPEED_PLOT:
-    case SOFT_KEY_ZOOM_SPEED: Zoom(s, PLOT_KIND_SPEED); break;
+    case SOFT_KEY_ZOOM_SPEED:
+      Zoom(s, PLOT_KIND_SPEED);
+      break;
     case SOFT_KEY_LAG_PLOT:
-    case SOFT_KEY_ZOOM_LAG: Zoom(s, PLOT_KIND_LAG); break;
-    case SOFT_KEY_RECEIVE_K1: Receive(s, K1); break;
-    case SOFT_KEY_RECEIVE_K2: Receive(s, K2); break;
-    case SOFT_KEY_SHOW_K1: Show(s, K1); break;
-    case SOFT_KEY_SHOW_K2: Show(s, K2); break;
-    case SOFT_KEY_COMPARE: Compare(s); break;
-    case SOFT_KEY_RAMP: Pressed(s, key, commands::RampParameters); break;
-    case SOFT_KEY_RESET: Pressed(s, key, commands::ControllerReset); break;
-    case SOFT_KEY_JOG_LEFT: Pressed(s, key, commands::JogLeft); break;
-    case SOFT_KEY_JOG_RIGHT: Pressed(s, key, commands::JogRight); break;
-    case SOFT_KEY_AUTOMATIC: Pressed(s, key, commands::AutomaticRun); break;
-    case SOFT_KEY_END: return ConfirmEnd(s);
-    default: break;
+    case SOFT_KEY_ZOOM_LAG:
+      Zoom(s, PLOT_KIND_LAG);
+      break;
+    case SOFT_KEY_RECEIVE_K1:
+      Receive(s, K1);
+      break;
+    case SOFT_KEY_RECEIVE_K2:
+      Receive(s, K2);
+      break;
+    case SOFT_KEY_SHOW_K1:
+      Show(s, K1);
+      break;
+    case SOFT_KEY_SHOW_K2:
+      Show(s, K2);
+      break;
+    case SOFT_KEY_COMPARE:
+      Compare(s);
+      break;
+    case SOFT_KEY_RAMP:
+      Pressed(s, key, commands::RampParameters);
+      break;
+    case SOFT_KEY_RESET:
+      Pressed(s, key, commands::ControllerReset);
+      break;
+    case SOFT_KEY_JOG_LEFT:
+      Pressed(s, key, commands::JogLeft);
+      break;
+    case SOFT_KEY_JOG_RIGHT:
+      Pressed(s, key, commands::JogRight);
+      break;
+    case SOFT_KEY_AUTOMATIC:
+      Pressed(s, key, commands::AutomaticRun);
+      break;
+    case SOFT_KEY_END:
+      return ConfirmEnd(s);
+    default:
+      break;
   }
   return false;
 }

@@ -21,7 +21,8 @@ int KeyAtPointer(const textkit::Event& event, const LoopSoftKeys& keys) {
 int KeyOfKeystroke(std::uint16_t key, const LoopSoftKeys& keys) {
   if (key == textkit::KEY_ESC) return SOFT_KEY_END;
   if (key >= '1' && key < '1' + kDigitKeys) return kFirstBarKey + (key - '1');
-  if (key >= textkit::KEY_F1 && key < textkit::KEY_F1 + kDigitKeys) return kFirstBarKey + (key - textkit::KEY_F1);
+  if (key >= textkit::KEY_F1 && key < textkit::KEY_F1 + kDigitKeys)
+    return kFirstBarKey + (key - textkit::KEY_F1);
   for (int i = 0; i <= kLastMainKey; ++i)
     if (HotkeyMatches(keys[static_cast<std::size_t>(i)], key)) return i;
   return kNoSoftKey;
@@ -31,10 +32,13 @@ int KeyOfKeystroke(std::uint16_t key, const LoopSoftKeys& keys) {
 
 Button ReturnKey(const SoftKeyTable& table, char language) {
   const Button& size_of = table[SOFT_KEY_RECEIVE_K1];
-  return {kButtonUp, 0, 535, 328, size_of.w, size_of.h, language == 'e' ? CP437("CANCEL") : CP437("ZURUECK"), 1};
+  return {kButtonUp, 0, 535, 328, size_of.w, size_of.h, language == 'e' ? CP437("CANCEL") : CP437("ZURUECK"),
+          1};
 }
 
-bool KeyExists(int index, bool has_ramp_keys) { return has_ramp_keys || (index != SOFT_KEY_RAMP && index != SOFT_KEY_RESET); }
+bool KeyExists(int index, bool has_ramp_keys) {
+  return has_ramp_keys || (index != SOFT_KEY_RAMP && index != SOFT_KEY_RESET);
+}
 
 LoopSoftKeys StartSoftKeys(const SoftKeyTable& table, char language, bool has_ramp_keys) {
   LoopSoftKeys keys{};

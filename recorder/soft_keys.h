@@ -37,7 +37,7 @@ enum SoftKey : int {
 
 inline constexpr int kFirstBarKey = SOFT_KEY_RECEIVE_K1;  // the first key drawn as a button
 inline constexpr int kLastMainKey = SOFT_KEY_END;         // the last key of the main screen
-inline constexpr int kNoSoftKey = 100;               // an event that selects no key
+inline constexpr int kNoSoftKey = 100;                    // an event that selects no key
 
 using LoopSoftKeys = std::array<Button, kSoftKeyCount + 1>;  // the table and the return key
 

@@ -66,9 +66,12 @@ int SampleCount(const CurveRecord& r) {
 
 std::span<const float> Curve(const CurveRecord& r, PlotKind kind) {
   switch (kind) {
-    case PLOT_KIND_SPEED: return r.speed_curve;
-    case PLOT_KIND_LAG: return r.lag_curve;
-    case PLOT_KIND_POSITION: break;
+    case PLOT_KIND_SPEED:
+      return r.speed_curve;
+    case PLOT_KIND_LAG:
+      return r.lag_curve;
+    case PLOT_KIND_POSITION:
+      break;
   }
   return r.position_curve;
 }
@@ -84,7 +87,8 @@ struct PlotColours {
 
 PlotColours SmallColours(const CurveRecord& r) {
   if (TwoColourLook())
-    return {kBlack, kLightGrey, kLightGrey, kLightGrey, DisplayClass() < kClassEga ? kLightGrey : kBlack, false};
+    return {kBlack, kLightGrey, kLightGrey, kLightGrey, DisplayClass() < kClassEga ? kLightGrey : kBlack,
+            false};
   const auto curve = static_cast<std::uint8_t>(r.curve_colour);
   return {kDarkGrey, curve, curve, kCommandColour, kBlack, false};
 }
@@ -94,8 +98,8 @@ PlotColours SmallColours(const CurveRecord& r) {
 PlotColours LargeColours(const CurveRecord& r) {
   if (TwoColourLook()) return {kLightGrey, kLightGrey, kLightGrey, kLightGrey, kLightGrey, true};
   const auto curve = static_cast<std::uint8_t>(r.curve_colour);
-  return {kDarkGrey, curve, static_cast<std::uint8_t>(curve - kDarkShade), kCommandColour, kBlack,
-          DisplayClass() >= kClassEga};
+  return {kDarkGrey,      curve,  static_cast<std::uint8_t>(curve - kDarkShade),
+          kCommandColour, kBlack, DisplayClass() >= kClassEga};
 }
 
 // The black plot area in its white frame; gives the interior that the curve is clipped to.
@@ -112,7 +116,8 @@ void ZeroLine(const WorldMap& m, double x_end, std::uint8_t colour) {
 }
 
 // From (begin, values[begin]) a line to every step-th sample below `end`.
-void CurveLine(const WorldMap& m, std::span<const float> values, int begin, int end, int step, std::uint8_t colour) {
+void CurveLine(const WorldMap& m, std::span<const float> values, int begin, int end, int step,
+               std::uint8_t colour) {
   if (begin >= end) return;
   int px = m.X(begin), py = m.Y(values[begin]);
   for (int i = begin; i < end; i += step) {
@@ -124,11 +129,14 @@ void CurveLine(const WorldMap& m, std::span<const float> values, int begin, int 
 }
 
 // A dot on each sample that CurveLine joined, drawn over the line.
-void CurveDots(const WorldMap& m, std::span<const float> values, int begin, int end, int step, std::uint8_t colour) {
+void CurveDots(const WorldMap& m, std::span<const float> values, int begin, int end, int step,
+               std::uint8_t colour) {
   for (int i = begin; i < end; i += step) Screen().PutPixel(m.X(i), m.Y(values[i]), colour);
 }
 
-int VirtualX(int pixel_x) { return static_cast<int>(pixel_x * static_cast<double>(kVirtualWidth) / Screen().width()); }
+int VirtualX(int pixel_x) {
+  return static_cast<int>(pixel_x * static_cast<double>(kVirtualWidth) / Screen().width());
+}
 int VirtualY(int pixel_y) {
   return static_cast<int>(pixel_y * static_cast<double>(kVirtualHeight) / Screen().height());
 }
@@ -149,8 +157,8 @@ class LabelColumn {
     const int right = VirtualX(tick_x0) + shift * kCharWidth;
     // Centred on its tick, but kept within the column, so that a label at the top or bottom of the
     // range does not reach out of the panel.
-    const int top =
-        std::max(VirtualY(map_.px.y0), std::min(VirtualY(y) - kLineHeight / 2, VirtualY(map_.px.y1) - kLineHeight));
+    const int top = std::max(VirtualY(map_.px.y0),
+                             std::min(VirtualY(y) - kLineHeight / 2, VirtualY(map_.px.y1) - kLineHeight));
     GText(false, kBlack, right - kCharWidth * static_cast<int>(label.size()), top, label);
   }
 
@@ -196,7 +204,9 @@ void TimeLabelRight(const PlotLayout& l, double ms) {
   GText(false, kBlack, l.frame_x1 - 1 - kCharWidth * static_cast<int>(label.size()), l.time_y, label);
 }
 
-void TimeLabelLeft(const PlotLayout& l, double ms) { GText(false, kBlack, l.frame_x0 + 1, l.time_y, TimeLabel(ms)); }
+void TimeLabelLeft(const PlotLayout& l, double ms) {
+  GText(false, kBlack, l.frame_x0 + 1, l.time_y, TimeLabel(ms));
+}
 
 std::string_view Title(const PlotStyle& style, PlotKind kind) {
   return style.titles != nullptr ? (*style.titles)[kind] : std::string_view();
@@ -275,7 +285,8 @@ void PlotLarge(PlotKind kind, const CurveRecord& record, PlotStyle style) {
   ValueLabels(LabelColumn(layout, inside, values, colours.ticks), kind, record);
   TimeTicks(layout, inside, colours.ticks);
   TimeLabelRight(layout, SampleTimeMs(record.view_end[kind], record.sample_period));
-  if (style.start_time_label) TimeLabelLeft(layout, SampleTimeMs(record.view_begin[kind], record.sample_period));
+  if (style.start_time_label)
+    TimeLabelLeft(layout, SampleTimeMs(record.view_begin[kind], record.sample_period));
 }
 
 }  // namespace recorder

@@ -94,10 +94,12 @@ TEST(RealClockPump, RunsAtLeastEverySliceWhileAWaitSleepsAndItsInputEndsTheWait)
   EXPECT_LT(waited, std::chrono::milliseconds(1000));
 
   pumps = 0;
-  clock.SetPump([&] {
-    ++pumps;
-    return false;
-  }, 10'000);
+  clock.SetPump(
+      [&] {
+        ++pumps;
+        return false;
+      },
+      10'000);
   clock.WaitUs(60'000);
   EXPECT_GE(pumps, 6) << "a pump at the start and one after each 10 ms slice";
   EXPECT_LE(pumps, 8);

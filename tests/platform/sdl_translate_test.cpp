@@ -13,14 +13,25 @@ TEST(SdlKeys, GiveTheBiosCodesAndLeaveTextKeysToTextInput) {
     Uint16 mods;
     KeyCode code;
   };
-  for (const Case c : {Case{SDLK_F1, 0, KEY_F1}, Case{SDLK_F8, 0, KEY_F8}, Case{SDLK_F10, 0, KEY_F10},
-                       Case{SDLK_F1, KMOD_LCTRL, KEY_CTRL_F1}, Case{SDLK_RETURN, 0, KEY_ENTER},
-                       Case{SDLK_KP_ENTER, 0, KEY_ENTER}, Case{SDLK_ESCAPE, 0, KEY_ESC}, Case{SDLK_TAB, 0, KEY_TAB},
-                       Case{SDLK_TAB, KMOD_LSHIFT, KEY_SHIFT_TAB}, Case{SDLK_BACKSPACE, 0, KEY_BACKSPACE},
-                       Case{SDLK_LEFT, 0, KEY_LEFT}, Case{SDLK_RIGHT, KMOD_RCTRL, KEY_CTRL_RIGHT},
-                       Case{SDLK_DOWN, 0, KEY_DOWN}, Case{SDLK_PAGEDOWN, 0, KEY_PGDN},
-                       Case{SDLK_DELETE, 0, 256 + 0x53}, Case{SDLK_c, KMOD_LCTRL, 3},
-                       Case{SDLK_a, 0, 0}, Case{SDLK_1, KMOD_LSHIFT, 0}, Case{SDLK_SPACE, 0, 0},
+  for (const Case c : {Case{SDLK_F1, 0, KEY_F1},
+                       Case{SDLK_F8, 0, KEY_F8},
+                       Case{SDLK_F10, 0, KEY_F10},
+                       Case{SDLK_F1, KMOD_LCTRL, KEY_CTRL_F1},
+                       Case{SDLK_RETURN, 0, KEY_ENTER},
+                       Case{SDLK_KP_ENTER, 0, KEY_ENTER},
+                       Case{SDLK_ESCAPE, 0, KEY_ESC},
+                       Case{SDLK_TAB, 0, KEY_TAB},
+                       Case{SDLK_TAB, KMOD_LSHIFT, KEY_SHIFT_TAB},
+                       Case{SDLK_BACKSPACE, 0, KEY_BACKSPACE},
+                       Case{SDLK_LEFT, 0, KEY_LEFT},
+                       Case{SDLK_RIGHT, KMOD_RCTRL, KEY_CTRL_RIGHT},
+                       Case{SDLK_DOWN, 0, KEY_DOWN},
+                       Case{SDLK_PAGEDOWN, 0, KEY_PGDN},
+                       Case{SDLK_DELETE, 0, 256 + 0x53},
+                       Case{SDLK_c, KMOD_LCTRL, 3},
+                       Case{SDLK_a, 0, 0},
+                       Case{SDLK_1, KMOD_LSHIFT, 0},
+                       Case{SDLK_SPACE, 0, 0},
                        Case{SDLK_LSHIFT, KMOD_LSHIFT, 0}})
     EXPECT_EQ(KeyFromSdl(c.key, c.mods), c.code) << SDL_GetKeyName(c.key) << " mods " << c.mods;
 }

@@ -48,7 +48,8 @@ TEST(WindowFit, ScalesEveryPixelIntoASquareOfItsColour) {
   ScaleFramebuffer(frame, 3, 2, colours, 2, window.data(), pitch);
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < pitch; ++x) {
-      const std::uint32_t expected = x < 6 ? colours[static_cast<std::size_t>((y / 2) * 3 + x / 2)] : 0xDEADBEEF;
+      const std::uint32_t expected =
+          x < 6 ? colours[static_cast<std::size_t>((y / 2) * 3 + x / 2)] : 0xDEADBEEF;
       EXPECT_EQ(window[static_cast<std::size_t>(y * pitch + x)], expected) << x << "," << y;
     }
   }

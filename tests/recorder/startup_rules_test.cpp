@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgumentCase{{}, StartWay::PortQuestion, 1, 'd', false},
         ArgumentCase{{"E", "2", "b"}, StartWay::Arguments, 2, 'e', true},
-        ArgumentCase{{"2", "1"}, StartWay::Arguments, 1, 'd', false},            // the later one wins
+        ArgumentCase{{"2", "1"}, StartWay::Arguments, 1, 'd', false},  // the later one wins
         ArgumentCase{{"e", "D"}, StartWay::Arguments, 1, 'd', false},
         ArgumentCase{{"B"}, StartWay::Arguments, 1, 'd', true},
         ArgumentCase{{"c"}, StartWay::Arguments, 1, 'd', false},                 // colour is the default
@@ -45,11 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"ee", "22", "-b", "x"}, StartWay::Arguments, 1, 'd', false},  // whole strings only
         ArgumentCase{{"help"}, StartWay::Usage, 1, 'd', false},
         ArgumentCase{{"-?", "2"}, StartWay::Usage, 1, 'd', false},
-        ArgumentCase{{"H", "2"}, StartWay::Arguments, 2, 'd', false},  // only a lower-case h asks
+        ArgumentCase{{"H", "2"}, StartWay::Arguments, 2, 'd', false},         // only a lower-case h asks
         ArgumentCase{{"2", "h", "?"}, StartWay::Arguments, 2, 'd', false}));  // only in the first argument
 
 TEST(RecorderLongOptions, AreTakenOutBeforeTheOneLetterRulesAndModeNamesAClass) {
-  std::vector<std::string> args{"--sim", "2", "--mode=hercules", "--trace=t.log", "e", "--device=/dev/ttyUSB0", "b"};
+  std::vector<std::string> args{
+      "--sim", "2", "--mode=hercules", "--trace=t.log", "e", "--device=/dev/ttyUSB0", "b"};
   const RecorderOptions options = TakeRecorderOptions(args);
   EXPECT_EQ(args, (std::vector<std::string>{"2", "e", "b"}));
   EXPECT_TRUE(options.sim);

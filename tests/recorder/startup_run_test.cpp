@@ -1,5 +1,6 @@
 // The recorder's whole start-up, from the argument list to the start screen in graphics mode and
-// out through the end confirmation, on memory terminals, the fake clock, a loopback port and the headless display.
+// out through the end confirmation, on memory terminals, the fake clock, a loopback port and the headless
+// display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,7 +69,8 @@ class TestBackends final : public RecorderBackends {
 class RecorderStartupTest : public ::testing::Test {
  protected:
   // The display shows the modes given, by default the PC's four.
-  explicit RecorderStartupTest(std::vector<platform::ModeSize> modes = {{640, 480}, {640, 350}, {640, 200}, {720, 348}})
+  explicit RecorderStartupTest(
+      std::vector<platform::ModeSize> modes = {{640, 480}, {640, 350}, {640, 200}, {720, 348}})
       : display(std::move(modes)) {}
 
   int Run(std::vector<std::string> args, const RecorderProfile& profile = kQtamRecorder) {
@@ -135,12 +137,14 @@ TEST_P(PortQuestionTest, IsDrawnOnTheTerminalAndItsKeyChoosesThePort) {
   EXPECT_TRUE(language_german);
   EXPECT_TRUE(terminal.ScriptDone());
   EXPECT_TRUE(window_input.ScriptDone());
-  EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "port", "terminal", "terminal back", "shutdown"}))
+  EXPECT_EQ(backends.log,
+            (std::vector<std::string>{"at exit", "port", "terminal", "terminal back", "shutdown"}))
       << "the exit handler first; the terminal is given back before the window opens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PortQuestionTest,
-                         ::testing::Values(std::pair<platform::KeyCode, int>{'2', 2}, std::pair<platform::KeyCode, int>{'1', 1},
+                         ::testing::Values(std::pair<platform::KeyCode, int>{'2', 2},
+                                           std::pair<platform::KeyCode, int>{'1', 1},
                                            std::pair<platform::KeyCode, int>{KEY_ENTER, 1},
                                            std::pair<platform::KeyCode, int>{KEY_ESC, 1}));
 
@@ -152,7 +156,8 @@ TEST_F(RecorderStartupTest, WithoutATerminalToTypeOnThePortIsCom1AtOnce) {
   EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "port", "shutdown"}));
 }
 
-TEST_F(RecorderStartupTest, ArgumentsOpenThePortAt9600EvenWithTheFourSecondTimeOutAndEndThroughTheConfirmation) {
+TEST_F(RecorderStartupTest,
+       ArgumentsOpenThePortAt9600EvenWithTheFourSecondTimeOutAndEndThroughTheConfirmation) {
   bool english = false, in_graphics = false, open_during_run = false;
   std::uint64_t timeout_ms = 0;
   OnStartScreen([&] {
@@ -248,7 +253,8 @@ TEST_F(NoGraphicsTest, FailedGraphicsPrintTheirMessagesWaitForAKeyAndEndWithStat
   EXPECT_EQ(Run({"1"}), 1);
   EXPECT_EQ(out.str(), "\nFEHLER BEI SETVIDEOMODE\nFEHLER BEI PROGRAMMAUSFUEHRUNG");
   EXPECT_EQ(err.str(), "CRVQTAM2: no display\n");
-  EXPECT_EQ(display.tried_modes(), (std::vector<platform::ModeSize>{{640, 480}, {640, 350}, {640, 200}, {720, 348}}));
+  EXPECT_EQ(display.tried_modes(),
+            (std::vector<platform::ModeSize>{{640, 480}, {640, 350}, {640, 200}, {720, 348}}));
   EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "port", "key", "shutdown"}));
   EXPECT_FALSE(port.IsOpen());
 }

@@ -19,22 +19,25 @@ inline std::vector<std::uint8_t> ExpectedWindow(std::span<const std::uint8_t> pi
   rgb.reserve(static_cast<std::size_t>(width * height * scale * scale * 3));
   for (int y = 0; y < height * scale; ++y) {
     for (int x = 0; x < width * scale; ++x) {
-      const platform::Rgb c = palette[pixels[static_cast<std::size_t>((y / scale) * width + x / scale)] & 0x0F];
+      const platform::Rgb c =
+          palette[pixels[static_cast<std::size_t>((y / scale) * width + x / scale)] & 0x0F];
       rgb.insert(rgb.end(), {c.r, c.g, c.b});
     }
   }
   return rgb;
 }
 
-inline void WritePpm(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgb, int width, int height) {
+inline void WritePpm(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgb, int width,
+                     int height) {
   std::ofstream out(file, std::ios::binary);
   out << "P6\n" << width << " " << height << "\n255\n";
   out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
 }
 
 // Empty when equal; else how many pixels differ, the first of them, and where both pictures are.
-inline std::string CompareWindow(const std::vector<std::uint8_t>& shot, const std::vector<std::uint8_t>& expected,
-                                 int width, int height, const std::string& name) {
+inline std::string CompareWindow(const std::vector<std::uint8_t>& shot,
+                                 const std::vector<std::uint8_t>& expected, int width, int height,
+                                 const std::string& name) {
   if (shot == expected) return {};
   std::ostringstream report;
   if (shot.size() != expected.size()) {

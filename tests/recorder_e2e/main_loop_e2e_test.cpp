@@ -33,7 +33,8 @@ std::vector<std::uint8_t> SentBytes(const std::filesystem::path& trace) {
     std::string word;
     words >> word >> word;  // the time, the direction
     if (word != ">>") continue;
-    while (words >> word && word.size() == 2 && word[0] != '|') sent.push_back(static_cast<std::uint8_t>(std::stoi(word, nullptr, 16)));
+    while (words >> word && word.size() == 2 && word[0] != '|')
+      sent.push_back(static_cast<std::uint8_t>(std::stoi(word, nullptr, 16)));
   }
   return sent;
 }
@@ -46,16 +47,20 @@ struct Step {
 
 class MainLoopOnX : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)"; }
+  void SetUp() override {
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)";
+  }
 
   // Waits until the window shows the picture at twice its size; the difference when it never does.
-  std::string WaitForPicture(const std::string& id, const testing::Picture& picture, const std::string& name) {
-    const auto wanted = e2e::ExpectedWindow(picture.pixels, picture.width, picture.height, picture.palette, 2);
+  std::string WaitForPicture(const std::string& id, const testing::Picture& picture,
+                             const std::string& name) {
+    const auto wanted =
+        e2e::ExpectedWindow(picture.pixels, picture.width, picture.height, picture.palette, 2);
     std::string difference;
     const auto until = std::chrono::steady_clock::now() + 15s;
     do {
-      difference = e2e::CompareWindow(server_.Screenshot(id, dir_.path() / "shot.rgb"), wanted, picture.width * 2,
-                                      picture.height * 2, name);
+      difference = e2e::CompareWindow(server_.Screenshot(id, dir_.path() / "shot.rgb"), wanted,
+                                      picture.width * 2, picture.height * 2, name);
       if (difference.empty()) return difference;
       std::this_thread::sleep_for(100ms);
     } while (std::chrono::steady_clock::now() < until);
@@ -67,13 +72,14 @@ class MainLoopOnX : public ::testing::Test {
 };
 
 TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
-  const std::vector<std::uint8_t> frame = protocol::EncodeCurveFrame(testing::MoveHeader(60000, 3820),
-                                                                     testing::MovePositions(1201, 60000));
+  const std::vector<std::uint8_t> frame =
+      protocol::EncodeCurveFrame(testing::MoveHeader(60000, 3820), testing::MovePositions(1201, 60000));
   const std::filesystem::path frame_file = dir_.path() / "move.frame";
-  std::ofstream(frame_file, std::ios::binary).write(reinterpret_cast<const char*>(frame.data()),
-                                                    static_cast<std::streamsize>(frame.size()));
+  std::ofstream(frame_file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
 
-  std::vector<Step> steps{{"1", '1'}, {"2", '2'}, {"F3", KEY_F3}, {"F4", KEY_F4}, {"F5", KEY_F5}, {"Escape", KEY_ESC}};
+  std::vector<Step> steps{{"1", '1'},     {"2", '2'},     {"F3", KEY_F3},
+                          {"F4", KEY_F4}, {"F5", KEY_F5}, {"Escape", KEY_ESC}};
   {
     testing::LoopRig rig(kQtamRecorder, {640, 480}, 'd', false, frame);
     for (Step& step : steps) {
@@ -87,14 +93,16 @@ TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
   const std::filesystem::path link = dir_.path() / "controller";
   const e2e::SeparateSimulator simulator(link, {"--curve-file=" + frame_file.string()});
   const std::filesystem::path trace = dir_.path() / "line.trace";
-  e2e::ProgramOnDisplay program({CRVQTAM2_PATH, "1", "--device=" + link.string(), "--trace=" + trace.string()},
-                                server_.display(), dir_.path());
+  e2e::ProgramOnDisplay program(
+      {CRVQTAM2_PATH, "1", "--device=" + link.string(), "--trace=" + trace.string()}, server_.display(),
+      dir_.path());
   const std::string id = server_.WaitForWindow("CRVQTAM2", 20s);
   ASSERT_FALSE(id.empty()) << "no window came; stderr: " << program.Err();
   server_.Tool({"xdotool", "windowfocus", "--sync", id});
   for (const Step& step : steps) {
     server_.Tool({"xdotool", "key", step.xdotool_key});
-    ASSERT_EQ(WaitForPicture(id, step.expected, "main_loop_after_" + step.xdotool_key), "") << step.xdotool_key;
+    ASSERT_EQ(WaitForPicture(id, step.expected, "main_loop_after_" + step.xdotool_key), "")
+        << step.xdotool_key;
   }
   server_.Tool({"xdotool", "key", "Escape"});
   server_.Tool({"xdotool", "key", "j"});

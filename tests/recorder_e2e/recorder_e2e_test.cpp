@@ -38,12 +38,14 @@ HeadlessPicture HeadlessStartScreen(const RecorderProfile& profile, platform::Mo
 
 class RecorderOnX : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)"; }
+  void SetUp() override {
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)";
+  }
 
   // Starts the program, checks its window against the headless picture at scale 2, ends it with
   // Esc and the confirmation's hot key `yes`.
-  void StartCompareAndEnd(const std::vector<std::string>& argv, const std::string& title, const HeadlessPicture& expected,
-                          const std::string& name, const char* yes = "j") {
+  void StartCompareAndEnd(const std::vector<std::string>& argv, const std::string& title,
+                          const HeadlessPicture& expected, const std::string& name, const char* yes = "j") {
     ASSERT_FALSE(expected.pixels.empty()) << "the headless display could not draw the start screen";
     e2e::ProgramOnDisplay program(argv, server_.display(), dir_.path());
     const std::string id = server_.WaitForWindow(title, 20s);
@@ -53,12 +55,13 @@ class RecorderOnX : public ::testing::Test {
     EXPECT_EQ(geometry.width, expected.width * 2);
     EXPECT_EQ(geometry.height, expected.height * 2);
 
-    const auto wanted = e2e::ExpectedWindow(expected.pixels, expected.width, expected.height, expected.palette, 2);
+    const auto wanted =
+        e2e::ExpectedWindow(expected.pixels, expected.width, expected.height, expected.palette, 2);
     std::string difference = "no screenshot";
     const auto until = std::chrono::steady_clock::now() + 10s;
     do {  // the program draws once its window is up
-      difference = e2e::CompareWindow(server_.Screenshot(id, dir_.path() / "shot.rgb"), wanted, expected.width * 2,
-                                      expected.height * 2, name);
+      difference = e2e::CompareWindow(server_.Screenshot(id, dir_.path() / "shot.rgb"), wanted,
+                                      expected.width * 2, expected.height * 2, name);
       if (difference.empty()) break;
       std::this_thread::sleep_for(100ms);
     } while (std::chrono::steady_clock::now() < until);
@@ -101,7 +104,8 @@ TEST(RecorderWithoutDisplay, PrintsTheFailureMessagesAndEndsWithStatusOne) {
   ASSERT_TRUE(status.has_value()) << "the program waited although standard input is no terminal";
   EXPECT_EQ(*status, 1);
   EXPECT_EQ(program.Out(), "\nFEHLER BEI SETVIDEOMODE\nFEHLER BEI PROGRAMMAUSFUEHRUNG");
-  EXPECT_NE(program.Err().find("CRVQTAM2: cannot open the graphics window"), std::string::npos) << program.Err();
+  EXPECT_NE(program.Err().find("CRVQTAM2: cannot open the graphics window"), std::string::npos)
+      << program.Err();
 }
 
 }  // namespace

@@ -16,9 +16,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Palette16 kTestPalette{{{0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170},
-                                  {170, 85, 0}, {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85},
-                                  {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+constexpr Palette16 kTestPalette{{{0, 0, 0},
+                                  {0, 0, 170},
+                                  {0, 170, 0},
+                                  {0, 170, 170},
+                                  {170, 0, 0},
+                                  {170, 0, 170},
+                                  {170, 85, 0},
+                                  {170, 170, 170},
+                                  {85, 85, 85},
+                                  {85, 85, 255},
+                                  {85, 255, 85},
+                                  {85, 255, 255},
+                                  {255, 85, 85},
+                                  {255, 85, 255},
+                                  {255, 255, 85},
+                                  {255, 255, 255}}};
 
 class SdlWindowOnX : public ::testing::Test {
  protected:
@@ -33,13 +46,16 @@ class SdlWindowOnX : public ::testing::Test {
 
   // A window of 640 x 480 showing stripes of all 16 colours crossed by a diagonal.
   void SetUp() override {
-    ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start: the window tests need it (scripts/setup.sh)";
+    ASSERT_FALSE(server_->display().empty())
+        << "Xvfb did not start: the window tests need it (scripts/setup.sh)";
     frame_.resize(640 * 480);
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) frame_[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(x == y ? 15 : (x / 40) % 16);
+      for (int x = 0; x < 640; ++x)
+        frame_[static_cast<std::size_t>(y * 640 + x)] =
+            static_cast<std::uint8_t>(x == y ? 15 : (x / 40) % 16);
     window_ = std::make_unique<SdlWindow>("sdl window e2e");
-    ASSERT_TRUE(window_->SetMode(640, 480)) << "SDL could not open a window on " << server_->display() << ": "
-                                            << window_->error();
+    ASSERT_TRUE(window_->SetMode(640, 480))
+        << "SDL could not open a window on " << server_->display() << ": " << window_->error();
     window_->AttachFramebuffer(frame_, kTestPalette);
     window_->Present();
     id_ = server_->WaitForWindow("sdl window e2e", 5s);
@@ -77,6 +93,7 @@ class SdlWindowOnX : public ::testing::Test {
   std::vector<std::uint8_t> frame_;
   std::unique_ptr<SdlWindow> window_;
   std::string id_;
+  e2e::ScratchDir dir_;  // each test's own: the tests run side by side
 };
 
 e2e::XServer* SdlWindowOnX::server_ = nullptr;
@@ -85,14 +102,14 @@ TEST_F(SdlWindowOnX, OpensAtTheModeSizeScaledAndShowsTheFramebufferExactly) {
   const auto geometry = server_->WindowGeometry(id_);
   EXPECT_EQ(geometry.width, 1280);
   EXPECT_EQ(geometry.height, 960);
-  const auto shot = server_->Screenshot(id_, std::filesystem::temp_directory_path() / "sdl_window_e2e.rgb");
+  const auto shot = server_->Screenshot(id_, dir_.path() / "shot.rgb");
   const auto expected = e2e::ExpectedWindow(frame_, 640, 480, kTestPalette, 2);
   EXPECT_EQ(e2e::CompareWindow(shot, expected, 1280, 960, "sdl_window_e2e"), "");
 
   // A change of the framebuffer shows at the next pump, without anyone asking.
   frame_[0] = 12;
   PumpFor(100ms);
-  const auto changed = server_->Screenshot(id_, std::filesystem::temp_directory_path() / "sdl_window_e2e.rgb");
+  const auto changed = server_->Screenshot(id_, dir_.path() / "shot.rgb");
   ASSERT_GE(changed.size(), 3u);
   EXPECT_EQ(changed[0], 255);
   EXPECT_EQ(changed[1], 85);
@@ -105,8 +122,10 @@ TEST_F(SdlWindowOnX, KeysArriveAsTheKeyboardBiosCodes) {
   ASSERT_TRUE(PumpUntil([&] {
     while (window_->KeyWaiting()) keys.push_back(window_->ReadKey());
     return keys.size() >= 8;
-  })) << keys.size() << " keys came";
-  EXPECT_EQ(keys, (std::vector<KeyCode>{KEY_F1, 'a', KEY_ENTER, 256 + 0x53, KEY_SHIFT_TAB, KEY_CTRL_F1, KEY_ESC, '2'}));
+  })) << keys.size()
+      << " keys came";
+  EXPECT_EQ(keys, (std::vector<KeyCode>{KEY_F1, 'a', KEY_ENTER, 256 + 0x53, KEY_SHIFT_TAB, KEY_CTRL_F1,
+                                        KEY_ESC, '2'}));
 }
 
 TEST_F(SdlWindowOnX, AClickArrivesAtItsModePixelWithThePressCounted) {
@@ -149,7 +168,7 @@ TEST_F(SdlWindowOnX, AResizedWindowKeepsAWholeScaleCentredOnBlack) {
   EXPECT_EQ(fit.scale, 2);
   EXPECT_EQ(fit.left, 60);
   EXPECT_EQ(fit.top, 20);
-  const auto shot = server_->Screenshot(id_, std::filesystem::temp_directory_path() / "sdl_window_e2e.rgb");
+  const auto shot = server_->Screenshot(id_, dir_.path() / "shot.rgb");
   ASSERT_EQ(shot.size(), 1400u * 1000u * 3u);
   const auto pixel = [&](int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * 1400 + static_cast<std::size_t>(x)) * 3;
@@ -157,7 +176,8 @@ TEST_F(SdlWindowOnX, AResizedWindowKeepsAWholeScaleCentredOnBlack) {
   };
   EXPECT_EQ(pixel(59, 500), (std::array<int, 3>{0, 0, 0})) << "black beside the picture";
   EXPECT_EQ(pixel(60, 500), (std::array<int, 3>{0, 0, 0})) << "colour 0 in the first stripe";
-  EXPECT_EQ(pixel(60 + 2 * 45, 20 + 2 * 10), (std::array<int, 3>{0, 0, 170})) << "colour 1 in the second stripe";
+  EXPECT_EQ(pixel(60 + 2 * 45, 20 + 2 * 10), (std::array<int, 3>{0, 0, 170}))
+      << "colour 1 in the second stripe";
   EXPECT_EQ(pixel(60 + 2 * 10, 20 + 2 * 10), (std::array<int, 3>{255, 255, 255})) << "the diagonal";
   EXPECT_EQ(pixel(60 + 2 * 10, 19), (std::array<int, 3>{0, 0, 0})) << "black above the picture";
 }

@@ -3,12 +3,11 @@
 // one machine never share one), ended with the test. X tools (xdotool, xwininfo, ImageMagick's
 // import) run against it; a program under test is started on it with its output in files.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
@@ -123,7 +122,8 @@ class XServer {
 // A program started on an X display with standard input from /dev/null, its output kept in files.
 class ProgramOnDisplay {
  public:
-  ProgramOnDisplay(const std::vector<std::string>& argv, const std::string& display, const std::filesystem::path& dir)
+  ProgramOnDisplay(const std::vector<std::string>& argv, const std::string& display,
+                   const std::filesystem::path& dir)
       : out_(dir / "stdout.txt"), err_(dir / "stderr.txt") {
     pid_ = fork();
     if (pid_ != 0) return;

@@ -59,8 +59,9 @@ struct Picture {
 
 class LoopRig {
  public:
-  LoopRig(const RecorderProfile& profile, platform::ModeSize mode, char language = 'd', bool black_and_white = false,
-          std::vector<std::uint8_t> frame = {}, std::vector<sim::Fault> faults = {})
+  LoopRig(const RecorderProfile& profile, platform::ModeSize mode, char language = 'd',
+          bool black_and_white = false, std::vector<std::uint8_t> frame = {},
+          std::vector<sim::Fault> faults = {})
       : controller(ControllerFor(profile, std::move(frame), std::move(faults))),
         display({mode}),
         profile_(profile),
@@ -108,7 +109,8 @@ class LoopRig {
   // The end: Esc and the confirmation's first button by its hot key.
   void End() {
     input.PushKey(platform::keys::KEY_ESC);
-    input.PushAction([this] { input.PushKey(static_cast<std::uint8_t>((*RecorderText().main)[MAIN_END_YES][0])); });
+    input.PushAction(
+        [this] { input.PushKey(static_cast<std::uint8_t>((*RecorderText().main)[MAIN_END_YES][0])); });
   }
   // A click at the virtual point; the scripted mouse moves by 8-pixel cells, so the point is
   // taken to the cell that holds its pixel.

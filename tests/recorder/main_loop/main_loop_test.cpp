@@ -23,7 +23,8 @@ using testing::LoopRig;
 using testing::Picture;
 
 std::vector<std::uint8_t> MoveFrame(int samples, std::int32_t target = 60000) {
-  return protocol::EncodeCurveFrame(testing::MoveHeader(target, 3820), testing::MovePositions(samples + 1, target));
+  return protocol::EncodeCurveFrame(testing::MoveHeader(target, 3820),
+                                    testing::MovePositions(samples + 1, target));
 }
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -81,13 +82,12 @@ TEST_P(MainScreenTest, StartAndReceivedCurvesAsTheGoldenImagesShowThem) {
   ExpectPictureMatchesGolden(shown_k1, std::string("main_k1_") + c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builds, MainScreenTest,
-    ::testing::Values(ScreenCase{"qtam_vga", &kQtamRecorder, kVga, 'd', false},
-                      ScreenCase{"qtam_vga_bw", &kQtamRecorder, kVga, 'd', true},
-                      ScreenCase{"qtem_ega_english", &kQtemRecorder, kEga, 'e', false},
-                      ScreenCase{"qtem_cga", &kQtemRecorder, kCga, 'd', false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Builds, MainScreenTest,
+                         ::testing::Values(ScreenCase{"qtam_vga", &kQtamRecorder, kVga, 'd', false},
+                                           ScreenCase{"qtam_vga_bw", &kQtamRecorder, kVga, 'd', true},
+                                           ScreenCase{"qtem_ega_english", &kQtemRecorder, kEga, 'e', false},
+                                           ScreenCase{"qtem_cga", &kQtemRecorder, kCga, 'd', false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the line ---------------------------------------------------------------------------------------
 
@@ -99,8 +99,8 @@ TEST(MainLoopLine, LinkStartAfterTheStartScreenReceivesAndLinkEndAfterTheConfirm
     rig.End();
     EXPECT_EQ(rig.Run(), 1);
     const char a = profile->address_char;
-    EXPECT_EQ(rig.controller.sent, Concat({Bytes(std::string{a, 'K'}), ReceiveBytes(a, frame), ReceiveBytes(a, frame),
-                                           Bytes(std::string{a, 'L'})}))
+    EXPECT_EQ(rig.controller.sent, Concat({Bytes(std::string{a, 'K'}), ReceiveBytes(a, frame),
+                                           ReceiveBytes(a, frame), Bytes(std::string{a, 'L'})}))
         << profile->program_name;
     EXPECT_FALSE(rig.display.in_graphics_mode()) << "the text mode is back";
     EXPECT_TRUE(rig.input.ScriptDone());
@@ -177,7 +177,8 @@ TEST(MainLoopDispatch, TheMarkersShowWhichCurveThePanelsHold) {
   rig.End();
   EXPECT_EQ(rig.Run(), 1);
   using M = std::pair<std::uint8_t, std::uint8_t>;
-  EXPECT_EQ(markers, (std::vector<M>{{kDarkGrey, kDarkGrey}, {12, kDarkGrey}, {kDarkGrey, 9}, {12, kDarkGrey}}));
+  EXPECT_EQ(markers,
+            (std::vector<M>{{kDarkGrey, kDarkGrey}, {12, kDarkGrey}, {kDarkGrey, 9}, {12, kDarkGrey}}));
 }
 
 TEST(MainLoopDispatch, AFailedReceiveLeavesMarkersAndPanelsAsTheyWere) {
@@ -243,14 +244,16 @@ TEST(MainLoopMemory, WithoutRoomForASecondCurveTheKeysOfK2DoNothing) {
   LoopRig rig(kQtamRecorder, kEga, 'd', false, MoveFrame(100));
   std::string box;
   rig.At([&] { box = std::to_string(Screen().GetPixel(300, 140)); });  // the box is open
-  rig.Type({KEY_ENTER});                                           // "PECH"
+  rig.Type({KEY_ENTER});                                               // "PECH"
   Picture before, after;
   rig.Snapshot(before);
   rig.Type({'2', KEY_F2, '4', KEY_F4, '5', KEY_F5});
   rig.Snapshot(after);
   rig.Type({'1'});
   rig.End();
-  EXPECT_EQ(rig.Run([](MainLoopSetup& setup) { setup.memory_available = [](std::size_t bytes) { return bytes != 30000; }; }),
+  EXPECT_EQ(rig.Run([](MainLoopSetup& setup) {
+    setup.memory_available = [](std::size_t bytes) { return bytes != 30000; };
+  }),
             1);
   EXPECT_EQ(box, std::to_string(kRed));
   EXPECT_EQ(before.pixels, after.pixels);
@@ -265,7 +268,9 @@ TEST(MainLoopMemory, WithoutMemoryForTheCurvesOrTheScreenCopiesTheMessageFollows
       const bool curve = bytes == sizeof(acquisition::CurveRecord) || bytes == 30000;
       return curves ? !curve : curve;
     };
-    EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) { setup.memory_available = [&](std::size_t b) { return !refuse(b); }; }),
+    EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) {
+      setup.memory_available = [&](std::size_t b) { return !refuse(b); };
+    }),
               1);
     EXPECT_EQ(rig.out, "!!!!!! NOT ENOUGH MEMORY !!!!!!!\n") << curves;
     EXPECT_FALSE(rig.display.in_graphics_mode()) << curves;
@@ -276,9 +281,9 @@ TEST(MainLoopMemory, WithoutMemoryForTheCurvesOrTheScreenCopiesTheMessageFollows
 // --- the legend -----------------------------------------------------------------------------------
 
 TEST(ParameterColumn, LagDistancesAreWrittenInQuartersWithOneSign) {
-  const std::pair<float, const char*> cases[] = {{0, "0,0"},     {1, "0,25"},   {2, "0,50"},  {3, "0,75"},
-                                                 {100, "25,0"},  {103, "25,75"}, {-3, "-0,75"}, {-5, "-1,25"},
-                                                 {-8, "-2,0"},   {-1, "-0,25"}};
+  const std::pair<float, const char*> cases[] = {{0, "0,0"},    {1, "0,25"},    {2, "0,50"},   {3, "0,75"},
+                                                 {100, "25,0"}, {103, "25,75"}, {-3, "-0,75"}, {-5, "-1,25"},
+                                                 {-8, "-2,0"},  {-1, "-0,25"}};
   for (const auto& [lag, text] : cases) EXPECT_EQ(LagDistanceText(lag), text) << lag;
 }
 
