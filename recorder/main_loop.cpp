@@ -54,6 +54,32 @@ bool AllocateCurves(LoopState& s) {
   return s.curves[K2].record != nullptr;
 }
 
+// The curves of --open take the places of K1 and K2 (K2's only when there is room for it).
+void TakeOpenedCurves(LoopState& s) {
+  for (const CurveSlot slot : {K1, K2}) {
+    LoopCurve& curve = s.Curve(slot);
+    if (s.setup.opened[slot] == nullptr || !curve.record) continue;
+    const std::int16_t index = curve.record->curve_index, colour = curve.record->curve_colour;
+    *curve.record = *s.setup.opened[slot];
+    curve.record->curve_index = index;
+    curve.record->curve_colour = colour;
+    curve.present = true;
+  }
+}
+
+// On the start screen: their parameter columns, and the panels of the first.
+void ShowOpenedCurves(LoopState& s) {
+  for (LoopCurve& curve : s.curves)
+    if (curve.present) ParameterColumn(*curve.record, s.profile);
+  for (LoopCurve& curve : s.curves) {
+    if (!curve.present) continue;
+    curve.shown = true;
+    CurveIndicator(s.curves[K1].shown, s.curves[K2].shown);
+    PlotShownCurve(s);
+    return;
+  }
+}
+
 bool Selectable(const LoopState& s, int key) {
   return key >= 0 && key <= kLastMainKey && s.keys[static_cast<std::size_t>(key)].inactive == 0;
 }
@@ -79,7 +105,9 @@ int MainLoop(const MainLoopSetup& setup) {
   textkit::MouseSaveState();
   LoopState state(setup);
   if (!AllocateCurves(state)) return EndForLackOfMemory();
+  TakeOpenedCurves(state);
   if (!DrawMainScreen(state)) return EndForLackOfMemory();
+  ShowOpenedCurves(state);
   textkit::MouseTextCoordinates(0);
   SetHandCursor();
   textkit::MouseShow();
