@@ -221,6 +221,23 @@ class ClipTo {
   ClipTo& operator=(const ClipTo&) = delete;
 };
 
+// Every step-th sample from begin on, below end.
+struct SampleSpan {
+  int begin, end, step;
+};
+
+// Clipped to the plot area's interior: the zero line up to zero_line_end, the QTAM build's command
+// curve in the position plot, and the curve, with its dots where the look has them.
+void Curves(const WorldMap& map, const CurveRecord& record, PlotKind kind, const PlotStyle& style,
+            const PlotColours& colours, SampleSpan span, double zero_line_end) {
+  const ClipTo clip(map.px);
+  ZeroLine(map, zero_line_end, colours.zero_line);
+  if (style.command_curve && kind == PLOT_KIND_POSITION)
+    CurveLine(map, record.command_curve, span.begin, span.end, span.step, colours.command);
+  CurveLine(map, Curve(record, kind), span.begin, span.end, span.step, colours.curve_line);
+  if (colours.dots) CurveDots(map, Curve(record, kind), span.begin, span.end, span.step, colours.curve);
+}
+
 }  // namespace
 
 PlotStyle PlotStyleFor(bool has_command_curve, const AxisTitles& titles) {
@@ -240,14 +257,7 @@ void PlotSmall(int x, int y, int w, int h, PlotKind kind, const CurveRecord& rec
   const Range across = AtLeastOneWide(0, n - 1);
   const Range values = ValueRange(record, kind);
   const WorldMap map{inside, across.lo, across.hi, values.lo, values.hi};
-  {
-    const ClipTo clip(inside);
-    ZeroLine(map, n, colours.zero_line);
-    const int step = StepFor(n, w);
-    if (style.command_curve && kind == PLOT_KIND_POSITION)
-      CurveLine(map, record.command_curve, 0, n, step, colours.command);
-    CurveLine(map, Curve(record, kind), 0, n, step, colours.curve);
-  }
+  Curves(map, record, kind, style, colours, {0, n, StepFor(n, w)}, n);
   ValueLabels(LabelColumn(layout, inside, values, colours.ticks), kind, record);
   TimeTicks(layout, inside, colours.ticks);
   TimeLabelRight(layout, SampleTimeMs(n, record.sample_period));
@@ -273,15 +283,7 @@ void PlotLarge(PlotKind kind, const CurveRecord& record, PlotStyle style) {
   const Range across = AtLeastOneWide(begin, end);
   const Range values = ValueRange(record, kind);
   const WorldMap map{inside, across.lo, across.hi, values.lo, values.hi};
-  {
-    const ClipTo clip(inside);
-    ZeroLine(map, end, colours.zero_line);
-    const int step = StepFor(n, kLargeW);
-    if (style.command_curve && kind == PLOT_KIND_POSITION)
-      CurveLine(map, record.command_curve, begin, end, step, colours.command);
-    CurveLine(map, Curve(record, kind), begin, end, step, colours.curve_line);
-    if (colours.dots) CurveDots(map, Curve(record, kind), begin, end, step, colours.curve);
-  }
+  Curves(map, record, kind, style, colours, {begin, end, StepFor(n, kLargeW)}, end);
   ValueLabels(LabelColumn(layout, inside, values, colours.ticks), kind, record);
   TimeTicks(layout, inside, colours.ticks);
   TimeLabelRight(layout, SampleTimeMs(record.view_end[kind], record.sample_period));
