@@ -150,6 +150,10 @@ TEST(MainLoopDispatch, ShowOnlyAReceivedCurveAndCompareOnlyWithBoth) {
   rig.Snapshot(compare);
   rig.Type({KEY_ESC});
   rig.Snapshot(back);
+  Picture compare_again;  // the bar kept the first time is put back
+  rig.Type({KEY_F5});
+  rig.Snapshot(compare_again);
+  rig.Type({'z'});  // the return key's hot key
   rig.End();
   EXPECT_EQ(rig.Run(), 1);
 
@@ -159,6 +163,7 @@ TEST(MainLoopDispatch, ShowOnlyAReceivedCurveAndCompareOnlyWithBoth) {
   EXPECT_NE(pictures[2].pixels, pictures[3].pixels) << "the receive drew K1";
   EXPECT_NE(compare.pixels, k1_after_both.pixels);
   EXPECT_EQ(back.pixels, k1_after_both.pixels) << "the comparison puts the main screen back as it was";
+  EXPECT_EQ(compare_again.pixels, compare.pixels);
   const std::vector<std::uint8_t>& sent = rig.controller.sent;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), 'k'), 2) << "only the two receives went on the line";
 }
