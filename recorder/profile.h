@@ -2,15 +2,14 @@
 // What differs between the QTAM and QTEM builds of the curve recorder: plain compile-time data.
 #include <string_view>
 
+#include "recorder/acquisition/acquisition_profile.h"
+
 namespace recorder {
 
 enum class Model { Qtam, Qtem };
 
-// How the lag curve is formed from a received curve.
-enum class LagFormula {
-  CommandMinusPosition,  // QTAM: commanded minus actual position
-  TargetMinusPosition,   // QTEM: distance still to go to the target
-};
+// How the lag curve is formed from a received curve: the acquisition's own choice.
+using acquisition::LagFormula;
 
 struct RecorderProfile {
   Model model;
@@ -21,6 +20,9 @@ struct RecorderProfile {
   char address_char;              // opens every exchange with the controller
   bool has_ramp_keys;  // soft keys "RAMPENPAR" and "RESET", the parameter column, the command curve
   LagFormula lag;
+
+  // What the curve acquisition needs of the build.
+  constexpr acquisition::AcquisitionProfile Acquisition() const { return {address_char, lag}; }
 };
 
 inline constexpr RecorderProfile kQtamRecorder{

@@ -3,17 +3,12 @@
 #include "graphics/primitives.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/soft_keys.h"
 #include "recorder/texts.h"
-#include "textkit/input.h"
 
 namespace recorder {
 
 namespace {
-
-constexpr int kRampKey = 11;
-constexpr int kResetKey = 12;
-constexpr int kFirstBarKey = 3;
-constexpr int kLastMainKey = 16;
 
 void Background() {
   graphics::FillRect(Screen(), PixelRect(0, 0, kVirtualWidth - 1, kVirtualHeight - 1),
@@ -57,20 +52,10 @@ void RightHandPanel(const RecorderProfile& profile) {
   Legend(profile);
 }
 
-bool KeyExists(const RecorderProfile& profile, int index) {
-  return profile.has_ramp_keys || (index != kRampKey && index != kResetKey);
-}
-
 void SoftKeys(const RecorderProfile& profile) {
   const SoftKeyTable& keys = *RecorderText().soft_keys;
   for (int i = kFirstBarKey; i <= kLastMainKey; ++i)
-    if (KeyExists(profile, i)) GButton(keys[static_cast<std::size_t>(i)]);
-}
-
-void WaitForEsc() {
-  textkit::Event event;
-  do textkit::EventWait(event);
-  while (event.code != textkit::EV_KEY || event.key != textkit::KEY_ESC);
+    if (KeyExists(i, profile.has_ramp_keys)) GButton(keys[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace
@@ -80,20 +65,6 @@ void DrawStartScreen(const RecorderProfile& profile) {
   Bars(profile);
   RightHandPanel(profile);
   SoftKeys(profile);
-}
-
-int ShowStartScreen(const RecorderProfile& profile) {
-  if (GraphicsInit() == kClassNone) return 0;
-  textkit::MouseReset();
-  textkit::MouseSaveState();
-  DrawStartScreen(profile);
-  textkit::MouseTextCoordinates(0);
-  SetHandCursor();
-  textkit::MouseShow();
-  WaitForEsc();
-  textkit::MouseTextCoordinates(1);
-  textkit::MouseHide();
-  return 1;
 }
 
 }  // namespace recorder

@@ -101,7 +101,7 @@ class CurveFilesTest : public ::testing::Test {
 
   int Export(std::vector<fs::path> frames, LagFormula lag = LagFormula::CommandMinusPosition) {
     err.str({});
-    return RunCurveExport({std::move(frames), out}, lag, err);
+    return RunCurveExport({std::move(frames), out, {}}, lag, err);
   }
 
   e2e::ScratchDir scratch;
