@@ -18,9 +18,9 @@
 #include "platform/real_serial_port.h"
 #include "serial/uart.h"
 #include "sim/child_simulator.h"
-#include "tool/block_transfer_exchange.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
+#include "tool/transfer/block_transfer_exchange.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 // The control vocabulary shared by the tool's control screen, the recorder and the simulated
 // controller: the status byte, the single-byte commands, the tagged target digits and the letters of
 // the short address exchanges.
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace protocol {
 
@@ -50,6 +53,37 @@ inline constexpr std::uint8_t MODE_START_BY_COMMAND = '1';
 inline constexpr std::uint8_t TARGET_UNITS = 0x10;
 inline constexpr std::uint8_t TARGET_TENS = 0x20;
 inline constexpr std::uint8_t TARGET_HUNDREDS = 0x30;
+
+// Three tagged digits carry targets up to 999; a controller may report more positions than that.
+inline constexpr int MAX_TARGET_POSITION = 999;
+
+// The highest target the PC may command of a controller with `count` positions.
+constexpr int TargetLimit(int count) { return std::min(count, MAX_TARGET_POSITION); }
+
+// The tagged digits of a target, units first and without leading zeros (5 gives 15h; 312 gives
+// 12h 21h 33h); nothing for a target of four digits or more, which no byte sequence can carry.
+inline std::optional<std::vector<std::uint8_t>> TargetDigitBytes(int target) {
+  if (target < 0 || target > MAX_TARGET_POSITION) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t tag = TARGET_UNITS;
+  do {
+    bytes.push_back(static_cast<std::uint8_t>(tag + target % 10));
+    tag = static_cast<std::uint8_t>(tag + 0x10);
+    target /= 10;
+  } while (target > 0);
+  return bytes;
+}
+
+// A random target 1..limit other than `previous`, from next_random (0..32767); nothing when no
+// such target exists (no position, or one position that is the previous target).
+template <class NextRandom>
+std::optional<int> DrawNewTarget(int limit, int previous, NextRandom&& next_random) {
+  if (limit <= 0 || (limit == 1 && previous == 1)) return std::nullopt;
+  for (;;) {
+    const int target = next_random() % limit + 1;
+    if (target != previous) return target;
+  }
+}
 
 constexpr bool IsTargetDigit(std::uint8_t byte) { return byte >= TARGET_UNITS && byte < 0x40; }
 

@@ -24,9 +24,14 @@ inline constexpr std::string_view kQtsimUsage =
     "  --link=PATH        make PATH a symbolic link to the device (an existing link is replaced)\n"
     "  --blank            start without valid parameter blocks\n"
     "  --fault=...        no-answer, wrong-echo:K, wrong-bcc, missing-eot, block-invalid, early-end:K,\n"
-    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES; with :always it stays in force\n"
+    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, not-ready; with :always it stays\n"
+    "                     in force. not-ready: the next position-count query (the control screen\n"
+    "                     opening) finds the controller not ready until the PC's next exchange\n"
     "  --line-speed       pace both directions like a 9600-baud line\n"
-    "  --trace=FILE       log every byte with its time\n";
+    "  --trace=FILE       log every byte with its time\n"
+    "Switch-point lamps: output 1 follows L1 and L2, output 2 follows R1 and R2. With logic 1 an output\n"
+    "is lit while the axis stands in position at one of its points' position numbers; logic 0 inverts\n"
+    "that point. Points at position 0 are not set.\n";
 
 // The arguments after the program name. Nothing, with *error set, for an option it does not know
 // or a bad value.

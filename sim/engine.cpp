@@ -1,6 +1,7 @@
 #include "sim/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/engine_state.h"
 
@@ -9,7 +10,12 @@ namespace sim {
 using protocol::ControlStatus;
 
 EngineState::EngineState(const Options& options)
-    : model(options), faults_(options.faults), last_reported_(model.status()) {}
+    : model(options), faults_(options.faults), last_reported_(model.status()) {
+  if (faults_.InForce(FaultKind::NotReady)) {
+    SetStatusBits(0, protocol::STATUS_READY);
+    last_reported_ = model.status();
+  }
+}
 
 void EngineState::Receive(std::uint8_t byte, std::uint64_t now_ms) {
   Advance(now_ms);
@@ -59,6 +65,7 @@ void EngineState::OnIdleByte(std::uint8_t byte) {
 }
 
 void EngineState::StartExchange() {
+  EndNotReady();
   sent_in_exchange_ = 0;
   wrong_echo_at_ = faults_.Take(FaultKind::WrongEcho);
   delay_ms_ = faults_.Take(FaultKind::Delay).value_or(0);
@@ -115,6 +122,17 @@ void EngineState::ReportStatusChange() {
 
 void EngineState::SetStatusBits(ControlStatus set, ControlStatus clear) {
   model.set_status(static_cast<ControlStatus>((model.status() & ~clear) | set));
+}
+
+void EngineState::TakeNotReady() {
+  if (!faults_.Take(FaultKind::NotReady)) return;
+  not_ready_ = true;
+  SetStatusBits(0, protocol::STATUS_READY);
+}
+
+void EngineState::EndNotReady() {
+  if (std::exchange(not_ready_, false) && !faults_.InForce(FaultKind::NotReady))
+    SetStatusBits(protocol::STATUS_READY, 0);
 }
 
 Engine::Engine(const Options& options) : state_(std::make_unique<EngineState>(options)) {}

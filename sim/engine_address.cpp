@@ -42,6 +42,7 @@ void EngineState::ZeroPoint() {
 }
 
 void EngineState::PositionCountQuery() {
+  TakeNotReady();
   const auto count = static_cast<std::uint32_t>(model.position_count());
   const char mode = model.start_by_command() ? static_cast<char>(protocol::MODE_START_BY_COMMAND) : '0';
   const std::string answer = mode + protocol::EncodeDigits(count, 3);

@@ -10,7 +10,7 @@ namespace sim {
 using namespace protocol;
 
 void EngineState::OnCommand(std::uint8_t command) {
-  ControlStatus ack = STATUS_ACK;
+  std::optional<ControlStatus> digit_ack;
   switch (command) {
     case CMD_MOVE_LEFT:
     case CMD_MOVE_RIGHT:
@@ -37,18 +37,19 @@ void EngineState::OnCommand(std::uint8_t command) {
     case CMD_READ_DIGIT3: {
       const int place = command - CMD_READ_DIGIT1;
       const int digit = model.NearestPosition() / (place == 0 ? 1 : place == 1 ? 10 : 100) % 10;
-      ack = AckWithDigit(model.status(), digit);
+      digit_ack = AckWithDigit(model.status(), digit);
       break;
     }
     default:
       if (!IsTargetDigit(command)) return EndExchange();
       TargetDigit(command);
   }
-  Acknowledge(ack);
+  Acknowledge(digit_ack);
 }
 
-void EngineState::Acknowledge(ControlStatus ack) {
-  Send(static_cast<ControlStatus>(model.status() | ack));
+void EngineState::Acknowledge(std::optional<ControlStatus> digit_ack) {
+  // A digit rides on bits 3 to 6 of its acknowledgement, so no status bit may be laid over it.
+  Send(digit_ack.value_or(static_cast<ControlStatus>(model.status() | STATUS_ACK)));
   SendStatus();
   // The error goes out as a status change of its own: the recorder takes an acknowledgement that is
   // in position for a move already done and looks no further, its move wait only at later bytes.

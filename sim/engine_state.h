@@ -82,7 +82,9 @@ class EngineState {
 
   // Control commands and motion (engine_control.cpp).
   void OnCommand(std::uint8_t command);
-  void Acknowledge(protocol::ControlStatus ack);
+  // The acknowledgement: the status with STATUS_ACK, or the digit's acknowledgement as it stands;
+  // then the status without it.
+  void Acknowledge(std::optional<protocol::ControlStatus> digit_ack);
   void TargetDigit(std::uint8_t byte);
   // A commanded move: the way to go in counts, or none when the target is no position of the table.
   struct MoveOrder {
@@ -97,6 +99,9 @@ class EngineState {
   void StepMotion(std::uint64_t until_ms);
   void EndMove();
   void SetStatusBits(protocol::ControlStatus set, protocol::ControlStatus clear);
+  // The not-ready fault: taken by a position-count query, over when the PC opens its next exchange.
+  void TakeNotReady();
+  void EndNotReady();
 
   FaultSet faults_;
   std::deque<Outgoing> out_;
@@ -112,6 +117,7 @@ class EngineState {
   int target_ = 0;
   std::optional<MoveOrder> pending_move_;  // waits for the start command
   bool positioning_error_ = false;         // reported once the acknowledgement is out
+  bool not_ready_ = false;                 // a one-shot not-ready fault holds until the next exchange
   std::optional<Move> move_;
   double move_start_shaft_ = 0;
   int move_sign_ = 1;

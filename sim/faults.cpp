@@ -13,4 +13,8 @@ std::optional<int> FaultSet::Take(FaultKind kind) {
   return value;
 }
 
+bool FaultSet::InForce(FaultKind kind) const {
+  return std::any_of(faults_.begin(), faults_.end(), [kind](const Fault& f) { return f.kind == kind && f.always; });
+}
+
 }  // namespace sim

@@ -15,6 +15,8 @@ class FaultSet {
   // The value of the first fault of this kind, or nothing when none is waiting; a one-shot fault is
   // gone afterwards.
   std::optional<int> Take(FaultKind kind);
+  // Whether a fault of this kind stays in force for good.
+  bool InForce(FaultKind kind) const;
 
  private:
   std::vector<Fault> faults_;

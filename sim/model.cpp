@@ -94,6 +94,29 @@ std::int64_t ControllerModel::relative_position() const { return Wrap(std::llrou
 
 void ControllerModel::TakeZeroPoint() { zero_point_ = std::llround(shaft_); }
 
+protocol::ControlStatus ControllerModel::status() const {
+  const auto own = static_cast<protocol::ControlStatus>(status_ & ~(protocol::STATUS_SWITCH1 | protocol::STATUS_SWITCH2));
+  return static_cast<protocol::ControlStatus>(own | SwitchOutputs());
+}
+
+protocol::ControlStatus ControllerModel::SwitchOutputs() const {
+  if (!switch_points_) return 0;
+  const auto& points = switch_points_->block.points;
+  protocol::ControlStatus outputs = 0;
+  if (SwitchPointActive(points[0]) || SwitchPointActive(points[1])) outputs |= protocol::STATUS_SWITCH1;
+  if (SwitchPointActive(points[2]) || SwitchPointActive(points[3])) outputs |= protocol::STATUS_SWITCH2;
+  return outputs;
+}
+
+// A point with logic 1 is active while the axis stands in position at its position number; logic 0
+// inverts it. A point at position 0 is not set and never active.
+bool ControllerModel::SwitchPointActive(const protocol::SwitchPoint& point) const {
+  if (point.position == 0) return false;
+  const bool standing = (status_ & protocol::STATUS_IN_POSITION) != 0;
+  const bool at_point = standing && PositionValue(point.position) == relative_position();
+  return at_point == (point.logic != 0);
+}
+
 std::int64_t ControllerModel::Wrap(std::int64_t value) const {
   if (linear() || range() <= 0) return value;
   const std::int64_t wrapped = value % range();

@@ -47,11 +47,15 @@ class ControllerModel {
   std::int64_t relative_position() const;
   void TakeZeroPoint();
 
-  protocol::ControlStatus status() const { return status_; }
+  // The status byte; its switch-point bits always show the switch outputs.
+  protocol::ControlStatus status() const;
   void set_status(protocol::ControlStatus status) { status_ = status; }
 
  private:
   std::int64_t Wrap(std::int64_t value) const;
+  // Output 1 follows L1 and L2, output 2 R1 and R2.
+  protocol::ControlStatus SwitchOutputs() const;
+  bool SwitchPointActive(const protocol::SwitchPoint& point) const;
 
   char address_char_;
   std::string version_;

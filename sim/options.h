@@ -20,6 +20,7 @@ enum class FaultKind {
   Alarm,         // the next move stops with the alarm bit after `value` samples
   Delay,         // every answer of the next exchange comes `value` ms late
   CutCurve,      // the next curve frame stops after `value` bytes
+  NotReady,      // the next position-count query finds the controller not ready (with always: never ready)
 };
 
 struct Fault {
@@ -37,7 +38,7 @@ struct Options {
 };
 
 // KIND[:VALUE][:always], KIND one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid,
-// early-end, alarm, delay, cut-curve. Nothing, with *error set, when the text is not one of these.
+// early-end, alarm, delay, cut-curve, not-ready. Nothing, with *error set, when the text is not one of these.
 std::optional<Fault> ParseFault(std::string_view text, std::string* error);
 
 }  // namespace sim

@@ -12,8 +12,10 @@
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/config.h"
+#include "tool/control/control_screen.h"
+#include "tool/control/zero_point.h"
+#include "tool/editors/ramp_editor.h"
 #include "tool/message_table.h"
-#include "tool/ramp_editor.h"
 #include "tool/screen_wipe.h"
 #include "tool/startup.h"
 
@@ -71,6 +73,8 @@ const BottomLabels& Labels() { return IsQtam() ? kQtamLabels() : kQtemLabels(); 
 std::array<MenuScreen, kEntryKinds> BuiltInScreens() {
   std::array<MenuScreen, kEntryKinds> screens{};
   screens[static_cast<std::size_t>(MenuEntry::RampParameters)] = RampEditorRun;  // only the QTAM build lists it
+  screens[static_cast<std::size_t>(MenuEntry::ZeroPoint)] = ZeroPointRun;
+  screens[static_cast<std::size_t>(MenuEntry::Control)] = ControlScreenRun;
   return screens;
 }
 

@@ -36,12 +36,10 @@ int StoreSwitchPoints(std::string_view chars) {
   return 1;
 }
 
-// Entries beyond the received count keep their values, as a later preparation decides about them.
 int StoreTable(std::string_view chars) {
   auto record = protocol::DecodeTableRecord(chars);
   if (!record) return 0;
-  Blocks().table = record->block;
-  std::copy(record->entries.begin(), record->entries.end(), Blocks().angle_table.begin());
+  TakeTable(record->block, record->entries);
   file_name(BlockKind::Table) = FileNameFor(record->name, BlockKind::Table);
   return 1;
 }
@@ -64,6 +62,16 @@ std::int16_t& prepared_count() { return Blocks().prepared_count; }
 void AngleTablePrepare() {
   ParameterBlocks& blocks = Blocks();
   blocks.prepared_count = protocol::AngleTablePrepare(blocks.table, blocks.angle_table, blocks.prepared_count);
+}
+
+void TakeTable(const protocol::TableBlock& block, std::span<const std::int32_t> entries) {
+  ParameterBlocks& blocks = Blocks();
+  const std::size_t count = std::min(entries.size(), blocks.angle_table.size());
+  blocks.table = block;
+  std::copy_n(entries.begin(), count, blocks.angle_table.begin());
+  std::fill(blocks.angle_table.begin() + static_cast<std::ptrdiff_t>(count), blocks.angle_table.end(),
+            protocol::ANGLE_UNSET);
+  blocks.prepared_count = static_cast<std::int16_t>(count);
 }
 
 std::string EncodeRecord(BlockKind kind) {

@@ -3,6 +3,7 @@
 // by the editors, stored in files and exchanged with the controller as character records.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ std::int16_t& prepared_count();
 
 // Brings the working angle table in line with the working table block.
 void AngleTablePrepare();
+
+// Takes a loaded or received table as the working copy: the entries past its count become unset and
+// the table counts as prepared for its count, so that raising the count later shows and sends unset
+// entries, never the positions of an earlier table.
+void TakeTable(const protocol::TableBlock& block, std::span<const std::int32_t> entries);
 
 // The record of the working copy of `kind`; for the table the angle table is prepared first. Empty for the
 // ramp block in a build without one.

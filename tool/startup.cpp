@@ -10,10 +10,10 @@
 #include "textkit/kit.h"
 #include "textkit/vio.h"
 #include "tool/colours.h"
-#include "tool/command_line_transfer.h"
 #include "tool/config.h"
 #include "tool/main_menu.h"
 #include "tool/screen_wipe.h"
+#include "tool/transfer/command_line_transfer.h"
 #include "tool/usage.h"
 
 namespace tool {

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,13 +37,35 @@ inline std::string RunAndRead(const std::vector<std::string>& words, int* status
   return output;
 }
 
+// A fresh empty directory for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 class TmuxSession {
  public:
-  // Starts `program args...` in directory dir.
+  // Starts `program args...` in directory dir. The shell around the program writes the program's
+  // exit status into a file of the session's own, so that the status never depends on when tmux
+  // gets round to noticing that its pane has ended (on a loaded machine that can take long).
   TmuxSession(const std::vector<std::string>& program_and_args, const std::filesystem::path& dir)
       : socket_("e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter()++)) {
-    std::string command = "cd " + Quote(dir.string()) + " && exec";
+    const std::string status = exit_status_file().string();
+    std::string command = "cd " + Quote(dir.string()) + " &&";
     for (const auto& word : program_and_args) command += " " + Quote(word);
+    // Written whole and then renamed: a reader never sees a half-written status.
+    command += "; echo $? > " + Quote(status + ".new") + " && mv " + Quote(status + ".new") + " " + Quote(status);
     Tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "t", "env", "TERM=xterm-256color",
           "LANG=C.UTF-8", "sh", "-c", command});
     Tmux({"set-option", "-g", "escape-time", "0"});
@@ -87,10 +109,9 @@ class TmuxSession {
   // The program's exit status once it has ended (up to 15 s), -1 while it still runs.
   int WaitForExit() {
     for (int i = 0; i < 300; ++i) {
-      const std::string dead = Tmux({"display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}"});
-      // The pane can be dead a moment before tmux has its exit status.
-      if (dead.rfind("1 ", 0) == 0 && dead.size() > 2 && std::isdigit(static_cast<unsigned char>(dead[2])))
-        return std::stoi(dead.substr(2));
+      std::ifstream in(exit_status_file());
+      int status = -1;
+      if (in >> status) return status;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
@@ -106,24 +127,10 @@ class TmuxSession {
     return RunAndRead(words);
   }
 
+  std::filesystem::path exit_status_file() const { return status_dir_.path() / "exit-status"; }
+
   std::string socket_;
-};
-
-// A fresh empty directory for one test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
+  ScratchDir status_dir_;
 };
 
 }  // namespace e2e

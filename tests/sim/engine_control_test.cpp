@@ -167,5 +167,70 @@ TEST_F(EngineTest, StatusChangeWaitsUntilTheExchangeIsOver) {
   EXPECT_EQ(Put('H'), (Bytes{'H', kReady}));
 }
 
+// The query's closing status is not ready; the controller is ready again once the PC opens its next
+// exchange, and says so when that exchange is over.
+TEST_F(EngineTest, NotReadyHoldsFromTheQueryToTheNextExchange) {
+  options.faults = {{FaultKind::NotReady}};
+  Start();
+  EXPECT_EQ(Put('c'), B("c"));
+  EXPECT_EQ(ReceiveEchoing(Put('V'), 5), (Bytes{'0', '0', '0', ':', STATUS_IN_POSITION}));
+  AdvanceMs(2000);
+  EXPECT_EQ(Take(), Bytes{}) << "not ready until the PC talks to the controller again";
+  EXPECT_EQ(PutAll(B("cP")), (Bytes{'c', 'P', kReady}));
+  EXPECT_EQ(Put('c'), B("c"));
+  EXPECT_EQ(ReceiveEchoing(Put('V'), 5).back(), kReady) << "the fault was used up";
+}
+
+TEST_F(EngineTest, NotReadyAlwaysIsNeverReady) {
+  options.faults = {{FaultKind::NotReady, 0, true}};
+  Start();
+  for (int query = 0; query < 2; ++query) {
+    EXPECT_EQ(Put('c'), B("c"));
+    EXPECT_EQ(ReceiveEchoing(Put('V'), 5).back(), STATUS_IN_POSITION);
+    EXPECT_EQ(PutAll(B("cP")), B("cP"));
+  }
+  EXPECT_EQ(Put(CMD_STATUS_RELEASE), (Bytes{STATUS_IN_POSITION | STATUS_ACK, STATUS_IN_POSITION}));
+}
+
+// L1 at position 3 with logic 1 lights output 1 only while the axis stands there; R1 at position 3
+// with logic 0 lights output 2 everywhere else, also while the axis moves.
+TEST_F(EngineTest, SwitchPointLampsFollowTheAxisAtTheirPositions) {
+  Start();
+  protocol::SwitchPointRecord points;
+  points.name = "TEST";
+  points.block.points[0] = {1, 3};
+  points.block.points[2] = {0, 3};
+  engine->model().StoreSwitchPoints(points);
+  EXPECT_EQ(Take(), (Bytes{kReady | STATUS_SWITCH2})) << "the stored points change the outputs at once";
+  Put(0x13);
+  const Bytes ack = Put(CMD_MOVE_DIRECT);
+  ASSERT_EQ(ack.size(), 2u);
+  EXPECT_EQ(ack[1] & (STATUS_SWITCH1 | STATUS_SWITCH2), STATUS_SWITCH2) << "moving";
+  EXPECT_EQ(RunMove().back(), kReady | STATUS_SWITCH1) << "standing at position 3";
+  Put(0x14);
+  Put(CMD_MOVE_DIRECT);
+  EXPECT_EQ(RunMove().back(), kReady | STATUS_SWITCH2) << "standing at position 4";
+}
+
+// A lit switch-point lamp (bit 5) must not spoil the digit in bits 3 to 6.
+TEST_F(EngineTest, PositionDigitsStayTrueWhileSwitchLampsAndDirectionAreLit) {
+  Start();
+  protocol::SwitchPointRecord points;
+  points.name = "TEST";
+  points.block.points[1] = {1, 2};  // L2 at position 2
+  points.block.points[3] = {0, 9};  // R2 lit away from position 9
+  engine->model().StoreSwitchPoints(points);
+  Put(0x12);
+  Put(CMD_MOVE_DIRECT);
+  EXPECT_EQ(RunMove().back(), kReady | STATUS_SWITCH1 | STATUS_SWITCH2);
+  const int expected[] = {2, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const Bytes ack = Put(static_cast<std::uint8_t>(CMD_READ_DIGIT1 + i));
+    ASSERT_EQ(ack.size(), 2u);
+    EXPECT_EQ(ack[0], kReady | STATUS_ACK | (expected[i] << 3)) << i;
+    EXPECT_EQ(ack[1], kReady | STATUS_SWITCH1 | STATUS_SWITCH2) << i;
+  }
+}
+
 }  // namespace
 }  // namespace sim::testing

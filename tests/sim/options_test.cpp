@@ -22,6 +22,8 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
       {"alarm:150:always", FaultKind::Alarm, 150, true},
       {"delay:2500", FaultKind::Delay, 2500, false},
       {"cut-curve:0", FaultKind::CutCurve, 0, false},
+      {"not-ready", FaultKind::NotReady, 0, false},
+      {"not-ready:always", FaultKind::NotReady, 0, true},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -10,7 +10,7 @@
 #include "platform/command_runner.h"
 #include "platform/cp437.h"
 #include "tests/tool/editor_fixture.h"
-#include "tool/ramp_editor.h"
+#include "tool/editors/ramp_editor.h"
 #include "tool/startup.h"
 
 namespace tool {

@@ -148,6 +148,22 @@ TEST_P(RecordDecodeTest, TableCountComesFromTheLengthAndTurnsFromTheirDigitsPlus
   EXPECT_EQ(Blocks().angle_table[719], static_cast<std::int32_t>(719.0 / 720 * 256 * 4096));
 }
 
+// A received table of 2 positions after a hand-made one of 5: raising the count again must show and
+// send unset entries, not the earlier table's positions.
+TEST_P(RecordDecodeTest, AReceivedTableUnsetsTheEntriesPastItsCountAndCountsAsPrepared) {
+  Blocks().table.distribution = 1;
+  Blocks().table.position_count = 5;
+  for (int i = 0; i < 5; ++i) Blocks().angle_table[static_cast<std::size_t>(i)] = 100 * (i + 1);
+  prepared_count() = 5;
+  ASSERT_EQ(DecodeRecord(BlockKind::Table, "NEW^^^^^M" "000007" "??????" "N" "01010" "002" "00" "0" "001000" "00000" "E"), 1);
+  EXPECT_EQ(Blocks().angle_table[0], 7);
+  EXPECT_EQ(Blocks().angle_table[1], protocol::ANGLE_UNSET);
+  EXPECT_EQ(Blocks().angle_table[2], protocol::ANGLE_UNSET);
+  EXPECT_EQ(prepared_count(), 2);
+  Blocks().table.position_count = 4;
+  EXPECT_EQ(EncodeRecord(BlockKind::Table).substr(9, 24), "000007" "??????" "??????" "??????");
+}
+
 TEST_P(RecordDecodeTest, EveryKindRoundTripsThroughItsRecord) {
   ParameterBlocks& blocks = Blocks();
   blocks.ramp = {.max_speed = 3000,

@@ -1,0 +1,623 @@
+#include "tool/editors/ramp_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "tests/tool/editor_fixture.h"
+#include "tests/tool/scripted_controller.h"
+#include "tool/files/parameter_files.h"
+#include "tool/parameter_blocks.h"
+#include "tool/startup.h"
+
+namespace tool {
+namespace {
+
+using namespace platform::keys;
+using platform::KeyCode;
+using testing::EditorFixture;
+using testing::EditorFixtureBase;
+
+constexpr std::uint8_t kMarker = 0xFE;
+
+struct Piece {
+  int col, row;
+  std::string_view text;
+};
+
+class RampEditorTest : public EditorFixture {
+ protected:
+  RampEditorTest() { ResetRampEditor(); }
+  ~RampEditorTest() override { ResetRampEditor(); }
+
+  // Runs the editor over everything typed so far, then leaves it with Esc.
+  void Run() {
+    Type({KEY_ESC});
+    RampEditorRun();
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
+  void Tabs(int n) {
+    for (int i = 0; i < n; ++i) Type({KEY_TAB});
+  }
+  void Keys(const std::vector<KeyCode>& keys) {
+    for (const KeyCode key : keys) Type({key});
+  }
+  std::string Number(int row) const { return At(34, row, 4); }
+  std::string Lag() const { return At(34, 7, 6); }
+  std::string Kv() const { return At(57, 7, 4); }
+  bool LabelSelected(int row) const {
+    return AttrIn(1, row) == Tool().colours.col_selected && AttrIn(31, row) == Tool().colours.col_selected;
+  }
+  const protocol::RampBlock& Ramp() const { return Blocks().ramp; }
+};
+
+// --- the screen as first built ------------------------------------------------------------------
+
+class RampScreenTest : public ::testing::TestWithParam<char>, public EditorFixtureBase {
+ protected:
+  RampScreenTest() : EditorFixtureBase(kQtamProfile) {
+    ResetParameterBlocks();
+    ResetRampEditor();
+    UseLanguage(GetParam());
+  }
+  ~RampScreenTest() override { ResetRampEditor(); }
+};
+
+const std::vector<Piece> kCommonPieces{
+    {33, 3, "[ 500]"},
+    {47, 3, CP437("───┐")},
+    {50, 4, CP437("│")},
+    {33, 5, CP437("[ 100]")},
+    {47, 5, CP437("───┤")},
+    {50, 6, CP437("│")},
+    {33, 7, CP437("[ 25.00]°")},
+    {47, 7, CP437("───┴───\x10 [   4]")},
+    {33, 9, CP437("(■)")},
+    {59, 9, CP437("( )")},
+    {33, 11, "[   0]  msec"},
+    {33, 13, "( )"},
+    {59, 13, CP437("(■)")},
+    {33, 15, CP437("( ) 0.25  ( ) 0.50  ( ) 0.75  (■) 1.00")},
+    {33, 17, CP437("( ) 1.25  ( ) 1.50  ( ) 1.75  ( ) 2.00")},
+    {2, 20, "Filename : --------.RPM"},
+    {70, 20, "******"},
+};
+
+const std::vector<Piece> kGermanPieces{
+    {26, 0, "R A M P E N P A R A M E T E R"},
+    {1, 3, "maximale Drehzahl             :"},
+    {1, 5, "Solldrehzahl                  :"},
+    {1, 7, "Schleppabstand (Winkelgrad)   :"},
+    {1, 9, "Regelung bei Freigabe Rampe   :"},
+    {1, 11, "Beruhigungsdauer IN POSITION  :"},
+    {1, 13, "Lageregelung Abschaltung      :"},
+    {1, 15, "Stillstands-Lageregelung Fakt.:"},
+    {41, 3, "U/min"},
+    {41, 5, "U/min"},
+    {41, 9, "Aus"},
+    {63, 9, "Ein"},
+    {41, 13, "nach Zeitvorgabe"},
+    {63, 13, "Kommandowort"},
+    {63, 7, "kv-Faktor"},
+    {59, 20, "SW-Version:"},
+};
+
+const std::vector<Piece> kEnglishPieces{
+    {22, 0, "S T E P P I N G - P A R A M E T E R S"},
+    {1, 3, "Maximum   Speed               :"},
+    {1, 5, "Reference Speed               :"},
+    {1, 7, "Lag Distance                  :"},
+    {1, 9, "Release Stepping Regulation   :"},
+    {1, 11, "Calming time     IN POSITION  :"},
+    {1, 13, "Position-control    switch-off:"},
+    {1, 15, "Position-regulation factor    :"},
+    {41, 3, "rpm  "},
+    {41, 5, "rpm  "},
+    {41, 9, "Off"},
+    {63, 9, "On "},
+    {41, 13, "Time            "},
+    {63, 13, "Command     "},
+    {63, 7, "kv-factor"},
+    {59, 20, "Ident-No.: "},
+};
+
+TEST_P(RampScreenTest, FirstEntryShowsEveryTextAndTheDefaults) {
+  Then([&] {
+    EXPECT_EQ(At(0, 1, 78), std::string(78, '\xC4'));
+    EXPECT_EQ(At(0, 19, 78), std::string(78, '\xC4'));
+    for (const Piece& piece : kCommonPieces)
+      EXPECT_EQ(At(piece.col, piece.row, static_cast<int>(piece.text.size())), piece.text)
+          << "at " << piece.col << "," << piece.row;
+    for (const Piece& piece : GetParam() == 'e' ? kEnglishPieces : kGermanPieces)
+      EXPECT_EQ(At(piece.col, piece.row, static_cast<int>(piece.text.size())), piece.text)
+          << "at " << piece.col << "," << piece.row;
+  });
+  Type({KEY_ESC});
+  RampEditorRun();
+  EXPECT_EQ(Blocks().kv_factor, 4);
+}
+
+TEST_P(RampScreenTest, ColoursFollowTheRolesOfLabelsImagesUnitsAndConnectors) {
+  const ColourRoles& colours = Tool().colours;
+  Then([&] {
+    EXPECT_EQ(AttrIn(1, 3), colours.col_selected);   // field 0 selected: its 31-cell label area
+    EXPECT_EQ(AttrIn(31, 3), colours.col_selected);
+    EXPECT_EQ(AttrIn(32, 3), colours.col_window);
+    EXPECT_EQ(AttrIn(1, 5), colours.col_window);
+    EXPECT_EQ(AttrIn(33, 3), colours.col_field);
+    EXPECT_EQ(AttrIn(37, 3), colours.col_field);
+    EXPECT_EQ(AttrIn(40, 7), colours.col_field);     // "]" of the lag distance
+    EXPECT_EQ(AttrIn(60, 9), colours.col_field);
+    EXPECT_EQ(AttrIn(64, 15), colours.col_field);
+    EXPECT_EQ(AttrIn(41, 3), colours.col_status);
+    EXPECT_EQ(AttrIn(63, 13), colours.col_status);
+    EXPECT_EQ(AttrIn(67, 17), colours.col_status);
+    EXPECT_EQ(AttrIn(47, 3), colours.col_connector);
+    EXPECT_EQ(AttrIn(54, 7), colours.col_connector);  // the arrow
+    EXPECT_EQ(AttrIn(56, 7), colours.col_status);
+    EXPECT_EQ(AttrIn(0, 20), colours.col_status);
+    EXPECT_EQ(AttrIn(77, 20), colours.col_status);
+    EXPECT_EQ(CursorIn(), std::make_pair(37, 3));
+  });
+  Type({KEY_ESC});
+  RampEditorRun();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RampScreenTest, ::testing::Values('d', 'e'),
+                         [](const auto& info) { return info.param == 'e' ? "English" : "German"; });
+
+// --- integer entry --------------------------------------------------------------------------------
+
+struct IntegerCase {
+  const char* name;
+  int field;
+  std::vector<KeyCode> keys;
+  int max_speed, target_speed, settling_time;
+  int selected_after;
+};
+
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.name; }
+
+class IntegerEntryTest : public RampEditorTest, public ::testing::WithParamInterface<IntegerCase> {};
+
+TEST_P(IntegerEntryTest, StoresOnlyValidNumbersAndMovesOnWithTheConfirmingKey) {
+  const IntegerCase& c = GetParam();
+  Tabs(c.field);
+  Keys(c.keys);
+  Then([&] {
+    EXPECT_EQ(Number(3), std::string(4 - std::to_string(c.max_speed).size(), ' ') + std::to_string(c.max_speed));
+    EXPECT_EQ(Number(5),
+              std::string(4 - std::to_string(c.target_speed).size(), ' ') + std::to_string(c.target_speed));
+    EXPECT_EQ(Number(11),
+              std::string(4 - std::to_string(c.settling_time).size(), ' ') + std::to_string(c.settling_time));
+    EXPECT_TRUE(LabelSelected(3 + 2 * c.selected_after));
+  });
+  Run();
+  EXPECT_EQ(Ramp().max_speed, c.max_speed);
+  EXPECT_EQ(Ramp().target_speed, c.target_speed);
+  EXPECT_EQ(Ramp().settling_time, c.settling_time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntegerEntryTest,
+    ::testing::Values(
+        IntegerCase{"FourthDigitStartsANewNumber", 0, {'1', '2', '3', '4', KEY_ENTER}, 4, 4, 0, 1},
+        IntegerCase{"LowerMaximumPullsTheTargetDown", 0, {'5', '0', KEY_ENTER}, 50, 50, 0, 1},
+        IntegerCase{"HigherMaximumKeepsTheTarget", 0, {'6', '0', '0', KEY_DOWN}, 600, 100, 0, 1},
+        IntegerCase{"ZeroMaximumIsRefused", 0, {'0', KEY_ENTER, '7', KEY_ENTER}, 7, 7, 0, 1},
+        IntegerCase{"TabAndEscDoNotConfirm", 0, {'7', KEY_TAB, KEY_ESC, KEY_LEFT, '5', KEY_ENTER}, 75, 75, 0, 1},
+        IntegerCase{"TargetUpToTheMaximum", 1, {'5', '0', '0', KEY_ENTER}, 500, 500, 0, 2},
+        IntegerCase{"TargetAboveTheMaximumIsRefused", 1, {'5', '0', '1', KEY_ENTER, '3', KEY_UP}, 500, 3, 0, 0},
+        IntegerCase{"SettlingTimeTakesFourDigits", 4, {'9', '9', '9', '9', KEY_UP}, 500, 100, 9999, 3},
+        IntegerCase{"SettlingTimeFifthDigitStartsAgain", 4, {'1', '2', '3', '4', '5', KEY_ENTER}, 500, 100, 5, 5},
+        IntegerCase{"SettlingTimeZeroIsValid", 4, {'0', KEY_ENTER}, 500, 100, 0, 5},
+        IntegerCase{"ConfirmWithoutDigitsGoesOn", 0, {'0', KEY_ENTER, KEY_ENTER, '9', KEY_ENTER}, 9, 9, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RampEditorTest, RefusedNumberLeavesTheFieldBlankUntilAValidOne) {
+  Type({KEY_TAB});
+  Type("999");
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Number(5), "    ");
+    EXPECT_EQ(Ramp().target_speed, 100);
+    EXPECT_TRUE(LabelSelected(5));
+  });
+  Type({KEY_ENTER});  // nothing typed: still refused
+  Then([&] { EXPECT_EQ(Number(5), "    "); });
+  Type("2");
+  Then([&] { EXPECT_EQ(CursorIn(), std::make_pair(37, 5)); });
+  Type({KEY_ENTER});
+  Run();
+  EXPECT_EQ(Ramp().target_speed, 2);
+}
+
+TEST_F(RampEditorTest, DigitsOnChoiceAndFactorFieldsAreIgnored) {
+  Tabs(3);
+  Type("5");
+  Tabs(3);
+  Type("7");
+  Run();
+  EXPECT_EQ(Ramp(), protocol::RampBlock{});
+}
+
+TEST_F(RampEditorTest, DigitsTypedAheadInsideAnEntryAreKept) {
+  Type({'3'});
+  terminal.PushKeys({'2', '1', KEY_ENTER});  // typed quickly: waiting already when the entry reads
+  Type({KEY_TAB});
+  Type({'1'});
+  terminal.PushKeys({'2', '.', '7', KEY_ENTER});
+  Run();
+  EXPECT_EQ(Ramp().max_speed, 321);
+  EXPECT_EQ(Ramp().lag_distance, 51);
+}
+
+// --- lag distance ---------------------------------------------------------------------------------
+
+struct LagCase {
+  const char* name;
+  std::vector<KeyCode> keys;
+  int quarters;
+  std::string_view shown;
+  int selected_after;
+};
+
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
+
+class LagDistanceTest : public RampEditorTest, public ::testing::WithParamInterface<LagCase> {};
+
+TEST_P(LagDistanceTest, TakesDegreesInQuarterSteps) {
+  Tabs(2);
+  Keys(GetParam().keys);
+  Then([&] {
+    EXPECT_EQ(Lag(), GetParam().shown);
+    EXPECT_TRUE(LabelSelected(3 + 2 * GetParam().selected_after));
+  });
+  Run();
+  EXPECT_EQ(Ramp().lag_distance, GetParam().quarters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LagDistanceTest,
+    ::testing::Values(LagCase{"ThreeQuarters", {'1', '2', '.', '7', KEY_ENTER}, 51, " 12.75", 3},
+                      LagCase{"CommaAndTabConfirm", {'1', '2', ',', '5', KEY_TAB}, 50, " 12.50", 3},
+                      LagCase{"NoFractionKeyIsZero", {'1', '2', '.', KEY_DOWN}, 48, " 12.00", 3},
+                      LagCase{"OtherFractionKeysIgnored", {'1', '2', '.', '3', '9', '.', KEY_ENTER}, 48, " 12.00", 3},
+                      LagCase{"LastFractionKeyCounts", {'1', '2', '.', '7', '2', KEY_ENTER}, 49, " 12.25", 3},
+                      LagCase{"FractionZero", {'9', '.', '5', '0', KEY_ENTER}, 36, "  9.00", 3},
+                      LagCase{"FourthDigitStartsANewNumber", {'1', '2', '3', '4', KEY_ENTER}, 16, "  4.00", 3},
+                      LagCase{"ZeroIsRefused", {'0', KEY_ENTER, '5', KEY_ENTER}, 20, "  5.00", 3},
+                      LagCase{"ThreeSixtyIsRefused", {'3', '6', '0', KEY_ENTER, '9', '0', KEY_ENTER}, 360, " 90.00", 3},
+                      LagCase{"PointAfterTooLargeStartsAgain", {'4', '0', '0', '.', '1', KEY_ENTER}, 4, "  1.00", 3},
+                      LagCase{"LargestValue", {'3', '5', '9', '.', '7', KEY_SHIFT_TAB}, 1439, "359.75", 1},
+                      LagCase{"UpConfirms", {'5', KEY_UP}, 20, "  5.00", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RampEditorTest, LagDistanceEntryShowsItsDigitsAndCursorAsTyped) {
+  Tabs(2);
+  Type("12");
+  Then([&] {
+    EXPECT_EQ(Lag(), " 12   ");
+    EXPECT_EQ(CursorIn(), std::make_pair(36, 7));
+  });
+  Type(".");
+  Then([&] {
+    EXPECT_EQ(Lag(), " 12.  ");
+    EXPECT_EQ(CursorIn(), std::make_pair(38, 7));
+  });
+  Type("7");
+  Then([&] { EXPECT_EQ(Lag(), " 12.75"); });
+  Type({KEY_ESC});  // ignored inside the entry
+  Type("0");
+  Type({KEY_ENTER});
+  Run();
+  EXPECT_EQ(Ramp().lag_distance, 48);
+}
+
+TEST_F(RampEditorTest, RefusedLagDistanceBlanksTheFieldAndKeepsTheValue) {
+  Tabs(2);
+  Type("0");
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Lag(), "      ");
+    EXPECT_EQ(Ramp().lag_distance, 100);
+  });
+  Type("1");
+  Type({KEY_ENTER});
+  Run();
+  EXPECT_EQ(Ramp().lag_distance, 4);
+}
+
+// --- kv-factor ------------------------------------------------------------------------------------
+
+TEST_F(RampEditorTest, KvFactorFollowsEveryConfirmedField) {
+  Then([&] { EXPECT_EQ(Kv(), "   4"); });  // 100 / 500 * 2047 / 100
+  Type("999");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(Kv(), "   2"); });  // 100 / 999 * 2047 / 100 = 2.05
+  Type("1");
+  Type({KEY_ENTER});
+  Type("359.7");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(Kv(), "   1"); });  // the formula gives 0
+  Run();
+  EXPECT_EQ(Blocks().kv_factor, 1);
+}
+
+TEST_F(RampEditorTest, KvFactorShowsFourDigitsRightAligned) {
+  Type({KEY_TAB, KEY_TAB});
+  Type("1");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(Kv(), " 102"); });  // 100 / 500 * 2047 / 4 = 102.35
+  Type({KEY_UP, KEY_UP, KEY_UP});
+  Type("10");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(Kv(), " 511"); });  // the target follows down to 10: 10 / 10 * 2047 / 4
+  Run();
+  EXPECT_EQ(Ramp().max_speed, 10);
+  EXPECT_EQ(Ramp().target_speed, 10);
+}
+
+// --- choices and the standstill factor ------------------------------------------------------------
+
+TEST_F(RampEditorTest, ChoicesMoveTheirMarkerOnlyToTheOtherSide) {
+  Tabs(3);
+  Then([&] { EXPECT_EQ(CursorIn(), std::make_pair(34, 9)); });
+  Type({KEY_RIGHT});
+  Then([&] {
+    EXPECT_EQ(Ramp().release_control, 1);
+    EXPECT_EQ(CharIn(34, 9), ' ');
+    EXPECT_EQ(CharIn(60, 9), kMarker);
+    EXPECT_EQ(CursorIn(), std::make_pair(60, 9));
+  });
+  Type({KEY_RIGHT});
+  Then([&] { EXPECT_EQ(Ramp().release_control, 1); });
+  Type({KEY_LEFT});
+  Then([&] {
+    EXPECT_EQ(Ramp().release_control, 0);
+    EXPECT_EQ(CharIn(34, 9), kMarker);
+    EXPECT_EQ(CharIn(60, 9), ' ');
+  });
+  Tabs(2);
+  Then([&] { EXPECT_EQ(CursorIn(), std::make_pair(60, 13)); });
+  Type({KEY_LEFT});
+  Then([&] {
+    EXPECT_EQ(CharIn(34, 13), kMarker);
+    EXPECT_EQ(CharIn(60, 13), ' ');
+  });
+  Run();
+  EXPECT_EQ(Ramp().switch_off_mode, 0);
+}
+
+TEST_F(RampEditorTest, LeftAndRightChangeNothingOnNumberFields) {
+  for (int field = 0; field < 3; ++field) {
+    Type({KEY_LEFT, KEY_RIGHT});
+    Type({KEY_TAB});
+  }
+  Tabs(1);
+  Type({KEY_RIGHT, KEY_LEFT});
+  Run();
+  EXPECT_EQ(Ramp(), protocol::RampBlock{});
+}
+
+TEST_F(RampEditorTest, StandstillFactorStepsInAscendingOrderAndStopsAtTheEnds) {
+  Type({KEY_SHIFT_TAB});  // from field 0 back to the factor
+  Then([&] {
+    EXPECT_TRUE(LabelSelected(15));
+    EXPECT_EQ(CursorIn(), std::make_pair(64, 15));
+  });
+  Type({KEY_RIGHT});  // 1.00 -> 1.25 on the lower row
+  Then([&] {
+    EXPECT_EQ(Ramp().standstill_factor, 4);
+    EXPECT_EQ(CharIn(64, 15), ' ');
+    EXPECT_EQ(CharIn(34, 17), kMarker);
+    EXPECT_EQ(CursorIn(), std::make_pair(34, 17));
+  });
+  Type({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT});  // to 2.00 and no further
+  Then([&] {
+    EXPECT_EQ(Ramp().standstill_factor, 7);
+    EXPECT_EQ(CharIn(64, 17), kMarker);
+    EXPECT_EQ(CharIn(54, 17), ' ');
+  });
+  for (int i = 0; i < 8; ++i) Type({KEY_LEFT});  // down to 0.25 and no further
+  Then([&] {
+    EXPECT_EQ(Ramp().standstill_factor, 3);
+    EXPECT_EQ(CharIn(34, 15), kMarker);
+    EXPECT_EQ(CursorIn(), std::make_pair(34, 15));
+    int markers = 0;
+    for (int row : {15, 17})
+      for (int col : {34, 44, 54, 64}) markers += CharIn(col, row) == kMarker;
+    EXPECT_EQ(markers, 1);
+  });
+  Type({KEY_RIGHT});
+  Run();
+  EXPECT_EQ(Ramp().standstill_factor, 2);  // 0.50
+}
+
+TEST_F(RampEditorTest, FactorOutsideTheEightStepsShowsNoMarkerAndStepsTo100) {
+  Blocks().ramp.standstill_factor = 12;  // a controller or file value that names no factor
+  Type({KEY_SHIFT_TAB});
+  Then([&] {
+    for (int row : {15, 17})
+      for (int col : {34, 44, 54, 64}) EXPECT_EQ(CharIn(col, row), ' ');
+  });
+  Type({KEY_LEFT});
+  Then([&] { EXPECT_EQ(CharIn(64, 15), kMarker); });
+  Run();
+  EXPECT_EQ(Ramp().standstill_factor, 0);
+}
+
+// --- selection ------------------------------------------------------------------------------------
+
+TEST_F(RampEditorTest, SelectionWrapsBothWaysAndMovesTheHighlight) {
+  const std::vector<std::pair<KeyCode, int>> moves{{KEY_DOWN, 1}, {KEY_ENTER, 2}, {KEY_TAB, 3}, {KEY_UP, 2},
+                                                   {KEY_SHIFT_TAB, 1}, {KEY_UP, 0}, {KEY_UP, 6}, {KEY_DOWN, 0}};
+  for (const auto& [key, field] : moves) {
+    Type({key});
+    Then([this, field = field] {
+      for (int f = 0; f < 7; ++f) EXPECT_EQ(LabelSelected(3 + 2 * f), f == field) << "field " << f;
+    });
+  }
+  Type({KEY_F6, KEY_HOME, 'x'});  // ignored
+  Then([&] { EXPECT_TRUE(LabelSelected(3)); });
+  Run();
+}
+
+// --- leaving and coming back ----------------------------------------------------------------------
+
+TEST_F(RampEditorTest, EscHidesTheWindowAndTheNextEntryShowsItAsItWasLeft) {
+  const std::string before = RowText(5);
+  Type("7");
+  Type({KEY_ENTER});
+  Tabs(3);  // field 4 selected when leaving
+  Run();
+  EXPECT_EQ(RowText(5), before);  // the window is off the screen
+  EXPECT_EQ(Ramp().max_speed, 7);
+
+  // Changed behind the screen: a rebuilt window would show these.
+  Blocks().ramp.max_speed = 321;
+  device_version() = "V2.071";
+  Then([&] {
+    EXPECT_EQ(Number(3), "   7");
+    EXPECT_EQ(Number(5), "   7");
+    EXPECT_EQ(At(70, 20, 6), "V2.071");
+    EXPECT_TRUE(LabelSelected(3));
+    EXPECT_FALSE(LabelSelected(11));
+    EXPECT_EQ(CursorIn(), std::make_pair(37, 3));
+  });
+  Run();
+}
+
+// --- function keys --------------------------------------------------------------------------------
+
+TEST_F(RampEditorTest, KeyHelpShowsUntilAKeyAndLeavesTheScreenAsItWas) {
+  std::vector<std::string> screen;
+  Then([&] {
+    for (int row = 0; row < 25; ++row) screen.push_back(RowText(row));
+  });
+  Type({KEY_F1});
+  Then([&] {
+    EXPECT_EQ(Text(25, 6, 30), "Tastenbelegung Rampenparameter");
+    // German in both languages, one line per interior row 1..8 from interior column 1.
+    const std::vector<std::string_view> lines{CP437("Return, Tab, \x19  :  Auswahl nach unten"),
+                                              CP437("  Shift-Tab, \x18  :  Auswahl nach oben "),
+                                              CP437("        \x11-, -\x10  :  Wechsle Eingabepunkt"),
+                                              CP437("           ESC  :  Zurück zum letzten Menü"),
+                                              CP437("            F2  :  Datei laden"),
+                                              CP437("            F3  :  Datei speichern"),
+                                              CP437("            F4  :  Datenübertragung QTM -> PC"),
+                                              CP437("            F5  :  Datenübertragung PC -> QTM")};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(Text(17, 8 + static_cast<int>(i), static_cast<int>(lines[i].size())), lines[i]) << "line " << i + 1;
+    EXPECT_EQ(AttrAt(17, 8), Tool().colours.col_help);
+    EXPECT_EQ(AttrAt(15, 6), Tool().colours.col_field);
+  });
+  Type({'q'});
+  Then([&] {
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), screen[static_cast<std::size_t>(row)]) << row;
+  });
+  Run();
+}
+
+class RampFileKeysTest : public RampEditorTest {
+ protected:
+  RampFileKeysTest() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ramp_editor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  ~RampFileKeysTest() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_, old_dir_;
+};
+
+TEST_F(RampFileKeysTest, LoadRedrawsEveryValueAndTheKvFactor) {
+  const protocol::RampBlock stored{900, 300, 41, 1, 250, 0, 6};
+  const std::vector<std::uint8_t> bytes = EncodeRampFile(stored);
+  std::ofstream("LOADME.RPM", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<std::streamsize>(bytes.size()));
+  Tabs(4);
+  Type({KEY_F2, KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Number(3), " 900");
+    EXPECT_EQ(Number(5), " 300");
+    EXPECT_EQ(Lag(), " 10.25");
+    EXPECT_EQ(CharIn(60, 9), kMarker);
+    EXPECT_EQ(CharIn(34, 9), ' ');
+    EXPECT_EQ(Number(11), " 250");
+    EXPECT_EQ(CharIn(34, 13), kMarker);
+    EXPECT_EQ(CharIn(60, 13), ' ');
+    EXPECT_EQ(CharIn(54, 17), kMarker);  // 1.75
+    EXPECT_EQ(CharIn(64, 15), ' ');
+    EXPECT_EQ(Kv(), "  16");  // 300 / 900 * 2047 / 41 = 16.6
+    EXPECT_EQ(At(13, 20, 12), "  LOADME.RPM");
+    EXPECT_TRUE(LabelSelected(11));  // the selection stays
+  });
+  Run();
+  EXPECT_EQ(Ramp(), stored);
+}
+
+TEST_F(RampFileKeysTest, SaveWritesTheEditedBlock) {
+  Type("250");
+  Type({KEY_ENTER});
+  Type({KEY_F3});
+  Type("EDITED");
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(At(13, 20, 12), "  EDITED.RPM"); });
+  Run();
+  std::string error;
+  const auto bytes = ReadParameterFileBytes("EDITED.RPM", error);
+  ASSERT_TRUE(bytes.has_value()) << error;
+  const auto block = DecodeRampFile(*bytes);
+  ASSERT_TRUE(block.has_value());
+  EXPECT_EQ(block->max_speed, 250);
+  EXPECT_EQ(block->target_speed, 100);
+}
+
+TEST_F(RampEditorTest, FailedReceiveLeavesTheScreenAndTheBlockAsTheyWere) {
+  ASSERT_EQ(OpenToolPort(), 1);
+  Type("7");
+  Type({KEY_ENTER});
+  std::vector<std::string> screen;
+  Then([&] {
+    for (int row = 0; row < 25; ++row) screen.push_back(RowText(row));
+  });
+  Type({KEY_F4});  // nobody answers on the line
+  Type({KEY_ENTER});  // acknowledges the error box
+  Then([&] {
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), screen[static_cast<std::size_t>(row)]) << row;
+  });
+  Run();
+  EXPECT_EQ(Ramp().max_speed, 7);
+}
+
+TEST_F(RampEditorTest, SendTransfersTheEditedBlockWithItsKvFactor) {
+  testing::ScriptedController controller;  // echoes every byte, as a controller that takes the block
+  port.set_peer(&controller);
+  ASSERT_EQ(OpenToolPort(), 1);
+  Type({KEY_TAB, KEY_TAB});
+  Type("2");
+  Type({KEY_ENTER});
+  Type({KEY_F5});
+  Type({KEY_ENTER});  // acknowledges the confirmation
+  Run();
+  EXPECT_EQ(Blocks().kv_factor, 51);  // 100 / 500 * 2047 / 8
+  const std::string record = EncodeRecord(BlockKind::Ramp);
+  const std::vector<std::uint8_t>& written = port.written();
+  ASSERT_GE(written.size(), record.size() + 2);
+  EXPECT_EQ(std::string(written.begin(), written.begin() + 2), "cR");
+  EXPECT_EQ(std::string(written.begin() + 2, written.begin() + 2 + static_cast<long>(record.size())), record);
+}
+
+}  // namespace
+}  // namespace tool

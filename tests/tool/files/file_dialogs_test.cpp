@@ -1,0 +1,258 @@
+#include "tool/files/file_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "tests/tool/tool_fixture.h"
+#include "tool/files/parameter_files.h"
+#include "tool/parameter_blocks.h"
+
+namespace tool {
+namespace {
+
+namespace fs = std::filesystem;
+using protocol::BlockKind;
+using Bytes = std::vector<std::uint8_t>;
+using namespace platform::keys;
+
+// Screen places of the dialogs' interiors (one cell inside each window's corner).
+constexpr int kLoadX = 31, kLoadY = 9;
+constexpr int kSaveX = 31, kSaveY = 10;
+constexpr int kWarningX = 39, kWarningY = 13;
+
+Bytes SwitchPointFile(std::uint16_t first_position) {
+  protocol::SwitchPointBlock block;
+  block.points[0] = {1, first_position};
+  return EncodeSwitchPointFile(block);
+}
+
+// Each test runs in a fresh current directory, as the dialogs work there.
+class FileDialogTest : public tool::testing::ToolFixture {
+ protected:
+  FileDialogTest() : previous_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "dialogs.XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    fs::current_path(dir_);
+    ResetParameterBlocks();
+  }
+  ~FileDialogTest() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+    ResetParameterBlocks();
+  }
+
+  static void Write(const std::string& name, const Bytes& bytes) {
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  static Bytes Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::vector<std::string> Entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs `check` on the screen as it is when the script reaches this point.
+  void CheckScreen(std::function<void()> check) { terminal.PushAction(std::move(check)); }
+
+  // The name shown in the load list's row, right-aligned to end at interior column 15.
+  std::string ListRow(int row) const { return Text(kLoadX, kLoadY + row, 16); }
+
+ private:
+  fs::path previous_;
+  fs::path dir_;
+};
+
+// --- load ---------------------------------------------------------------------------------------
+
+TEST_F(FileDialogTest, LoadWithoutFilesSaysSoAndWaitsForAKey) {
+  Write("A.TBM", EncodeTableFile({}, {}));  // another kind does not count
+  CheckScreen([this] {
+    EXPECT_EQ(Text(kLoadX + 4, kLoadY + 1, 11), "Keine Datei");
+    EXPECT_EQ(Text(kLoadX + 4, kLoadY + 2, 11), "vorhanden !");
+  });
+  terminal.PushKey('x');
+  EXPECT_EQ(ParamFileLoad(BlockKind::SwitchPoints), 0);
+  EXPECT_TRUE(terminal.ScriptDone());
+}
+
+TEST_F(FileDialogTest, LoadListsSortedAndScrollsWithTheSelection) {
+  for (int i = 6; i >= 1; --i)
+    Write("F" + std::to_string(i) + ".SPM", SwitchPointFile(static_cast<std::uint16_t>(i)));
+  CheckScreen([this] {
+    EXPECT_EQ(ListRow(0), "          F1.SPM");
+    EXPECT_EQ(ListRow(4), "          F5.SPM");
+    EXPECT_EQ(AttrAt(kLoadX, kLoadY), Tool().colours.col_selected);
+    EXPECT_EQ(AttrAt(kLoadX + 17, kLoadY), Tool().colours.col_selected);
+    EXPECT_EQ(AttrAt(kLoadX, kLoadY + 1), Tool().colours.col_file);
+  });
+  terminal.PushKeys(
+      {KEY_UP, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN});  // the last stays on F6
+  CheckScreen([this] {
+    EXPECT_EQ(ListRow(0), "          F2.SPM");
+    EXPECT_EQ(ListRow(4), "          F6.SPM");
+    EXPECT_EQ(AttrAt(kLoadX, kLoadY + 4), Tool().colours.col_selected);
+    EXPECT_EQ(AttrAt(kLoadX, kLoadY + 3), Tool().colours.col_file);
+  });
+  terminal.PushKeys({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_UP});  // back to F1: the view scrolls down
+  CheckScreen([this] {
+    EXPECT_EQ(ListRow(0), "          F1.SPM");
+    EXPECT_EQ(ListRow(1), "          F2.SPM");
+    EXPECT_EQ(AttrAt(kLoadX, kLoadY), Tool().colours.col_selected);
+  });
+  terminal.PushKeys({KEY_DOWN, KEY_DOWN, 'x', KEY_ENTER});
+
+  EXPECT_EQ(ParamFileLoad(BlockKind::SwitchPoints), 1);
+  EXPECT_EQ(Blocks().switch_points.points[0].position, 3);
+  EXPECT_EQ(file_name(BlockKind::SwitchPoints), "F3.SPM");
+  EXPECT_EQ(Text(13, 20, 12), "      F3.SPM");
+}
+
+TEST_F(FileDialogTest, LoadOpensALowerCaseFileByItsRealName) {
+  Write("low.spm", SwitchPointFile(42));
+  terminal.PushKey(KEY_ENTER);
+  EXPECT_EQ(ParamFileLoad(BlockKind::SwitchPoints), 1);
+  EXPECT_EQ(Blocks().switch_points.points[0].position, 42);
+  EXPECT_EQ(file_name(BlockKind::SwitchPoints), "LOW.SPM");
+}
+
+TEST_F(FileDialogTest, LoadOfAWrongMagicBeepsAndChangesNothing) {
+  Bytes bytes = SwitchPointFile(5);
+  bytes[9] = 1;
+  Write("BAD.SPM", bytes);
+  const ParameterBlocks before = Blocks();
+  terminal.PushKey(KEY_ENTER);
+  EXPECT_EQ(ParamFileLoad(BlockKind::SwitchPoints), 0);
+  EXPECT_EQ(terminal.tones().front(), 200u);
+  EXPECT_EQ(Blocks(), before);
+}
+
+TEST_F(FileDialogTest, LoadOfATableWithTooManyPositionsIsRefusedLikeAWrongMagic) {
+  protocol::TableBlock block;
+  block.position_count = 1441;
+  Bytes bytes = EncodeTableFile(block, {});
+  Write("BIG.TBM", bytes);
+  const ParameterBlocks before = Blocks();
+  terminal.PushKey(KEY_ENTER);
+  EXPECT_EQ(ParamFileLoad(BlockKind::Table), 0);
+  EXPECT_FALSE(terminal.tones().empty());
+  EXPECT_EQ(Blocks(), before);
+}
+
+TEST_F(FileDialogTest, LoadEscLoadsNothing) {
+  Write("A.SPM", SwitchPointFile(5));
+  terminal.PushKey(KEY_ESC);
+  EXPECT_EQ(ParamFileLoad(BlockKind::SwitchPoints), 0);
+  EXPECT_EQ(Blocks(), ParameterBlocks{});
+}
+
+// --- save ---------------------------------------------------------------------------------------
+
+TEST_F(FileDialogTest, SaveTakesUpToEightLettersAndDigitsInUpperCase) {
+  Blocks().switch_points.points[2] = {1, 9};
+  CheckScreen([this] { EXPECT_EQ(Text(kSaveX + 2, kSaveY + 1, 24), "Dateiname:  ________.SPM"); });
+  terminal.PushText("a.b-c1");
+  CheckScreen([this] { EXPECT_EQ(Text(kSaveX + 14, kSaveY + 1, 8), "____ABC1"); });
+  terminal.PushText("defgxyz");  // the ninth character and later are ignored
+  terminal.PushKeys({KEY_F1, KEY_BACKSPACE, KEY_BACKSPACE});
+  CheckScreen([this] { EXPECT_EQ(Text(kSaveX + 14, kSaveY + 1, 8), "__ABC1DE"); });
+  terminal.PushKey(KEY_ENTER);
+
+  EXPECT_EQ(ParamFileSave(BlockKind::SwitchPoints), 1);
+  EXPECT_EQ(Read("ABC1DE.SPM"), EncodeSwitchPointFile(Blocks().switch_points));
+  EXPECT_EQ(file_name(BlockKind::SwitchPoints), "ABC1DE.SPM");
+  EXPECT_EQ(Text(13, 20, 12), "  ABC1DE.SPM");
+}
+
+TEST_F(FileDialogTest, SaveGivesUpOnEscOrAnEmptyName) {
+  for (const auto& keys :
+       {std::vector<platform::KeyCode>{'a', KEY_ESC}, std::vector<platform::KeyCode>{KEY_ENTER},
+        std::vector<platform::KeyCode>{'a', KEY_BACKSPACE, KEY_ENTER}}) {
+    for (const platform::KeyCode key : keys) terminal.PushKey(key);
+    EXPECT_EQ(ParamFileSave(BlockKind::Table), 0);
+  }
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(file_name(BlockKind::Table), "--------.TBM");
+}
+
+struct OverwriteAnswer {
+  platform::KeyCode key;
+  bool overwrites;
+};
+
+TEST_F(FileDialogTest, OverwriteIsConfirmedByJOrYInEitherCase) {
+  const std::vector<OverwriteAnswer> answers{{'J', true},        {'j', true},     {'Y', true},
+                                             {'y', true},        {'N', false},    {'n', false},
+                                             {KEY_ENTER, false}, {KEY_ESC, false}};
+  for (const OverwriteAnswer& answer : answers) {
+    Write("OLD.SPM", Bytes{1, 2, 3});
+    terminal.PushText("old");
+    terminal.PushKey(KEY_ENTER);
+    CheckScreen([this] {
+      EXPECT_EQ(Text(kWarningX + 1, kWarningY, 21), "   File vorhanden !  ");
+      EXPECT_EQ(Text(kWarningX + 1, kWarningY + 1, 21), CP437("Überschreiben ? (J/N)"));
+    });
+    terminal.PushKey(answer.key);
+    EXPECT_EQ(ParamFileSave(BlockKind::SwitchPoints), answer.overwrites ? 1 : 0) << answer.key;
+    const Bytes expected = answer.overwrites ? EncodeSwitchPointFile(Blocks().switch_points) : Bytes{1, 2, 3};
+    EXPECT_EQ(Read("OLD.SPM"), expected) << answer.key;
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
+}
+
+TEST_F(FileDialogTest, FailedSaveShowsTheErrorAndLeavesWhatWasThere) {
+  fs::create_directory("SAVE.RPM");
+  Write("SAVE.RPM/keep", Bytes{7});
+  terminal.PushText("save");
+  terminal.PushKeys({KEY_ENTER, 'j'});
+  CheckScreen([this] {
+    EXPECT_EQ(Text(kWarningX + 1, kWarningY, 21), "Fehler beim Schreiben");
+    EXPECT_EQ(Text(kWarningX + 1, kWarningY + 1, 21), "Datei nicht angelegt!");
+  });
+  terminal.PushKey(' ');
+
+  EXPECT_EQ(ParamFileSave(BlockKind::Ramp), 0);
+  EXPECT_TRUE(terminal.ScriptDone());
+  EXPECT_EQ(Entries(), std::vector<std::string>{"SAVE.RPM"}) << "the temporary file was left behind";
+  EXPECT_EQ(Read("SAVE.RPM/keep"), Bytes{7});
+  EXPECT_EQ(file_name(BlockKind::Ramp), "--------.RPM");
+}
+
+TEST_F(FileDialogTest, EnglishDialogsShowTheEnglishTexts) {
+  UseLanguage('e');
+  Write("A.SPM", Bytes{});
+  terminal.PushText("a");
+  terminal.PushKey(KEY_ENTER);
+  CheckScreen([this] {
+    EXPECT_EQ(Text(kSaveX + 2, kSaveY + 1, 21), " Filename:  _______A.");
+    EXPECT_EQ(Text(kWarningX + 1, kWarningY, 21), "     File exists  !  ");
+    EXPECT_EQ(Text(kWarningX + 1, kWarningY + 1, 21), "Overwrite it  ? (Y/N)");
+  });
+  terminal.PushKey('n');
+  EXPECT_EQ(ParamFileSave(BlockKind::SwitchPoints), 0);
+
+  fs::remove("A.SPM");
+  CheckScreen([this] {
+    EXPECT_EQ(Text(kLoadX + 4, kLoadY + 1, 11), "File does  ");
+    EXPECT_EQ(Text(kLoadX + 4, kLoadY + 2, 11), "not exist !");
+  });
+  terminal.PushKey(' ');
+  EXPECT_EQ(ParamFileLoad(BlockKind::SwitchPoints), 0);
+  EXPECT_TRUE(terminal.ScriptDone());
+}
+
+}  // namespace
+}  // namespace tool

@@ -1,0 +1,320 @@
+#include "tool/transfer/command_line_transfer.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fake_clock.h"
+#include "platform/loopback_serial_port.h"
+#include "protocol/records.h"
+#include "tests/tool/scripted_controller.h"
+#include "tests/tool/tool_fixture.h"
+#include "tool/files/parameter_files.h"
+#include "tool/parameter_blocks.h"
+#include "tool/startup.h"
+
+namespace tool {
+namespace {
+
+namespace fs = std::filesystem;
+using protocol::BlockKind;
+using testing::ControllerReply;
+using testing::ScriptedController;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view kVersion = "QE0101";
+
+class CommandLineTransferTest : public tool::testing::ToolFixture {
+ protected:
+  CommandLineTransferTest() {
+    std::string pattern = (fs::temp_directory_path() / "cli.XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    ResetParameterBlocks();
+    clock.set_wait_budget_ms(10 * 60'000);
+    UseBuild(kQtamProfile);
+  }
+  ~CommandLineTransferTest() override {
+    fs::remove_all(dir_);
+    ResetParameterBlocks();
+  }
+
+  // As start-up leaves it for a transfer: the port open with the build's time-out.
+  void UseBuild(const BuildProfile& build, char language = 'd') {
+    port.set_peer(nullptr);  // a controller of an earlier step may be gone
+    tool::testing::ResetTool(build, language);
+    OpenToolPort();
+    serial::UartSetTimeout(static_cast<std::uint16_t>(build.serial_timeout_tenths));
+  }
+
+  fs::path File(const std::string& name) const { return dir_ / name; }
+  void Write(const std::string& name, const Bytes& bytes) const {
+    std::ofstream(File(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  int Run(bool send, const std::string& name, ScriptedController& controller) {
+    port.set_peer(&controller);
+    out.str({});
+    err.str({});
+    return RunCommandLineTransfer(send, File(name), out, err);
+  }
+
+  std::ostringstream out, err;
+
+ private:
+  fs::path dir_;
+};
+
+protocol::SwitchPointBlock SomeSwitchPoints() {
+  protocol::SwitchPointBlock block;
+  block.points[1] = {1, 12};
+  return block;
+}
+
+// --- send ---------------------------------------------------------------------------------------
+
+TEST_F(CommandLineTransferTest, SendsTheFilesBlockUnderItsNameAndPrintsTheMessageInUtf8) {
+  Write("line7.spm", EncodeSwitchPointFile(SomeSwitchPoints()));
+  ScriptedController controller;
+
+  EXPECT_EQ(Run(true, "line7.spm", controller), 0);
+  const std::string record = protocol::EncodeSwitchPointRecord("LINE7", SomeSwitchPoints());
+  EXPECT_EQ(controller.received_text(), "cS" + record + static_cast<char>(protocol::Bcc(record)) + "\x04");
+  EXPECT_EQ(out.str(),
+            "Daten korrekt \xC3\xBC"
+            "bertragen !\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CommandLineTransferTest, SendsARampFileWithTheGainTheEditorWouldCompute) {
+  Write("DEFAULT.RPM", EncodeRampFile(protocol::RampBlock{}));
+  ScriptedController controller;
+
+  EXPECT_EQ(Run(true, "DEFAULT.RPM", controller), 0);
+  EXPECT_EQ(controller.received_text().substr(0, 43), "cRDEFAULT^008700040000101?4006400640000000E");
+}
+
+TEST_F(CommandLineTransferTest, SendsATableWithItsAngleTablePrepared) {
+  protocol::TableBlock block;
+  block.position_count = 2;
+  Write("T.TbM", EncodeTableFile(block, {}));
+  ScriptedController controller;
+
+  EXPECT_EQ(Run(true, "T.TbM", controller), 0);
+  EXPECT_EQ(controller.received_text().substr(0, 2 + 9 + 13), "cTT^^^^^^^M000000000800N");
+}
+
+struct SendFailure {
+  std::optional<std::uint8_t> answer_at_3;  // the answer to the PC's fourth byte
+  char language;
+  std::string message;
+};
+
+TEST_F(CommandLineTransferTest, FailedSendPrintsTheFailingStepAndEndsWith1) {
+  const std::vector<SendFailure> failures{
+      {std::nullopt, 'd', "Fehlerhaftes Echo oder Time Out\n"},
+      {'?', 'e', " No valid echo or timeout\n"},
+  };
+  Write("A.SPM", EncodeSwitchPointFile({}));
+  for (const SendFailure& failure : failures) {
+    UseBuild(kQtamProfile, failure.language);
+    ScriptedController controller;
+    controller.AnswerAt(3, failure.answer_at_3);
+    EXPECT_EQ(Run(true, "A.SPM", controller), 1);
+    EXPECT_EQ(out.str(), failure.message);
+    EXPECT_EQ(controller.received().size(), 4u);
+  }
+  ScriptedController silent;
+  silent.AnswerAt(0, std::nullopt);
+  EXPECT_EQ(Run(true, "A.SPM", silent), 1);
+  EXPECT_EQ(out.str(), " No valid answer \n");
+}
+
+TEST_F(CommandLineTransferTest, FilesThatCannotBeSentAreToldAndNothingGoesOnTheLine) {
+  Bytes wrong_magic = EncodeSwitchPointFile({});
+  wrong_magic[0] = 'X';
+  Write("BAD.SPM", wrong_magic);
+  protocol::TableBlock huge;
+  huge.position_count = 5000;
+  Write("HUGE.TBM", EncodeTableFile(huge, {}));
+  fs::create_directory(File("DIR.SPM"));
+  Write("NOTES.TXT", EncodeSwitchPointFile({}));
+  const std::vector<std::pair<std::string, std::string>> cases{{"MISSING.SPM", "No such file"},
+                                                               {"BAD.SPM", "no valid parameter file"},
+                                                               {"HUGE.TBM", "no valid parameter file"},
+                                                               {"DIR.SPM", "DIR.SPM"},
+                                                               {"NOTES.TXT", ".RPM, .SPM or .TBM"}};
+  for (const auto& [name, reason] : cases) {
+    ScriptedController controller;
+    EXPECT_EQ(Run(true, name, controller), 1) << name;
+    EXPECT_TRUE(controller.received().empty()) << name;
+    EXPECT_EQ(out.str(), "") << name;
+    EXPECT_NE(err.str().find(reason), std::string::npos) << name << ": " << err.str();
+    EXPECT_EQ(err.str().rfind("QTAM2: ", 0), 0u) << err.str();
+  }
+}
+
+TEST_F(CommandLineTransferTest, QtemRefusesRampFilesAndAddressesItsOwnController) {
+  UseBuild(kQtemProfile);
+  Write("R.RPM", EncodeRampFile({}));
+  Write("S.SPM", EncodeSwitchPointFile({}));
+  for (const bool send : {true, false}) {
+    ScriptedController controller;
+    EXPECT_EQ(Run(send, "R.RPM", controller), 1);
+    EXPECT_TRUE(controller.received().empty());
+    EXPECT_NE(err.str().find("no ramp parameters"), std::string::npos) << err.str();
+  }
+  ScriptedController controller;
+  EXPECT_EQ(Run(true, "S.SPM", controller), 0);
+  EXPECT_EQ(controller.received_text().substr(0, 2), "dS");
+}
+
+// --- receive ------------------------------------------------------------------------------------
+
+TEST_F(CommandLineTransferTest, ReceivesTheBlockAndReplacesTheFileWithIt) {
+  Write("OUT.SPM", Bytes{1, 2, 3});
+  ScriptedController controller(
+      'S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", SomeSwitchPoints())));
+
+  EXPECT_EQ(Run(false, "OUT.SPM", controller), 0);
+  EXPECT_EQ(Read("OUT.SPM"), EncodeSwitchPointFile(SomeSwitchPoints()));
+  EXPECT_EQ(out.str(), "Daten korrekt empfangen !\n");
+  EXPECT_EQ(controller.received_text().substr(0, 3), "csS");
+  EXPECT_EQ(controller.received().back(), 0x04);
+}
+
+TEST_F(CommandLineTransferTest, ReceivedTableIsWrittenWithTheCountOfTheReply) {
+  protocol::TableBlock block;
+  block.position_count = 3;
+  block.distribution = 1;
+  protocol::AngleTable angles{};
+  angles = {100, protocol::ANGLE_UNSET, 300};
+  ScriptedController controller('T',
+                                ControllerReply(kVersion, protocol::EncodeTableRecord("T", block, angles)));
+
+  EXPECT_EQ(Run(false, "new.tbm", controller), 0);
+  EXPECT_EQ(Read("new.tbm"), EncodeTableFile(block, angles));
+  EXPECT_EQ(Read("new.tbm").size(), 10u + 32 + 12);
+}
+
+TEST_F(CommandLineTransferTest, FailedReceiveKeepsTheOldFile) {
+  Write("OLD.SPM", Bytes{1, 2, 3});
+  UseBuild(kQtamProfile, 'e');
+  ScriptedController controller('x', "");
+
+  EXPECT_EQ(Run(false, "OLD.SPM", controller), 1);
+  EXPECT_EQ(out.str(), " No valid data stored\n");
+  EXPECT_EQ(Read("OLD.SPM"), (Bytes{1, 2, 3}));
+}
+
+// Found before anything goes on the line: no success line followed by an error.
+TEST_F(CommandLineTransferTest, ReceiveIntoAPlaceThatCannotBeWrittenEndsWith1BeforeTheExchange) {
+  fs::create_directory(File("DIR.SPM"));
+  const std::string reply = ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", {}));
+  for (const std::string name : {"DIR.SPM", "nodir/A.SPM"}) {
+    ScriptedController controller('S', reply);
+    EXPECT_EQ(Run(false, name, controller), 1) << name;
+    EXPECT_EQ(out.str(), "") << name;
+    EXPECT_EQ(controller.received_text(), "") << name;
+    EXPECT_NE(err.str().find(File(name).filename().string()), std::string::npos) << err.str();
+  }
+  EXPECT_TRUE(fs::is_directory(File("DIR.SPM")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(File("")), fs::directory_iterator()), 1);
+}
+
+// --- through the program's start-up -------------------------------------------------------------
+
+class LoopbackBackends final : public ToolBackends {
+ public:
+  explicit LoopbackBackends(platform::SerialPort& port) : port_(port) {}
+  platform::SerialPort* SerialPort(const LongOptions&, std::string&) override { return &port_; }
+  platform::Terminal& StartTerminal() override { throw std::logic_error("a transfer draws no screen"); }
+  void Shutdown() override {}
+
+ private:
+  platform::SerialPort& port_;
+};
+
+class NoBatch final : public platform::CommandRunner {
+ public:
+  int RunBatchFile(const std::filesystem::path&) override { return 0; }
+};
+
+TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheStatus) {
+  Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
+  ScriptedController controller;
+  port.set_peer(&controller);
+  LoopbackBackends backends(port);
+  NoBatch batch;
+  std::ostringstream program_out, program_err;
+  ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err, [](void (*)()) {}};
+
+  ::testing::internal::CaptureStdout();
+  const int status = ToolMain({"e", "--send=" + File("P.SPM").string()}, services);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << program_err.str();
+  EXPECT_EQ(printed, " Data Transmission OK \n");
+  EXPECT_EQ(controller.received_text().substr(0, 2), "cS");
+}
+
+// --- the programs themselves against their simulated controller ---------------------------------
+
+#if defined(QTAM2_PATH) && defined(QTEM2_PATH)
+
+struct ProgramRun {
+  int status;
+  std::string output;  // standard output and standard error
+};
+
+ProgramRun RunProgram(const fs::path& dir, const std::string& program, const std::string& args) {
+  const std::string command = "cd '" + dir.string() + "' && '" + program + "' " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, "popen failed"};
+  std::string output;
+  for (int ch; (ch = std::fgetc(pipe)) != EOF;) output.push_back(static_cast<char>(ch));
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(CommandLineTransferTest, ProgramsReceiveFromAndSendToTheSimulatedController) {
+  const fs::path dir = File("");
+  const ProgramRun received = RunProgram(dir, QTAM2_PATH, "--sim --receive=line.tbm");
+  EXPECT_EQ(received.status, 0) << received.output;
+  EXPECT_EQ(received.output, "Daten korrekt empfangen !\n");
+  const Bytes file = Read("line.tbm");
+  ASSERT_GE(file.size(), 42u);
+  const auto table = DecodeTableFile(file);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(file.size(), 42u + 4 * static_cast<std::size_t>(table->block.position_count));
+
+  const ProgramRun sent = RunProgram(dir, QTEM2_PATH, "e --sim --send=line.tbm");
+  EXPECT_EQ(sent.status, 0) << sent.output;
+  EXPECT_EQ(sent.output, " Data Transmission OK \n");
+}
+
+TEST_F(CommandLineTransferTest, ProgramsEndWith1OnFilesTheyCannotUse) {
+  const fs::path dir = File("");
+  Write("R.RPM", EncodeRampFile({}));
+  const ProgramRun ramp = RunProgram(dir, QTEM2_PATH, "--sim --send=R.RPM");
+  EXPECT_EQ(ramp.status, 1);
+  EXPECT_NE(ramp.output.find("no ramp parameters"), std::string::npos) << ramp.output;
+  const ProgramRun missing = RunProgram(dir, QTAM2_PATH, "--sim --send=NONE.SPM");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("NONE.SPM"), std::string::npos) << missing.output;
+}
+
+#endif
+
+}  // namespace
+}  // namespace tool

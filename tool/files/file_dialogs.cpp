@@ -1,0 +1,247 @@
+#include "tool/files/file_dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "textkit/input.h"
+#include "textkit/vio.h"
+#include "textkit/window.h"
+#include "tool/config.h"
+#include "tool/files/parameter_files.h"
+#include "tool/message_table.h"
+#include "tool/parameter_blocks.h"
+
+namespace tool {
+namespace {
+
+using protocol::BlockKind;
+using textkit::Fenster;
+
+struct FileDialogTexts {
+  std::string_view load_title, no_file_1, no_file_2, save_title, name_prompt, exists_1, exists_2, write_error_1,
+      write_error_2;
+};
+
+const MessageTable<FileDialogTexts> kFileDialogTexts{
+    {CP437("Datei laden"), CP437("Keine Datei"), CP437("vorhanden !"), CP437("Datei speichern"),
+     CP437("Dateiname:  ________."), CP437("   File vorhanden !  "), CP437("Überschreiben ? (J/N)"),
+     CP437("Fehler beim Schreiben"), CP437("Datei nicht angelegt!")},
+    {CP437("Load File "), CP437("File does  "), CP437("not exist !"), CP437("Save File "),
+     CP437(" Filename:  ________."), CP437("     File exists  !  "), CP437("Overwrite it  ? (Y/N)"),
+     CP437("       Error !       "), CP437("Could not save file !")}};
+
+constexpr int kListRows = 5;
+constexpr int kListWidth = 18;
+constexpr int kListNameEnd = 15;     // names end at this column
+constexpr int kMaxNameLength = 8;
+constexpr int kNameEnd = 21;         // the typed name's last character, and the text cursor
+constexpr int kUnderscoreStart = kNameEnd - kMaxNameLength + 1;
+constexpr int kStatusRow = 20;
+constexpr int kStatusNameStart = 13;
+constexpr int kStatusNameEnd = 24;
+
+// Waits for the next key; mouse events are passed over.
+textkit::KeyCode NextKey() {
+  textkit::Event event;
+  do textkit::EventWait(event);
+  while (event.code != textkit::EV_KEY);
+  return event.key;
+}
+
+Fenster* OpenDialog(int x, int y, int width, int height, std::string_view title, std::uint8_t colour) {
+  Fenster* window = textkit::WinNeu(x, y, width, height);
+  if (window == nullptr) return nullptr;
+  textkit::WinFarben(window, colour, colour, colour);
+  if (!title.empty()) textkit::WinTitel(window, title, 1);
+  textkit::WinSchatten(window);
+  textkit::WinAktivieren(window);
+  return window;
+}
+
+// The warning window of the save dialog with its two lines.
+Fenster* OpenWarning(std::string_view line1, std::string_view line2) {
+  Fenster* window = textkit::WinNeu(38, 12, 25, 4);
+  if (window == nullptr) return nullptr;
+  const std::uint8_t colour = Tool().colours.col_notice;
+  textkit::WinFarben(window, colour, colour, colour);
+  textkit::WinAktivieren(window);
+  textkit::ViewPutString(1, 0, line1);
+  textkit::ViewPutString(1, 1, line2);
+  return window;
+}
+
+// --- load dialog --------------------------------------------------------------------------------
+
+class FileList {
+ public:
+  explicit FileList(std::vector<std::string> names) : names_(std::move(names)) {}
+
+  void DrawFirstPage() const {
+    for (int row = 0; row < std::min<int>(kListRows, static_cast<int>(names_.size())); ++row) DrawName(row, row);
+    Highlight(0, true);
+  }
+
+  void Up() {
+    if (selected_ == 0) return;
+    Highlight(Row(), false);
+    --selected_;
+    if (selected_ < top_) {
+      top_ = selected_;
+      textkit::WinRollenAb(1);
+      DrawName(0, selected_);
+    }
+    Highlight(Row(), true);
+  }
+
+  void Down() {
+    if (selected_ + 1 >= static_cast<int>(names_.size())) return;
+    Highlight(Row(), false);
+    ++selected_;
+    if (selected_ >= top_ + kListRows) {
+      ++top_;
+      textkit::WinRollenAuf(1);
+      DrawName(kListRows - 1, selected_);
+    }
+    Highlight(Row(), true);
+  }
+
+  const std::string& Selected() const { return names_[static_cast<std::size_t>(selected_)]; }
+
+ private:
+  int Row() const { return selected_ - top_; }
+
+  void DrawName(int row, int index) const {
+    const std::string& name = names_[static_cast<std::size_t>(index)];
+    textkit::ViewPutString(kListNameEnd + 1 - static_cast<int>(name.size()), row, name);
+  }
+
+  static void Highlight(int row, bool on) {
+    const ColourRoles& colours = Tool().colours;
+    textkit::ViewFillRectAttr(0, row, kListWidth, 1, on ? colours.col_selected : colours.col_file);
+  }
+
+  std::vector<std::string> names_;
+  int selected_ = 0;
+  int top_ = 0;
+};
+
+// Reads the file into the working copy; a file that is no parameter file of the kind gives the
+// short beep and changes nothing.
+int LoadSelected(BlockKind kind, const std::string& name) {
+  std::string error;  // the dialog has no room to say why
+  if (!LoadParameterFile(kind, name, error)) {
+    textkit::Beep();
+    return 0;
+  }
+  return 1;
+}
+
+// --- save dialog --------------------------------------------------------------------------------
+
+void DrawTypedName(const std::string& name) {
+  textkit::ViewPutString(kUnderscoreStart, 1, "________");
+  textkit::ViewPutString(kNameEnd + 1 - static_cast<int>(name.size()), 1, name);
+  textkit::WinCursorPos(kNameEnd, 1);
+}
+
+// The typed name, or empty when the user gave up (Esc, or Enter with nothing typed).
+std::string EnterName() {
+  std::string name;
+  for (;;) {
+    const textkit::KeyCode key = NextKey();
+    if (key == textkit::KEY_ESC) return {};
+    if (key == textkit::KEY_ENTER) return name;
+    if (key == textkit::KEY_BACKSPACE) {
+      if (!name.empty()) name.pop_back();
+    } else if (key < 128 && std::isalnum(key) && name.size() < kMaxNameLength) {
+      name.push_back(static_cast<char>(std::toupper(key)));
+    } else {
+      continue;
+    }
+    DrawTypedName(name);
+  }
+}
+
+bool ConfirmOverwrite() {
+  const FileDialogTexts& texts = kFileDialogTexts();
+  Fenster* warning = OpenWarning(texts.exists_1, texts.exists_2);
+  const textkit::KeyCode key = NextKey();
+  textkit::WinEntfernen(warning);
+  return key == 'J' || key == 'j' || key == 'Y' || key == 'y';
+}
+
+void ReportWriteError() {
+  const FileDialogTexts& texts = kFileDialogTexts();
+  Fenster* warning = OpenWarning(texts.write_error_1, texts.write_error_2);
+  NextKey();
+  textkit::WinEntfernen(warning);
+}
+
+}  // namespace
+
+int ParamFileLoad(BlockKind kind) {
+  const FileDialogTexts& texts = kFileDialogTexts();
+  Fenster* window = OpenDialog(30, 8, 20, 7, texts.load_title, Tool().colours.col_file);
+  std::vector<std::string> names = ListParameterFiles(".", kind);
+  if (names.empty()) {
+    textkit::ViewPutString(4, 1, texts.no_file_1);
+    textkit::ViewPutString(4, 2, texts.no_file_2);
+    NextKey();
+    textkit::WinEntfernen(window);
+    return 0;
+  }
+  FileList list(std::move(names));
+  list.DrawFirstPage();
+  for (;;) {
+    const textkit::KeyCode key = NextKey();
+    if (key == textkit::KEY_UP) list.Up();
+    if (key == textkit::KEY_DOWN) list.Down();
+    if (key == textkit::KEY_ESC) break;
+    if (key != textkit::KEY_ENTER) continue;
+    const int loaded = LoadSelected(kind, list.Selected());
+    textkit::WinEntfernen(window);
+    if (loaded) ShowFileNameInStatusLine(kind);
+    return loaded;
+  }
+  textkit::WinEntfernen(window);
+  return 0;
+}
+
+int ParamFileSave(BlockKind kind) {
+  const FileDialogTexts& texts = kFileDialogTexts();
+  Fenster* window = OpenDialog(30, 9, 30, 5, texts.save_title, Tool().colours.col_file);
+  textkit::ViewPutString(2, 1, texts.name_prompt);
+  textkit::ViewPutString(23, 1, protocol::Extension(kind));
+  textkit::WinCursorPos(kNameEnd, 1);
+  textkit::WinCursor(1);
+  const std::string name = EnterName();
+  const std::string target = name + "." + std::string(protocol::Extension(kind));
+  std::error_code ignored;
+  if (name.empty() || (std::filesystem::exists(target, ignored) && !ConfirmOverwrite())) {
+    textkit::WinEntfernen(window);
+    return 0;
+  }
+  std::string error;
+  if (!WriteFileAtomically(target, EncodeParameterFile(kind), error)) {
+    ReportWriteError();
+    textkit::WinEntfernen(window);
+    return 0;
+  }
+  textkit::WinEntfernen(window);
+  file_name(kind) = target;
+  ShowFileNameInStatusLine(kind);
+  return 1;
+}
+
+void ShowFileNameInStatusLine(BlockKind kind) {
+  const std::string& name = file_name(kind);
+  textkit::ViewFillRectChar(kStatusNameStart, kStatusRow, kStatusNameEnd - kStatusNameStart + 1, 1, ' ');
+  textkit::ViewPutString(kStatusNameEnd + 1 - static_cast<int>(name.size()), kStatusRow, name);
+}
+
+}  // namespace tool

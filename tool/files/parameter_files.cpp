@@ -1,0 +1,339 @@
+#include "tool/files/parameter_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "protocol/records.h"
+#include "tool/parameter_blocks.h"
+
+namespace tool {
+namespace {
+
+using protocol::AngleTable;
+using protocol::BlockKind;
+using protocol::RampBlock;
+using protocol::SwitchPointBlock;
+using protocol::TableBlock;
+
+constexpr std::size_t kTableHeaderFields = 8;
+constexpr std::size_t kLargestFile =
+    kFileMagic.size() + 4 * kTableHeaderFields + 4 * protocol::ANGLE_TABLE_SIZE;
+
+template <class Int>
+void PutLittleEndian(std::vector<std::uint8_t>& out, Int value) {
+  auto bits = static_cast<std::make_unsigned_t<Int>>(value);
+  for (std::size_t i = 0; i < sizeof(Int); ++i, bits >>= 8)
+    out.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+}
+
+std::vector<std::uint8_t> StartFile() { return {kFileMagic.begin(), kFileMagic.end()}; }
+
+bool HasMagic(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= kFileMagic.size() && std::equal(kFileMagic.begin(), kFileMagic.end(), bytes.begin());
+}
+
+// Reads the file's fields one after the other; a field the file holds only in part, or not at
+// all, is left as it was.
+class FieldReader {
+ public:
+  // Starts after the magic.
+  explicit FieldReader(std::span<const std::uint8_t> file) : bytes_(file.subspan(kFileMagic.size())) {}
+
+  template <class Int>
+  void Read(Int& field) {
+    if (at_ + sizeof(Int) > bytes_.size()) {
+      at_ = bytes_.size();
+      return;
+    }
+    std::make_unsigned_t<Int> bits = 0;
+    for (std::size_t i = 0; i < sizeof(Int); ++i)
+      bits |= static_cast<decltype(bits)>(bytes_[at_ + i]) << (8 * i);
+    field = static_cast<Int>(bits);
+    at_ += sizeof(Int);
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+// A parameter file's name part has 1 to 8 characters: the load dialog has room for no more, and
+// the block takes the name it shows.
+bool IsParameterFileName(const std::filesystem::directory_entry& entry, BlockKind kind) {
+  std::error_code ignored;
+  const std::string name = entry.path().filename().string();
+  const std::size_t name_part = name.rfind('.');
+  return entry.is_regular_file(ignored) && KindOfFileName(name) == kind && name_part >= 1 &&
+         name_part <= protocol::NAME_LENGTH;
+}
+
+std::string ErrnoText(std::string_view what, const std::filesystem::path& file) {
+  return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
+}
+
+// A descriptor that is closed however the write ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// mkstemp makes the file private; the saved file gets the mode any newly created file would get.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Creates the temporary file and fills it completely; on failure nothing of it is left behind.
+bool FillTemporary(std::string& temp_path, std::span<const std::uint8_t> bytes, std::string& error) {
+  FileDescriptor fd(::mkstemp(temp_path.data()));
+  if (fd.get() < 0) {
+    error = ErrnoText("cannot create a file in the directory of", temp_path);
+    return false;
+  }
+  ::fchmod(fd.get(), NewFileMode());
+  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
+    error = ErrnoText("cannot write", temp_path);
+    ::unlink(temp_path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeRampFile(const RampBlock& block) {
+  std::vector<std::uint8_t> out = StartFile();
+  for (const std::int16_t field :
+       {block.max_speed, block.target_speed, block.lag_distance, block.release_control, block.settling_time,
+        block.switch_off_mode, block.standstill_factor})
+    PutLittleEndian(out, field);
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeSwitchPointFile(const SwitchPointBlock& block) {
+  std::vector<std::uint8_t> out = StartFile();
+  for (const protocol::SwitchPoint& point : block.points) {
+    PutLittleEndian(out, point.logic);
+    PutLittleEndian(out, point.position);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeTableFile(const TableBlock& block, const AngleTable& angles) {
+  std::vector<std::uint8_t> out = StartFile();
+  for (const std::int32_t field :
+       {block.position_width, block.count_direction, block.start_mode, block.table_type,
+        block.travel_to_centre, block.distribution, block.position_count, block.turn_count})
+    PutLittleEndian(out, field);
+  const auto count =
+      static_cast<std::size_t>(std::clamp<std::int32_t>(block.position_count, 0, angles.size()));
+  for (std::size_t i = 0; i < count; ++i) PutLittleEndian(out, angles[i]);
+  return out;
+}
+
+std::optional<RampBlock> DecodeRampFile(std::span<const std::uint8_t> bytes) {
+  if (!HasMagic(bytes)) return std::nullopt;
+  RampBlock block{0, 0, 0, 0, 0, 0, 0};
+  FieldReader reader(bytes);
+  for (std::int16_t* field :
+       {&block.max_speed, &block.target_speed, &block.lag_distance, &block.release_control,
+        &block.settling_time, &block.switch_off_mode, &block.standstill_factor})
+    reader.Read(*field);
+  return block;
+}
+
+std::optional<SwitchPointBlock> DecodeSwitchPointFile(std::span<const std::uint8_t> bytes) {
+  if (!HasMagic(bytes)) return std::nullopt;
+  // The entries are cleared and then filled byte by byte from what the file holds.
+  std::vector<std::uint8_t> padded(kFileMagic.size() + 16, 0);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), padded.size()), padded.begin());
+  SwitchPointBlock block;
+  FieldReader reader(padded);
+  for (protocol::SwitchPoint& point : block.points) {
+    reader.Read(point.logic);
+    reader.Read(point.position);
+  }
+  return block;
+}
+
+std::optional<TableFileContents> DecodeTableFile(std::span<const std::uint8_t> bytes) {
+  if (!HasMagic(bytes)) return std::nullopt;
+  TableFileContents contents;
+  TableBlock& block = contents.block;
+  FieldReader reader(bytes);
+  for (std::int32_t* field :
+       {&block.position_width, &block.count_direction, &block.start_mode, &block.table_type,
+        &block.travel_to_centre, &block.distribution, &block.position_count, &block.turn_count})
+    reader.Read(*field);
+  if (block.position_count < 0 ||
+      block.position_count > static_cast<std::int32_t>(protocol::ANGLE_TABLE_SIZE))
+    return std::nullopt;
+  for (std::int32_t i = 0; i < block.position_count; ++i)
+    reader.Read(contents.angles[static_cast<std::size_t>(i)]);
+  return contents;
+}
+
+std::optional<BlockKind> KindOfFileName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  std::string extension(name.substr(dot + 1));
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  for (const BlockKind kind : protocol::kAllBlockKinds)
+    if (extension == protocol::Extension(kind)) return kind;
+  return std::nullopt;
+}
+
+std::vector<std::string> ListParameterFiles(const std::filesystem::path& dir, BlockKind kind) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!IsParameterFileName(*it, kind)) continue;
+    names.push_back(it->path().filename().string());
+  }
+  // The first 50 in sorted order, so that which names are shown does not depend on the
+  // directory's own order.
+  std::sort(names.begin(), names.end());
+  if (names.size() > kMaxListedFiles) names.resize(kMaxListedFiles);
+  return names;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file,
+                                                                std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = ErrnoText("cannot open", file);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(kLargestFile);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) {
+    error = ErrnoText("cannot read", file);
+    return std::nullopt;
+  }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+namespace {
+
+// The mkstemp pattern of the temporary file beside target: a hidden name without the kind's
+// extension, so that no listing shows it meanwhile.
+std::string TemporaryPattern(const std::filesystem::path& target) {
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temp_name(1, '.');
+  temp_name += target.filename().string();
+  temp_name += ".XXXXXX";
+  return (dir / temp_name).string();
+}
+
+}  // namespace
+
+bool CanWriteFileAtomically(const std::filesystem::path& target, std::string& error) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(target, ignored)) {
+    errno = EISDIR;
+    error = ErrnoText("cannot replace", target);
+    return false;
+  }
+  std::string temp = TemporaryPattern(target);
+  const FileDescriptor fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) {
+    error = ErrnoText("cannot create a file in the directory of", temp);
+    return false;
+  }
+  ::unlink(temp.c_str());
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                         std::string& error) {
+  std::string temp = TemporaryPattern(target);
+  if (!FillTemporary(temp, bytes, error)) return false;
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = ErrnoText("cannot replace", target);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> EncodeParameterFile(BlockKind kind) {
+  const ParameterBlocks& blocks = Blocks();
+  switch (kind) {
+    case BlockKind::Ramp:
+      return EncodeRampFile(blocks.ramp);
+    case BlockKind::SwitchPoints:
+      return EncodeSwitchPointFile(blocks.switch_points);
+    case BlockKind::Table:
+      return EncodeTableFile(blocks.table, blocks.angle_table);
+  }
+  return {};
+}
+
+bool StoreParameterFile(BlockKind kind, std::span<const std::uint8_t> bytes) {
+  ParameterBlocks& blocks = Blocks();
+  if (kind == BlockKind::Ramp) {
+    const auto ramp = DecodeRampFile(bytes);
+    if (ramp) blocks.ramp = *ramp;
+    return ramp.has_value();
+  }
+  if (kind == BlockKind::SwitchPoints) {
+    const auto points = DecodeSwitchPointFile(bytes);
+    if (points) blocks.switch_points = *points;
+    return points.has_value();
+  }
+  const auto table = DecodeTableFile(bytes);
+  if (!table) return false;
+  TakeTable(table->block, std::span(table->angles).first(static_cast<std::size_t>(table->block.position_count)));
+  return true;
+}
+
+std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) {
+  std::string name = file.stem().string().substr(0, protocol::NAME_LENGTH);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  return name + "." + std::string(protocol::Extension(kind));
+}
+
+bool LoadParameterFile(BlockKind kind, const std::filesystem::path& file, std::string& error) {
+  const auto bytes = ReadParameterFileBytes(file, error);
+  if (!bytes) return false;
+  if (!StoreParameterFile(kind, *bytes)) {
+    error = '"' + file.string() + "\" is no valid parameter file of its kind";
+    return false;
+  }
+  file_name(kind) = FileNameForBlock(file, kind);
+  return true;
+}
+
+}  // namespace tool

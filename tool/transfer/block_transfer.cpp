@@ -1,0 +1,92 @@
+#include "tool/transfer/block_transfer.h"
+
+#include <string>
+#include <string_view>
+
+#include "textkit/input.h"
+#include "textkit/vio.h"
+#include "textkit/window.h"
+#include "tool/config.h"
+#include "tool/editors/editor_frame.h"
+#include "tool/files/file_dialogs.h"
+#include "tool/parameter_blocks.h"
+#include "tool/transfer/block_transfer_exchange.h"
+#include "tool/transfer/block_transfer_texts.h"
+
+namespace tool {
+namespace {
+
+using protocol::BlockKind;
+
+constexpr int kErrorTitleColumn = 7;
+constexpr int kErrorMessageRow = 3;
+constexpr int kErrorMessageCentre = 25;
+constexpr int kErrorBoxInterior = 48;
+
+// One message, centred, in a box of its own; the type-ahead is dropped first so that a key pressed
+// while the exchange ran does not close the box unseen.
+void ShowErrorBox(std::string_view message) {
+  const std::uint8_t colour = Tool().colours.col_notice;
+  textkit::Fenster* box = textkit::WinNeu(25, 12, 50, 7);
+  if (box == nullptr) return;
+  textkit::WinFarben(box, colour, colour, colour);
+  textkit::WinSchatten(box);
+  textkit::WinAktivieren(box);
+  textkit::ViewPutString(kErrorTitleColumn, 1, kTransferTexts().error_title);
+  textkit::ViewFillRectChar(0, kErrorMessageRow, kErrorBoxInterior, 1, ' ');
+  textkit::ViewPutString(kErrorMessageCentre - static_cast<int>(message.size()) / 2, kErrorMessageRow,
+                         message);
+  textkit::KeyWait();  // what was typed during the transfer must not close the box unseen
+  textkit::WinEntfernen(box);
+}
+
+textkit::Fenster* OpenTransferWindow(std::string_view title) {
+  const ColourRoles& colours = Tool().colours;
+  textkit::Fenster* window = textkit::WinNeu(20, 5, 42, 10);
+  if (window == nullptr) return nullptr;
+  textkit::WinFarben(window, colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
+  textkit::WinTitel(window, title, 1);
+  textkit::WinSchatten(window);
+  textkit::WinAktivieren(window);
+  textkit::ViewPutString(1, 3, kTransferTexts().please_wait);
+  return window;
+}
+
+// Shows the outcome and closes the transfer window; 1 on success.
+int CloseTransfer(textkit::Fenster* window, TransferResult result, TransferDirection direction) {
+  const std::string_view message = TransferMessage(result, direction);
+  if (result != TransferResult::Ok) {
+    ShowErrorBox(message);
+    textkit::WinEntfernen(window);
+    return 0;
+  }
+  textkit::WinLoeschen();
+  textkit::ViewPutString(8, 3, message);
+  textkit::KeyWait();
+  textkit::WinEntfernen(window);
+  return 1;
+}
+
+}  // namespace
+
+int BlockSend(BlockKind kind) {
+  textkit::Fenster* window = OpenTransferWindow(kTransferTexts().send_title);
+  const std::string record = EncodeRecord(kind);
+  return CloseTransfer(window, ExchangeSend(Tool().profile->address_char, kind, record),
+                       TransferDirection::Send);
+}
+
+int BlockReceive(BlockKind kind) {
+  textkit::Fenster* window = OpenTransferWindow(kTransferTexts().receive_title);
+  ReceivedReply reply;
+  const TransferResult result = ExchangeReceive(Tool().profile->address_char, kind, reply);
+  if (CloseTransfer(window, result, TransferDirection::Receive) == 0) return 0;
+  // The exchange has checked that the record decodes, so this stores it.
+  if (DecodeRecord(kind, reply.record) == 0) return 0;
+  device_version() = reply.version;
+  ShowFileNameInStatusLine(kind);
+  EditorShowDeviceVersion();
+  return 1;
+}
+
+}  // namespace tool

@@ -1,0 +1,105 @@
+#include "tool/transfer/command_line_transfer.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/cp437.h"
+#include "protocol/ramp_math.h"
+#include "tool/config.h"
+#include "tool/files/parameter_files.h"
+#include "tool/parameter_blocks.h"
+#include "tool/transfer/block_transfer_exchange.h"
+#include "tool/transfer/block_transfer_texts.h"
+
+namespace tool {
+namespace {
+
+using protocol::BlockKind;
+
+void Complain(std::ostream& err, const std::string& text) {
+  err << Tool().profile->program_name << ": " << text << '\n' << std::flush;
+}
+
+std::string Quoted(const std::filesystem::path& file) {
+  std::string quoted(1, '"');
+  quoted += file.string();
+  quoted += '"';
+  return quoted;
+}
+
+// The kind the file's extension names, if this build has blocks of it.
+std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::ostream& err) {
+  const bool has_ramp = Tool().profile->has_ramp_block;
+  const std::optional<BlockKind> kind = KindOfFileName(file.filename().string());
+  if (!kind) {
+    Complain(err, Quoted(file) + " is no parameter file: its extension must be " +
+                      (has_ramp ? ".RPM, .SPM or .TBM" : ".SPM or .TBM"));
+    return std::nullopt;
+  }
+  if (*kind == BlockKind::Ramp && !has_ramp) {
+    Complain(err, Quoted(file) + ": this build has no ramp parameters, so no .RPM files");
+    return std::nullopt;
+  }
+  return kind;
+}
+
+// Prints the transfer's message; 0 when it worked.
+int Report(TransferResult result, TransferDirection direction, std::ostream& out) {
+  out << platform::Cp437ToUtf8(TransferMessage(result, direction)) << '\n' << std::flush;
+  return result == TransferResult::Ok ? 0 : 1;
+}
+
+// Loads the file into the working copy as the editors' load dialog does; false (told) when it
+// cannot be read or is no parameter file of its kind.
+bool LoadForSending(BlockKind kind, const std::filesystem::path& file, std::ostream& err) {
+  std::string error;
+  if (!LoadParameterFile(kind, file, error)) {
+    Complain(err, error);
+    return false;
+  }
+  // Files do not hold the gain; the ramp editor computes it the same way after a load.
+  if (kind == BlockKind::Ramp) Blocks().kv_factor = protocol::kv_factor(Blocks().ramp);
+  return true;
+}
+
+int Send(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  if (!LoadForSending(kind, file, err)) return 1;
+  const std::string record = EncodeRecord(kind);
+  return Report(ExchangeSend(Tool().profile->address_char, kind, record), TransferDirection::Send, out);
+}
+
+int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  std::string error;
+  // Found before the exchange, so that the controller is not read for a file that cannot be kept.
+  if (!CanWriteFileAtomically(file, error)) {
+    Complain(err, error);
+    return 1;
+  }
+  ReceivedReply reply;
+  const TransferResult result = ExchangeReceive(Tool().profile->address_char, kind, reply);
+  if (Report(result, TransferDirection::Receive, out) != 0) return 1;
+  // The exchange has checked that the record decodes.
+  DecodeRecord(kind, reply.record);
+  device_version() = reply.version;
+  if (!WriteFileAtomically(file, EncodeParameterFile(kind), error)) {
+    Complain(err, error);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunCommandLineTransfer(bool send, const std::filesystem::path& file, std::ostream& out,
+                           std::ostream& err) {
+  const std::optional<BlockKind> kind = KindToTransfer(file, err);
+  if (!kind) return 1;
+  return send ? Send(*kind, file, out, err) : Receive(*kind, file, out, err);
+}
+
+int RunCommandLineTransfer(bool send, const std::filesystem::path& file) {
+  return RunCommandLineTransfer(send, file, std::cout, std::cerr);
+}
+
+}  // namespace tool
