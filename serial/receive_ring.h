@@ -1,6 +1,6 @@
 #pragma once
 // The receive buffer: a fixed ring of 16-bit slots, one received byte per slot (high byte 0).
-// When it is full, further bytes are dropped, as the receive interrupt of the PC driver did.
+// Push drops a byte when the ring is full; the driver only takes from the device what fits.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +18,7 @@ class ReceiveRing {
   void Clear();
 
   std::size_t count() const { return count_; }
+  std::size_t room() const { return slots_.size() - count_; }
 
  private:
   std::size_t Next(std::size_t index) const { return index + 1 == slots_.size() ? 0 : index + 1; }

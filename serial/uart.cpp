@@ -1,6 +1,8 @@
 #include "serial/uart.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "serial/line_settings.h"
 #include "serial/receive_ring.h"
@@ -26,15 +28,18 @@ namespace {
 
 UartState* active = nullptr;
 
-// Takes everything the device has received; what does not fit into the ring is lost, as with
-// the receive interrupt of a full buffer. A short read means the device is empty.
+// Takes what the device has received, as far as the ring has room: the rest waits in the
+// device (the kernel's buffer) until the program has read on, so a burst that arrives faster
+// than the program reads is not lost. A short read means the device is empty.
 void DrainDevice(UartState& uart) {
   std::array<std::uint8_t, 256> chunk{};
-  std::size_t taken = 0;
-  do {
-    taken = uart.device.Read(chunk);
+  for (;;) {
+    const std::size_t room = std::min(chunk.size(), uart.ring.room());
+    if (room == 0) return;
+    const std::size_t taken = uart.device.Read(std::span(chunk).first(room));
     for (std::size_t i = 0; i < taken; ++i) uart.ring.Push(chunk[i]);
-  } while (taken == chunk.size());
+    if (taken < room) return;
+  }
 }
 
 void CloseDevice(UartState& uart) {
@@ -111,6 +116,8 @@ std::uint16_t UartGetByte() {
 
 void UartFlush() {
   if (active == nullptr) return;
+  // The ring is emptied first so that the drain has room for whatever came after the discard.
+  active->ring.Clear();
   active->device.DiscardInput();
   DrainDevice(*active);
   active->ring.Clear();

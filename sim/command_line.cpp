@@ -31,7 +31,8 @@ bool TakeArgument(std::string_view arg, QtsimCommandLine& line, std::string* err
     if (fault) line.options.faults.push_back(*fault);
     return fault.has_value();
   }
-  for (auto [name, target] : {std::pair{"--link", &line.link_path}, std::pair{"--trace", &line.trace_path}}) {
+  for (auto [name, target] : {std::pair{"--link", &line.link_path}, std::pair{"--trace", &line.trace_path},
+                              std::pair{"--curve-file", &line.curve_file}}) {
     if (auto value = ValueOf(arg, name)) {
       if (value->empty()) break;
       *target = std::string(*value);

@@ -13,22 +13,25 @@ struct QtsimCommandLine {
   Options options;
   std::string link_path;   // empty: no symbolic link
   std::string trace_path;  // empty: no trace
+  std::string curve_file;  // empty: curve requests are answered with the last move's recording
   bool help = false;
 };
 
 inline constexpr std::string_view kQtsimUsage =
     "usage: qtsim [--model=qtam|qtem] [--link=PATH] [--blank] [--fault=KIND[:VALUE][:always]]...\n"
-    "             [--line-speed] [--trace=FILE] [--help]\n"
+    "             [--line-speed] [--trace=FILE] [--curve-file=FRAME] [--help]\n"
     "A simulated controller on a fresh pseudo-terminal; prints the device path a program opens.\n"
     "  --model=qtam|qtem  controller model (default qtam)\n"
     "  --link=PATH        make PATH a symbolic link to the device (an existing link is replaced)\n"
     "  --blank            start without valid parameter blocks\n"
     "  --fault=...        no-answer, wrong-echo:K, wrong-bcc, missing-eot, block-invalid, early-end:K,\n"
-    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, not-ready; with :always it stays\n"
-    "                     in force. not-ready: the next position-count query (the control screen\n"
-    "                     opening) finds the controller not ready until the PC's next exchange\n"
+    "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, not-ready, stray-bytes:COUNT; with\n"
+    "                     :always it stays in force. not-ready: the next position-count query (the\n"
+    "                     control screen opening) finds the controller not ready until the PC's next\n"
+    "                     exchange\n"
     "  --line-speed       pace both directions like a 9600-baud line\n"
     "  --trace=FILE       log every byte with its time\n"
+    "  --curve-file=FRAME answer every curve request with this raw frame (a recorder's .frame file)\n"
     "Switch-point lamps: output 1 follows L1 and L2, output 2 follows R1 and R2. With logic 1 an output\n"
     "is lit while the axis stands in position at one of its points' position numbers; logic 0 inverts\n"
     "that point. Points at position 0 are not set.\n";

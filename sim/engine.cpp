@@ -10,7 +10,7 @@ namespace sim {
 using protocol::ControlStatus;
 
 EngineState::EngineState(const Options& options)
-    : model(options), faults_(options.faults), last_reported_(model.status()) {
+    : model(options), replayed_curve(options.curve_frame), faults_(options.faults), last_reported_(model.status()) {
   if (faults_.InForce(FaultKind::NotReady)) {
     SetStatusBits(0, protocol::STATUS_READY);
     last_reported_ = model.status();
@@ -58,6 +58,8 @@ void EngineState::OnIdleByte(std::uint8_t byte) {
   const bool opens_address_exchange = byte == static_cast<std::uint8_t>(model.address_char());
   if (!opens_address_exchange && byte >= 0x40) return;  // not for this controller
   if (faults_.Take(FaultKind::NoAnswer)) return;
+  if (opens_address_exchange)
+    for (int stray = faults_.Take(FaultKind::StrayBytes).value_or(0); stray > 0; --stray) Send(kStrayByte);
   StartExchange();
   if (!opens_address_exchange) return OnCommand(byte);
   if (!Echo(byte)) return EndExchange();

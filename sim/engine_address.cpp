@@ -62,7 +62,7 @@ void EngineState::CurveRequest() {
 }
 
 void EngineState::SendCurve() {
-  std::vector<std::uint8_t> frame = last_curve;
+  std::vector<std::uint8_t> frame = replayed_curve.empty() ? last_curve : replayed_curve;
   // Before the first move the recording is empty: a header without samples.
   if (frame.empty())
     frame = protocol::EncodeCurveFrame(Move(0, model.active_ramp(), std::nullopt).header(), {});

@@ -25,6 +25,9 @@ inline constexpr std::uint64_t kExchangeTimeoutMs = 1000;
 inline constexpr std::uint8_t NAK = 0x15;
 // A spoilt byte differs from the right one in this bit (for a status byte: the acknowledgement).
 inline constexpr std::uint8_t kCorruptionBit = 0x04;
+// What the stray-bytes fault puts on the line before an address echo: a NUL, the byte a PC that
+// looks only at the low byte of a result would take for a time-out.
+inline constexpr std::uint8_t kStrayByte = 0x00;
 
 class EngineState {
  public:
@@ -37,6 +40,7 @@ class EngineState {
 
   ControllerModel model;
   std::vector<std::uint8_t> last_curve;
+  const std::vector<std::uint8_t> replayed_curve;  // answers every curve request when not empty
 
  private:
   using ByteHandler = std::function<void(std::uint8_t)>;

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,6 +53,16 @@ bool MakeLink(const std::string& path, const std::string& target, std::string* e
   return !ec;
 }
 
+// The raw frame of --curve-file, as it is to go on the line; false with *error when it cannot be
+// read or is empty.
+bool ReadCurveFile(const std::string& path, std::vector<std::uint8_t>* frame, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  frame->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.eof() || in.bad()) *error = "cannot read the curve file " + path;
+  else if (frame->empty()) *error = "the curve file " + path + " is empty";
+  return error->empty();
+}
+
 void RemoveOwnLink(const std::string& path, const std::string& target) {
   std::error_code ec;
   if (std::filesystem::is_symlink(path, ec) && std::filesystem::read_symlink(path, ec) == target)
@@ -72,6 +84,11 @@ int main(int argc, char** argv) {
     std::fwrite(sim::kQtsimUsage.data(), 1, sim::kQtsimUsage.size(), stdout);
     return 0;
   }
+  sim::Options options = line->options;
+  if (!line->curve_file.empty() && !ReadCurveFile(line->curve_file, &options.curve_frame, &error)) {
+    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+    return 1;
+  }
   InstallStopHandlers();
   auto pty = platform::RealPty::Open(&error);
   if (!pty) {
@@ -87,7 +104,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", pty->slave_path().c_str());
   std::fflush(stdout);
 
-  sim::Engine engine(line->options);
+  sim::Engine engine(options);
   sim::HostConfig config;
   config.line_speed = line->options.line_speed;
   config.hop = hop;

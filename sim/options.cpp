@@ -12,7 +12,7 @@ struct FaultName {
   bool takes_value;
 };
 
-constexpr std::array<FaultName, 10> kFaultNames{{
+constexpr std::array<FaultName, 11> kFaultNames{{
     {"no-answer", FaultKind::NoAnswer, false},
     {"wrong-echo", FaultKind::WrongEcho, true},
     {"wrong-bcc", FaultKind::WrongBcc, false},
@@ -23,6 +23,7 @@ constexpr std::array<FaultName, 10> kFaultNames{{
     {"delay", FaultKind::Delay, true},
     {"cut-curve", FaultKind::CutCurve, true},
     {"not-ready", FaultKind::NotReady, false},
+    {"stray-bytes", FaultKind::StrayBytes, true},
 }};
 
 const FaultName* FindFault(std::string_view name) {
@@ -59,7 +60,7 @@ std::optional<Fault> ParseFault(std::string_view text, std::string* error) {
   if (entry == nullptr) {
     *error = "unknown fault '" + std::string(name) +
              "' (one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid, early-end, alarm, "
-             "delay, cut-curve, not-ready)";
+             "delay, cut-curve, not-ready, stray-bytes)";
     return std::nullopt;
   }
   Fault fault{entry->kind, 0, false};

@@ -1,5 +1,6 @@
 #pragma once
 // How a simulated controller starts: model, stored blocks, line pacing and the faults it is to show.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ enum class FaultKind {
   Delay,         // every answer of the next exchange comes `value` ms late
   CutCurve,      // the next curve frame stops after `value` bytes
   NotReady,      // the next position-count query finds the controller not ready (with always: never ready)
+  StrayBytes,    // the next address character is answered by `value` stray bytes before its echo
 };
 
 struct Fault {
@@ -35,10 +37,11 @@ struct Options {
   bool line_speed = false;           // pace both directions like a 9600-baud 8E1 line
   std::string version = "SIM4.0";    // the 6 version characters ahead of every block sent
   std::vector<Fault> faults;
+  std::vector<std::uint8_t> curve_frame;  // when not empty: the answer to every curve request
 };
 
 // KIND[:VALUE][:always], KIND one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid,
-// early-end, alarm, delay, cut-curve, not-ready. Nothing, with *error set, when the text is not one of these.
+// early-end, alarm, delay, cut-curve, not-ready, stray-bytes. Nothing, with *error set, when the text is not one of these.
 std::optional<Fault> ParseFault(std::string_view text, std::string* error);
 
 }  // namespace sim

@@ -35,20 +35,21 @@ TEST(UartPutByte, HandsTheByteToTheLineAndGivesItBack) {
   EXPECT_EQ(rig.clock.waited_ms(), 0u);
 }
 
-// The ring keeps the first `capacity` bytes in order and loses the rest, whether the reader
-// empties it in one go or the device keeps delivering while the ring is full.
-class UartOverflow : public ::testing::TestWithParam<std::size_t> {};
+// A burst longer than the ring loses nothing: the ring takes `capacity` bytes and the rest waits
+// in the device until the reader has made room, whether the burst came in one piece or the
+// device kept delivering while the ring was full.
+class UartBurst : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(UartOverflow, KeepsTheFirstCapacityBytesInOrder) {
+TEST_P(UartBurst, ComesOutWholeAndInOrderAlthoughLongerThanTheRing) {
   const std::size_t capacity = GetParam();
   UartRig rig(capacity);
   serial_test::OpenDefault();
-  const std::vector<std::uint8_t> sent = Pattern(capacity + 905);
+  const std::vector<std::uint8_t> sent = Pattern(2 * capacity + 905);
   rig.peer.SendAt(0, {sent.begin(), sent.begin() + 100});
   EXPECT_EQ(serial::UartRxCount(), 100);
   rig.peer.SendAt(0, {sent.begin() + 100, sent.end()});
-  EXPECT_EQ(serial::UartRxCount(), capacity);
-  for (std::size_t i = 0; i < capacity; ++i) {
+  EXPECT_EQ(serial::UartRxCount(), capacity) << "the ring holds no more than its capacity";
+  for (std::size_t i = 0; i < sent.size(); ++i) {
     const std::uint16_t got = serial::UartGetByte();
     ASSERT_EQ(got, sent[i]) << "byte " << i;
   }
@@ -56,7 +57,7 @@ TEST_P(UartOverflow, KeepsTheFirstCapacityBytesInOrder) {
   EXPECT_EQ(serial::UartRxCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ToolAndRecorder, UartOverflow,
+INSTANTIATE_TEST_SUITE_P(ToolAndRecorder, UartBurst,
                          ::testing::Values(serial::kToolReceiveCapacity, serial::kRecorderReceiveCapacity));
 
 TEST(UartRing, WrapsAroundWithoutLosingOrder) {

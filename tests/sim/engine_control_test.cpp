@@ -157,6 +157,26 @@ TEST_F(EngineTest, CurveBeforeAnyMoveHasNoSamples) {
   EXPECT_LT(CurveSampleCount(CURVE_HEADER_SIZE), 1);
 }
 
+// A frame given at start (qtsim --curve-file) is what every curve request gets, also after a move,
+// whatever it holds: here no end sign and a NUL in the header.
+TEST_F(EngineTest, CurveFileFrameAnswersEveryCurveRequest) {
+  Bytes replayed = B("0001000200030004000500060?00100");
+  replayed[7] = 0x00;
+  replayed.insert(replayed.end(), 40, '1');
+  options.curve_frame = replayed;
+  Start();
+  for (int request = 0; request < 2; ++request) {
+    EXPECT_EQ(PutAll(B("ck")), B("cK"));
+    Bytes frame = ReceiveEchoing(Put('K'), CURVE_HEADER_SIZE);
+    const Bytes samples = Put(frame.back());
+    frame.insert(frame.end(), samples.begin(), samples.end());
+    EXPECT_EQ(frame, replayed) << "request " << request;
+    Put(0x11);
+    Put(CMD_MOVE_DIRECT);
+    RunMove();
+  }
+}
+
 TEST_F(EngineTest, StatusChangeWaitsUntilTheExchangeIsOver) {
   Start();
   Put(0x11);

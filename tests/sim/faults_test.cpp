@@ -146,6 +146,13 @@ TEST_F(FaultTest, DelayHoldsBackEveryAnswerOfTheExchange) {
   EXPECT_EQ(PutAll(B("cK")), B("cK")) << "the next exchange is on time";
 }
 
+TEST_F(FaultTest, StrayBytesComeBeforeTheAddressEchoOfTheNextExchange) {
+  StartWith("stray-bytes:3");
+  EXPECT_EQ(Put('c'), (Bytes{0x00, 0x00, 0x00, 'c'}));
+  EXPECT_EQ(Put('K'), B("K"));
+  EXPECT_EQ(PutAll(B("cK")), B("cK")) << "used up";
+}
+
 TEST_F(FaultTest, CutCurveStopsTheFrame) {
   StartWith("cut-curve:40");
   Put(0x13);

@@ -24,6 +24,7 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
       {"cut-curve:0", FaultKind::CutCurve, 0, false},
       {"not-ready", FaultKind::NotReady, 0, false},
       {"not-ready:always", FaultKind::NotReady, 0, true},
+      {"stray-bytes:4", FaultKind::StrayBytes, 4, false},
   };
   for (const auto& c : cases) {
     std::string error;

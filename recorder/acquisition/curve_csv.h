@@ -1,0 +1,14 @@
+#pragma once
+// A curve record as a table for spreadsheets: one row per sample with its time on the plots' time
+// axis, the actual and commanded position, the speed and the lag.
+#include <string>
+
+#include "recorder/acquisition/curve_record.h"
+
+namespace recorder::acquisition {
+
+inline constexpr const char* CURVE_CSV_HEADER = "sample,time_ms,position,command,speed,lag\n";
+
+std::string CurveCsv(const CurveRecord& record);
+
+}  // namespace recorder::acquisition

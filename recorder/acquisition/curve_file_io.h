@@ -1,0 +1,29 @@
+#pragma once
+// Reading a frame file and writing the files that keep a curve.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace recorder::acquisition {
+
+// Up to `limit` bytes from the start of the file, or nothing with *why.
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& file, std::size_t limit,
+                                                       std::string* why);
+
+enum class NewFileResult { Written, NameTaken, Failed };
+
+// Creates the file only when no file of that name exists; a file it could not write in full is
+// removed again. *why says what failed.
+NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why);
+
+// Writes the file, replacing one of that name; false with *why.
+bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why);
+
+// The bytes of a text, for the writers above.
+std::span<const std::uint8_t> Bytes(const std::string& text);
+
+}  // namespace recorder::acquisition

@@ -1,0 +1,86 @@
+#include "recorder/acquisition/curve_files.h"
+
+#include <memory>
+#include <ostream>
+#include <set>
+#include <system_error>
+
+#include "recorder/acquisition/curve_csv.h"
+#include "recorder/acquisition/curve_file_io.h"
+#include "recorder/acquisition/curve_json.h"
+#include "recorder/acquisition/frame_intake.h"
+#include "serial/uart.h"
+
+namespace recorder::acquisition {
+namespace {
+
+constexpr std::size_t kMaxCurves = 2;  // K1 and K2
+
+// The request's failure, or empty when it can be carried out.
+std::string CheckRequest(const CurveExport& request) {
+  if (request.frames.empty()) return "--export needs the frames to export (--open=FILE)";
+  if (request.frames.size() > kMaxCurves) return "--export takes at most two frames (K1 and K2)";
+  std::set<std::filesystem::path> stems;
+  for (const auto& frame : request.frames)
+    if (!stems.insert(frame.stem()).second)
+      return "two frames named " + frame.stem().string() + " would be exported to the same files";
+  return {};
+}
+
+bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir, const std::filesystem::path& stem,
+                 std::string* error) {
+  std::string why;
+  for (const auto& [extension, text] : {std::pair{".json", CurveJson(record, 1)}, std::pair{".csv", CurveCsv(record)}}) {
+    std::filesystem::path file = dir / stem;
+    file += extension;
+    if (!ReplaceFile(file, Bytes(text), &why)) {
+      *error = "cannot write " + file.string() + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
+                  std::string* error) {
+  std::string why;
+  const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE, &why);
+  if (!bytes) {
+    *error = "cannot read " + file.string() + ": " + why;
+    return 0;
+  }
+  ReceiveBuffer& buffer = CurveReceiveBuffer();
+  buffer.fill(0);
+  std::size_t next = 0;
+  const auto end = ReadFrame(
+      buffer, [&] { return next < bytes->size() ? std::uint16_t{(*bytes)[next++]} : serial::UART_TIMEOUT; },
+      [](std::uint8_t) {});
+  if (!end) {
+    *error = file.string() + ": the frame breaks off after " + std::to_string(bytes->size()) +
+             " bytes, without the end sign";
+    return 0;
+  }
+  TakeFrame(record, *end, lag_formula, [] {});
+  return 1;
+}
+
+int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err) {
+  std::string error = CheckRequest(request);
+  std::vector<std::unique_ptr<CurveRecord>> records;
+  for (std::size_t i = 0; error.empty() && i < request.frames.size(); ++i) {
+    records.push_back(MakeCurveRecord(static_cast<int>(i)));
+    OpenCurveFile(request.frames[i], *records.back(), lag_formula, &error);
+  }
+  std::error_code ec;
+  if (error.empty() && !std::filesystem::create_directories(request.dir, ec) && ec)
+    error = "cannot make " + request.dir.string() + ": " + ec.message();
+  for (std::size_t i = 0; error.empty() && i < records.size(); ++i)
+    ExportCurve(*records[i], request.dir, request.frames[i].stem(), &error);
+  if (error.empty()) return 0;
+  err << error << '\n';
+  return 1;
+}
+
+}  // namespace recorder::acquisition

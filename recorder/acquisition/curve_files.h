@@ -1,0 +1,30 @@
+#pragma once
+// Re-opening kept curves: --open=FILE loads a raw frame into K1 (a second one into K2) through the
+// same rules as a receive over the line, and --export=DIR writes each opened frame's curves as
+// DIR/<stem>.json and DIR/<stem>.csv without a window or a serial port.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "recorder/acquisition/acquisition_profile.h"
+#include "recorder/acquisition/curve_record.h"
+
+namespace recorder::acquisition {
+
+// 1 with the record filled (or cleared, for a frame without a usable sample), as a receive would
+// leave it; 0 with *error, a line naming the file, when it cannot be read or breaks off before
+// the end sign. The record is untouched then.
+int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
+                  std::string* error);
+
+struct CurveExport {
+  std::vector<std::filesystem::path> frames;  // the --open files: K1, then K2
+  std::filesystem::path dir;                  // --export; made when missing
+};
+
+// The export run: 0 when every frame's files were written; 1 with one line on err when a frame
+// cannot be opened or a file cannot be written. Nothing is written unless every frame opened.
+int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err);
+
+}  // namespace recorder::acquisition

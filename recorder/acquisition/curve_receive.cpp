@@ -1,0 +1,64 @@
+#include "recorder/acquisition/curve_receive.h"
+
+#include <string>
+#include <vector>
+
+#include "protocol/control.h"
+#include "recorder/acquisition/curve_recording.h"
+#include "recorder/acquisition/frame_intake.h"
+#include "recorder/acquisition/link.h"
+#include "serial/uart.h"
+
+namespace recorder::acquisition {
+namespace {
+
+// The failure path of every step: the box, then the window goes.
+int Fail(const ReceiveSetup& setup, const FailureBox& box) {
+  setup.feedback.ShowFailureBox(box);
+  setup.feedback.CloseProgressWindow();
+  return 0;
+}
+
+// The request up to the frame: 1 when the controller answered "k" with "K" and the PC has sent "K".
+int RequestFrame() {
+  serial::UartPutByte(protocol::LETTER_CURVE_REQUEST);
+  if (serial::UartGetByte() != protocol::LETTER_CURVE_ANSWER) return 0;
+  serial::UartPutByte(protocol::LETTER_CURVE_ANSWER);
+  return 1;
+}
+
+std::optional<std::size_t> ReadFrameFromLine(ReceiveBuffer& buffer) {
+  return ReadFrame(buffer, serial::UartGetByte, [](std::uint8_t byte) { serial::UartPutByte(byte); });
+}
+
+// A curve that cannot be kept in the recording folder is reported; the receive itself stands.
+void KeepReceived(const ReceiveSetup& setup, const CurveRecord& record, std::span<const std::uint8_t> frame) {
+  const CurveRecordDir::KeepResult kept = setup.record_dir->Keep(record, frame);
+  if (!kept.ok) setup.feedback.ShowFailureBox({{setup.texts.not_saved, kept.name, kept.why}, setup.texts.ok});
+}
+
+}  // namespace
+
+int CurveReceive(CurveRecord& record, const ReceiveSetup& setup) {
+  const ReceiveTexts& texts = setup.texts;
+  setup.feedback.OpenProgressWindow(texts.receiving_1, texts.receiving_2);
+  ReceiveBuffer& buffer = CurveReceiveBuffer();
+  buffer.fill(0);
+  if (!AddressHandshake(setup.profile.address_char, ReceiveHandshakeBoxes(texts), setup.feedback)) {
+    setup.feedback.CloseProgressWindow();
+    return 0;
+  }
+  if (!RequestFrame()) return Fail(setup, WrongSignBox(texts));
+  const std::optional<std::size_t> end = ReadFrameFromLine(buffer);
+  if (!end) return Fail(setup, TimeOutBox(texts));
+  // Taken before an empty frame's clear empties the buffer.
+  std::vector<std::uint8_t> frame;
+  if (setup.record_dir != nullptr) frame.assign(RawFrame(buffer, *end).begin(), RawFrame(buffer, *end).end());
+  TakeFrame(record, *end, setup.profile.lag_formula,
+            [&] { setup.feedback.ShowComputingLines(texts.computing_1, texts.computing_2); });
+  setup.feedback.CloseProgressWindow();
+  if (setup.record_dir != nullptr) KeepReceived(setup, record, frame);
+  return 1;
+}
+
+}  // namespace recorder::acquisition

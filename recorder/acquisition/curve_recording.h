@@ -1,0 +1,44 @@
+#pragma once
+// --record-dir: every curve received over the line is also kept in a folder, as the raw frame
+// (K1-YYYYMMDD-HHMMSS.frame, the bytes the controller sent after the PC's "K", through the end
+// sign), as JSON and as CSV; K2 for curve 2. A name already there is never overwritten.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "recorder/acquisition/curve_record.h"
+
+namespace recorder::acquisition {
+
+// The local time of day and date now.
+std::tm LocalTimeNow();
+
+class CurveRecordDir {
+ public:
+  using LocalTime = std::function<std::tm()>;
+
+  explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow)
+      : dir_(std::move(dir)), now_(std::move(now)) {}
+
+  // For the start-up: the folder exists (it is made when missing); false with *error naming it.
+  static bool Prepare(const std::filesystem::path& dir, std::string* error);
+
+  struct KeepResult {
+    bool ok = false;
+    std::string name;  // the files' name without extension, e.g. K1-20261231-121500
+    std::string why;   // what failed
+  };
+  // The three files of a received curve. A second curve within the same second gets "-2" after
+  // the time, a third "-3", and so on. A failure leaves no file of that curve behind.
+  KeepResult Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const;
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  LocalTime now_;
+};
+
+}  // namespace recorder::acquisition

@@ -1,0 +1,91 @@
+#pragma once
+// What the acquisition tests share: a recorder's UART session on a loopback line to a peer, the
+// feedback that records what the receive shows, the two builds' data, and curve frames.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/fake_clock.h"
+#include "platform/loopback_serial_port.h"
+#include "protocol/curve_frame.h"
+#include "recorder/acquisition/acquisition_profile.h"
+#include "recorder/acquisition/receive_feedback.h"
+#include "serial/uart.h"
+
+namespace recorder::acquisition::testing {
+
+inline constexpr AcquisitionProfile kQtam{'c', LagFormula::CommandMinusPosition};
+inline constexpr AcquisitionProfile kQtem{'d', LagFormula::TargetMinusPosition};
+
+// Every step of the receive's dialog as a line of text (UTF-8): "open|…|…", "computing|…|…",
+// "close", "box|line 1|line 2|line 3|button".
+class RecordingFeedback final : public ReceiveFeedback {
+ public:
+  void OpenProgressWindow(std::string_view line_1, std::string_view line_2) override {
+    calls.push_back("open|" + Text(line_1) + "|" + Text(line_2));
+  }
+  void ShowComputingLines(std::string_view line_1, std::string_view line_2) override {
+    calls.push_back("computing|" + Text(line_1) + "|" + Text(line_2));
+  }
+  void CloseProgressWindow() override { calls.push_back("close"); }
+  void ShowFailureBox(const FailureBox& box) override {
+    calls.push_back("box|" + Text(box.lines[0]) + "|" + Text(box.lines[1]) + "|" + Text(box.lines[2]) + "|" +
+                    Text(box.button));
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  static std::string Text(std::string_view cp437) { return platform::Cp437ToUtf8(cp437); }
+};
+
+// The recorder's driver on a loopback line to `peer`, opened as at start-up (4.0 s time-out).
+class LineRig {
+ public:
+  explicit LineRig(platform::SerialPeer& peer)
+      : port_(&peer, clock), session_(port_, clock, serial::kRecorderReceiveCapacity, 30) {
+    clock.set_wait_budget_ms(60'000);
+    serial::UartOpen(1, 9600, 'e', 8, 1);
+    serial::UartSetTimeout(40);
+  }
+  void Connect(platform::SerialPeer& peer) { port_.set_peer(&peer); }
+
+  platform::FakeClock clock;
+
+ private:
+  platform::LoopbackSerialPort port_;
+  serial::UartSession session_;
+};
+
+// A header with the given target; the other fields small and distinct.
+inline protocol::CurveHeader Header(std::int32_t target_position, std::int16_t sample_period = 300,
+                                    std::int16_t ramp_divisor = 1) {
+  protocol::CurveHeader header;
+  header.ramp_divisor = ramp_divisor;
+  header.kv_factor = 25;
+  header.max_speed = 3000;
+  header.target_speed = 1500;
+  header.lag_distance = 40;
+  header.sample_period = sample_period;
+  header.target_position = target_position;
+  return header;
+}
+
+// A frame whose samples are these positions (relative to the move's start), with its end sign.
+inline std::vector<std::uint8_t> Frame(const protocol::CurveHeader& header, const std::vector<std::int32_t>& positions) {
+  return protocol::EncodeCurveFrame(header, positions);
+}
+
+// A frame of n samples rising by `step` from 0.
+inline std::vector<std::uint8_t> RampFrame(std::size_t n, std::int32_t step = 10, std::int32_t target = 100000) {
+  std::vector<std::int32_t> positions(n);
+  for (std::size_t k = 0; k < n; ++k) positions[k] = static_cast<std::int32_t>(k) * step;
+  return Frame(Header(target), positions);
+}
+
+}  // namespace recorder::acquisition::testing
