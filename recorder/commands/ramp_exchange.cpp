@@ -81,7 +81,10 @@ bool CheckEnd(std::string_view record) {
 std::optional<protocol::RampRecord> ReadRecord(const CommandLink& link) {
   const auto address = static_cast<std::uint8_t>(link.address_char);
   serial::UartFlush();
-  if (!Exchange(address, address) || !Exchange(kReadLetter, kRampLetter)) return std::nullopt;
+  if (!Exchange(address, address) || !Exchange(kReadLetter, kRampLetter)) {
+    ShowLineTwoBox(link, link.texts.no_response);
+    return std::nullopt;
+  }
   serial::UartPutByte(kRampLetter);
   const ReceivedFrame frame = ReceiveFrame();
   if (frame.fault == ReadFault::TimeOut) {
