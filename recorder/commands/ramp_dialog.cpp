@@ -173,12 +173,12 @@ Outcome HandlePress(Dialog& dialog, RecorderRamp& ramp, const CommandLink& link,
   ShowButton(dialog, i, kButtonDown);
   int step = 1;
   std::optional<std::uint32_t> last_step;
-  for (Event event;;) {
+  // The read that follows the press acts even when it is the release: a quick click acts once.
+  for (Event event = press; event.code != textkit::EV_LEFT_UP && Inside(dialog.buttons[i], event.x, event.y);) {
     textkit::EventRead(event);
-    if (event.code == textkit::EV_LEFT_UP || !Inside(dialog.buttons[i], event.x, event.y)) break;
     const std::uint32_t now = TicksNow();
     if (last_step && TicksBetween(*last_step, now) < kHoldRepeatTicks) {
-      textkit::EventIdle();
+      if (event.code == textkit::EV_NONE) textkit::EventIdle();
       continue;
     }
     last_step = now;
