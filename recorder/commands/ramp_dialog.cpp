@@ -8,6 +8,7 @@
 
 #include "graphics/primitives.h"
 #include "protocol/ramp_math.h"
+#include "recorder/commands/dialog_buttons.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
 #include "textkit/input.h"
@@ -119,10 +120,6 @@ std::optional<std::size_t> StepKey(std::uint16_t key) {
 
 bool IsOkKey(std::uint16_t key) { return key == textkit::KEY_ENTER || key == 'O' || key == 'o'; }
 
-bool Inside(const Button& b, int x, int y) {
-  return ScaleX(b.x) < x && x < ScaleX(b.x + b.w) && ScaleY(b.y) < y && y < ScaleY(b.y + b.h);
-}
-
 // What a handling gives: the dialog's end (accepted or not), or an event still to be handled.
 struct Outcome {
   std::optional<bool> end;
@@ -167,14 +164,14 @@ std::uint32_t TicksBetween(std::uint32_t from, std::uint32_t to) {
 
 // A press on a button: it acts at once and again while it is held with the pointer on it.
 Outcome HandlePress(Dialog& dialog, RecorderRamp& ramp, const CommandLink& link, const Event& press) {
-  std::size_t i = 0;
-  while (i < kButtons && !Inside(dialog.buttons[i], press.x, press.y)) ++i;
-  if (i == kButtons) return {};
+  const std::optional<std::size_t> hit = ButtonAt(dialog.buttons, press.x, press.y);
+  if (!hit) return {};
+  const std::size_t i = *hit;
   ShowButton(dialog, i, kButtonDown);
   int step = 1;
   std::optional<std::uint32_t> last_step;
   // The read that follows the press acts even when it is the release: a quick click acts once.
-  for (Event event = press; event.code != textkit::EV_LEFT_UP && Inside(dialog.buttons[i], event.x, event.y);) {
+  for (Event event = press; event.code != textkit::EV_LEFT_UP && StrictlyInside(dialog.buttons[i], event.x, event.y);) {
     textkit::EventRead(event);
     const std::uint32_t now = TicksNow();
     if (last_step && TicksBetween(*last_step, now) < kHoldRepeatTicks) {
