@@ -9,15 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "platform/real_clock.h"
-#include "platform/real_serial_port.h"
-#include "serial/uart.h"
-#include "sim/child_simulator.h"
+#include "bench/simulator_link.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
 #include "tool/transfer/block_transfer_exchange.h"
@@ -30,29 +24,18 @@ constexpr int kPositions = 1439;
 constexpr double kSecondsPerEchoedCharacter = 2 * 11 / 9600.0;
 
 // The simulator in its own process, the driver on the other end of its pseudo-terminal.
-class SimulatorLink {
+class SimulatorLink : public bench::SimulatorLink {
  public:
-  explicit SimulatorLink(bool line_speed) {
-    sim::Options options;
-    options.line_speed = line_speed;
-    std::string error;
-    child_ = sim::ChildSimulator::Start(options, &error);
-    if (!child_) throw std::runtime_error("simulator: " + error);
-    port_ = std::make_unique<platform::TermiosSerialPort>(child_->device_path(), child_->device_path());
-    clock_.SetWatchedDescriptors([this](std::vector<int>& fds) {
-      if (port_->fd() >= 0) fds.push_back(port_->fd());
-    });
-    session_ = std::make_unique<serial::UartSession>(*port_, clock_, serial::kToolReceiveCapacity);
-    serial::UartOpen(1, 9600, 'e', 8, 1);
-    if (!port_->IsOpen()) throw std::runtime_error("cannot open " + child_->device_path());
-    serial::UartSetTimeout(static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths));
-  }
+  explicit SimulatorLink(bool line_speed)
+      : bench::SimulatorLink(Options(line_speed), serial::kToolReceiveCapacity,
+                             static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths)) {}
 
  private:
-  std::unique_ptr<sim::ChildSimulator> child_;
-  platform::RealClock clock_;
-  std::unique_ptr<platform::TermiosSerialPort> port_;
-  std::unique_ptr<serial::UartSession> session_;
+  static sim::Options Options(bool line_speed) {
+    sim::Options options;
+    options.line_speed = line_speed;
+    return options;
+  }
 };
 
 std::string TableRecordOf1439Positions() {

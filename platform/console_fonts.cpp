@@ -51,6 +51,8 @@ std::optional<std::vector<std::uint8_t>> ReadMaybeGzipped(const std::filesystem:
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
     if (bytes.size() > kMaxFontBytes) return std::nullopt;
   }
+  // A stream cut short reads as a plain end of file; only closing tells.
+  if (gzclose(file.release()) != Z_OK) return std::nullopt;
   return bytes;
 }
 

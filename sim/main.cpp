@@ -56,10 +56,17 @@ bool MakeLink(const std::string& path, const std::string& target, std::string* e
 // The raw frame of --curve-file, as it is to go on the line; false with *error when it cannot be
 // read or is empty.
 bool ReadCurveFile(const std::string& path, std::vector<std::uint8_t>* frame, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    *error = "the curve file " + path + " is no readable file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  frame->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.eof() || in.bad()) *error = "cannot read the curve file " + path;
-  else if (frame->empty()) *error = "the curve file " + path + " is empty";
+  if (in) frame->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in)
+    *error = "cannot read the curve file " + path;
+  else if (frame->empty())
+    *error = "the curve file " + path + " is empty";
   return error->empty();
 }
 

@@ -62,8 +62,8 @@ void ComputeSpeed(CurveRecord& record, int n) {
 
 void ComputeLag(CurveRecord& record, int n, LagFormula lag_formula) {
   for (int k = 0; k < n; ++k) {
-    const double reference =
-        lag_formula == LagFormula::CommandMinusPosition ? record.command_curve[At(k)] : record.target_position;
+    const double reference = lag_formula == LagFormula::CommandMinusPosition ? record.command_curve[At(k)]
+                                                                             : record.target_position;
     record.lag_curve[At(k)] = static_cast<float>(reference - record.position_curve[At(k)]);
   }
 }
@@ -127,7 +127,8 @@ float WithMargin(float maximum) {
 void CurveCompute(CurveRecord& record, LagFormula lag_formula, std::span<const std::uint8_t> frame) {
   const int n = record.sample_count;
   // A curve shorter than the last one leaves nothing of it behind.
-  for (CurveArray* curve : {&record.position_curve, &record.speed_curve, &record.lag_curve, &record.command_curve})
+  for (CurveArray* curve :
+       {&record.position_curve, &record.speed_curve, &record.lag_curve, &record.command_curve})
     curve->fill(0);
   const std::int16_t step = TakeHeader(record, frame);
   ComputeCommand(record, n, step);

@@ -30,8 +30,8 @@ std::string CurveCsv(const CurveRecord& record) {
     AppendNumber(csv, k);
     csv += ',';
     AppendSampleTime(csv, k, record.sample_period);
-    for (const float value : {record.position_curve[i], record.command_curve[i], record.speed_curve[i],
-                              record.lag_curve[i]}) {
+    for (const float value :
+         {record.position_curve[i], record.command_curve[i], record.speed_curve[i], record.lag_curve[i]}) {
       csv += ',';
       AppendNumber(csv, value);
     }

@@ -16,7 +16,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 std::string Reason() { return std::strerror(errno); }
 
 // Writes everything and closes; false with *why, the file then removed.
-bool Fill(File file, const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* why) {
+bool Fill(File file, const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+          std::string* why) {
   int error = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() ? 0 : errno;
   if (std::fclose(file.release()) != 0 && error == 0) error = errno;  // the last buffered bytes go out here
   if (error == 0) return true;
@@ -44,7 +45,8 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::pa
   return bytes;
 }
 
-NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why) {
+NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                           std::string* why) {
   File out(std::fopen(file.c_str(), "wbx"));  // x: never opens a file that is already there
   if (!out) {
     if (errno == EEXIST) return NewFileResult::NameTaken;

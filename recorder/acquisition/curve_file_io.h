@@ -18,7 +18,8 @@ enum class NewFileResult { Written, NameTaken, Failed };
 
 // Creates the file only when no file of that name exists; a file it could not write in full is
 // removed again. *why says what failed.
-NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why);
+NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                           std::string* why);
 
 // Writes the file, replacing one of that name; false with *why.
 bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why);

@@ -27,10 +27,11 @@ std::string CheckRequest(const CurveExport& request) {
   return {};
 }
 
-bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir, const std::filesystem::path& stem,
-                 std::string* error) {
+bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
+                 const std::filesystem::path& stem, std::string* error) {
   std::string why;
-  for (const auto& [extension, text] : {std::pair{".json", CurveJson(record, 1)}, std::pair{".csv", CurveCsv(record)}}) {
+  for (const auto& [extension, text] :
+       {std::pair{".json", CurveJson(record, 1)}, std::pair{".csv", CurveCsv(record)}}) {
     std::filesystem::path file = dir / stem;
     file += extension;
     if (!ReplaceFile(file, Bytes(text), &why)) {

@@ -48,7 +48,8 @@ class JsonObject {
 };
 
 std::span<const float> Cut(const CurveArray& curve, int count) {
-  return std::span(curve).first(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(curve.size()))));
+  return std::span(curve).first(
+      static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(curve.size()))));
 }
 
 }  // namespace

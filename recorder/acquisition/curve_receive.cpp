@@ -51,9 +51,11 @@ int CurveReceive(CurveRecord& record, const ReceiveSetup& setup) {
   if (!RequestFrame()) return Fail(setup, WrongSignBox(texts));
   const std::optional<std::size_t> end = ReadFrameFromLine(buffer);
   if (!end) return Fail(setup, TimeOutBox(texts));
-  // Taken before an empty frame's clear empties the buffer.
-  std::vector<std::uint8_t> frame;
-  if (setup.record_dir != nullptr) frame.assign(RawFrame(buffer, *end).begin(), RawFrame(buffer, *end).end());
+  // Copied before an empty frame's clear empties the buffer.
+  const std::span<const std::uint8_t> raw = RawFrame(buffer, *end);
+  const std::vector<std::uint8_t> frame = setup.record_dir != nullptr
+                                              ? std::vector<std::uint8_t>(raw.begin(), raw.end())
+                                              : std::vector<std::uint8_t>{};
   TakeFrame(record, *end, setup.profile.lag_formula,
             [&] { setup.feedback.ShowComputingLines(texts.computing_1, texts.computing_2); });
   setup.feedback.CloseProgressWindow();

@@ -1,7 +1,6 @@
 #include "recorder/acquisition/curve_recording.h"
 
 #include <array>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -15,10 +14,13 @@ namespace {
 constexpr int kMaxCurvesPerSecond = 100;
 
 std::string TimeStem(int curve_index, const std::tm& t) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "K%d-%04d%02d%02d-%02d%02d%02d", curve_index + 1, t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  return text.data();
+  std::array<char, 32> stamp{};
+  std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &t);
+  std::string stem(1, 'K');
+  stem += std::to_string(curve_index + 1);
+  stem += '-';
+  stem += stamp.data();
+  return stem;
 }
 
 struct KeptFile {
@@ -27,8 +29,8 @@ struct KeptFile {
 };
 
 // All files under one name, or none: one that is taken or fails takes the others back.
-NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem, std::span<const KeptFile> files,
-                       std::string* why) {
+NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem,
+                       std::span<const KeptFile> files, std::string* why) {
   std::vector<std::filesystem::path> written;
   for (const KeptFile& file : files) {
     const std::filesystem::path path = dir / (stem + file.extension);
@@ -47,9 +49,7 @@ NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem
 
 std::tm LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+  return *std::localtime(&now);  // the program has one thread
 }
 
 bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* error) {
@@ -60,7 +60,8 @@ bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* erro
   return false;
 }
 
-CurveRecordDir::KeepResult CurveRecordDir::Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const {
+CurveRecordDir::KeepResult CurveRecordDir::Keep(const CurveRecord& record,
+                                                std::span<const std::uint8_t> frame) const {
   const std::string json = CurveJson(record, 1);
   const std::string csv = CurveCsv(record);
   const std::array<KeptFile, 3> files{{{".frame", frame}, {".json", Bytes(json)}, {".csv", Bytes(csv)}}};

@@ -5,7 +5,8 @@
 
 namespace recorder::acquisition {
 
-std::optional<std::size_t> ReadFrame(ReceiveBuffer& buffer, const FrameByteSource& next, const HeaderEcho& echo) {
+std::optional<std::size_t> ReadFrame(ReceiveBuffer& buffer, const FrameByteSource& next,
+                                     const HeaderEcho& echo) {
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const std::uint16_t value = next();
     if (value == serial::UART_TIMEOUT) return std::nullopt;

@@ -21,7 +21,8 @@ using HeaderEcho = std::function<void(std::uint8_t)>;
 // Stores byte after byte at positions 0, 1, … of the cleared buffer, echoing the header bytes,
 // until the end sign is stored or the buffer is full. The end's position (the end sign's, or the
 // buffer's size), or nothing when a byte did not come.
-std::optional<std::size_t> ReadFrame(ReceiveBuffer& buffer, const FrameByteSource& next, const HeaderEcho& echo);
+std::optional<std::size_t> ReadFrame(ReceiveBuffer& buffer, const FrameByteSource& next,
+                                     const HeaderEcho& echo);
 
 // The frame as it came: through the end sign, or the whole full buffer.
 std::span<const std::uint8_t> RawFrame(const ReceiveBuffer& buffer, std::size_t end);

@@ -12,7 +12,8 @@ namespace {
 constexpr int kMaxWrongReplies = 4;
 
 // The handshake, the letter, and its answer.
-int LetterExchange(char address_char, std::uint8_t letter, const ReceiveTexts& texts, FailureReporter& reporter) {
+int LetterExchange(char address_char, std::uint8_t letter, const ReceiveTexts& texts,
+                   FailureReporter& reporter) {
   if (!AddressHandshake(address_char, ReceiveHandshakeBoxes(texts), reporter)) return 0;
   serial::UartPutByte(letter);
   if (serial::UartGetByte() == letter) return 1;
@@ -26,7 +27,9 @@ HandshakeBoxes ReceiveHandshakeBoxes(const ReceiveTexts& texts) {
   return {TimeOutBox(texts), {{texts.error_title, texts.no_response, {}}, texts.ok}};
 }
 
-FailureBox TimeOutBox(const ReceiveTexts& texts) { return {{texts.error_title, texts.time_out, {}}, texts.ok}; }
+FailureBox TimeOutBox(const ReceiveTexts& texts) {
+  return {{texts.error_title, texts.time_out, {}}, texts.ok};
+}
 
 FailureBox WrongSignBox(const ReceiveTexts& texts) {
   return {{texts.error_title, texts.wrong_sign, texts.or_time_out}, texts.ok};

@@ -110,7 +110,8 @@ int CheckInput(int intervals, std::span<const double> x, std::span<const double>
 }  // namespace
 
 int SmoothingSpline(int intervals, std::span<const double> x, std::span<const double> y,
-                    std::span<const double> w, double slope_left, double slope_right, SplineCoefficients& out) {
+                    std::span<const double> w, double slope_left, double slope_right,
+                    SplineCoefficients& out) {
   if (const int check = CheckInput(intervals, x, w); check != SPLINE_OK) return check;
   const Knots knots(intervals, x);
   PentaSystem system = BuildSystem(knots, y, w, slope_left, slope_right);
@@ -133,7 +134,8 @@ int PentaSolve(PentaSystem& system) {
     if (i >= 1) lower_1[i] = sub_1 / pivot[i - 1];
     const double p = system.diagonal[i] - lower_1[i] * sub_1 - lower_2[i] * sub_2;
     const double row = std::abs(sub_2) + std::abs(sub_1) + std::abs(p) +
-                       (i + 1 < n ? std::abs(system.upper_1[i]) : 0) + (i + 2 < n ? std::abs(system.upper_2[i]) : 0);
+                       (i + 1 < n ? std::abs(system.upper_1[i]) : 0) +
+                       (i + 2 < n ? std::abs(system.upper_2[i]) : 0);
     if (row == 0) return PENTA_SINGULAR;
     if (p < 0) return PENTA_NOT_POSITIVE_DEFINITE;
     if (std::abs(p) / row <= kPivotThreshold) return PENTA_SINGULAR;
@@ -152,8 +154,8 @@ int PentaSolve(PentaSystem& system) {
   return PENTA_OK;
 }
 
-double SplineEvaluate(int intervals, double t, const SplineCoefficients& coefficients, std::span<const double> x,
-                      double* slope) {
+double SplineEvaluate(int intervals, double t, const SplineCoefficients& coefficients,
+                      std::span<const double> x, double* slope) {
   int lo = 0, hi = intervals;
   for (int mid = (lo + hi) / 2; mid != lo; mid = (lo + hi) / 2) {
     if (t >= x[Knots::Index(mid)])

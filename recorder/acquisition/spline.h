@@ -25,7 +25,8 @@ inline constexpr int SPLINE_WEIGHT_NOT_POSITIVE = 5;
 // SPLINE_OK with the coefficients filled, or the first failed check: fewer than 5 intervals,
 // knots not strictly increasing, a weight not positive; SPLINE_UNSOLVABLE when the system is.
 int SmoothingSpline(int intervals, std::span<const double> x, std::span<const double> y,
-                    std::span<const double> w, double slope_left, double slope_right, SplineCoefficients& out);
+                    std::span<const double> w, double slope_left, double slope_right,
+                    SplineCoefficients& out);
 
 // Results of PentaSolve.
 inline constexpr int PENTA_OK = 0;
@@ -46,7 +47,7 @@ int PentaSolve(PentaSystem& system);
 
 // The spline's value at t and, through *slope, its first derivative. The interval is found by
 // bisection over the knots; t beyond the last knot uses the last interval's polynomial.
-double SplineEvaluate(int intervals, double t, const SplineCoefficients& coefficients, std::span<const double> x,
-                      double* slope);
+double SplineEvaluate(int intervals, double t, const SplineCoefficients& coefficients,
+                      std::span<const double> x, double* slope);
 
 }  // namespace recorder::acquisition

@@ -2,6 +2,7 @@
 // The recorder's graphics layer: the best graphics mode the display offers, its raster font, and a
 // device-independent drawing space of 640 x 350 units scaled to the mode's pixels. One session
 // holds the layer's state for one run (or one test); the operations work on the active session.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -52,6 +53,9 @@ struct GraphicsState {
   std::optional<graphics::PsfFont> font;
   int advance = 8;                           // pixels per character: 8 virtual units
   std::optional<graphics::Image> saved_area;  // SaveArea's one buffer
+  // The most memory one kept image may take, as the PC's free memory bounded it; tests lower it to
+  // see the program end when memory runs out.
+  std::size_t image_memory_limit = SIZE_MAX;
 };
 
 class GraphicsSession {

@@ -1,5 +1,6 @@
 // Pop-up areas: the screen behind a pop-up is kept and put back.
 #include <new>
+#include <string>
 #include <string_view>
 
 #include "graphics/primitives.h"
@@ -27,8 +28,10 @@ constexpr std::string_view kNoMemory = "KEIN SPEICHER MEHR VORHANDEN !!!";
 }  // namespace
 
 graphics::Image KeepScreenUnder(int x0, int y0, int x1, int y1) {
+  const graphics::Rect rect = PixelRect(x0, y0, x1, y1);
+  if (graphics::ImageSize(rect) > Graphics().image_memory_limit) NoMemoryExit();
   try {
-    return graphics::GetImage(Screen(), PixelRect(x0, y0, x1, y1));
+    return graphics::GetImage(Screen(), rect);
   } catch (const std::bad_alloc&) {
     NoMemoryExit();
   }

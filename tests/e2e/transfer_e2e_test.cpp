@@ -1,24 +1,19 @@
 // Block transfers as a technician makes them: in the ramp editor against the built-in simulator, and
 // from the command line against a separately started qtsim.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "platform/cp437.h"
+#include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace {
 
 using e2e::RunAndRead;
 using e2e::ScratchDir;
+using e2e::SeparateSimulator;
 using e2e::TmuxSession;
 
 // The editor's key loop discards keys typed ahead, as the controller's own tools always did: each
@@ -52,35 +47,6 @@ TEST(RampEditorInTerminal, SentValuesComeBackFromTheControllerAfterAnEdit) {
   ASSERT_TRUE(session.WaitFor("Ident-No.: SIM4.0", &screen)) << screen;
   EXPECT_NE(screen.find("[ 750]  rpm"), std::string::npos) << screen;
 }
-
-// qtsim on a link in a scratch directory; it ends by itself once the program has hung up.
-class SeparateSimulator {
- public:
-  SeparateSimulator(const std::filesystem::path& link, std::vector<std::string> options) {
-    options.insert(options.begin(), {QTSIM_PATH, "--link=" + link.string()});
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (auto& option : options) argv.push_back(option.data());
-      argv.push_back(nullptr);
-      execv(QTSIM_PATH, argv.data());
-      _exit(127);
-    }
-    for (int i = 0; i < 200 && !std::filesystem::is_symlink(link); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ~SeparateSimulator() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  SeparateSimulator(const SeparateSimulator&) = delete;
-  SeparateSimulator& operator=(const SeparateSimulator&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
 
 std::string FileText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sstream>
 
 #include "platform/fake_clock.h"
 #include "platform/loopback_serial_port.h"
 #include "platform/tracing_serial_port.h"
+#include "tests/queued_peer.h"
 
 namespace platform {
 namespace {
@@ -32,22 +32,11 @@ TEST(TraceLogTest, OpenNamesTheFileItCannotWrite) {
 }
 
 // Answers every byte with its successor.
-class NextBytePeer final : public SerialPeer {
+class NextBytePeer final : public testing_support::QueuedPeer {
  public:
   void Receive(std::uint8_t byte, std::uint64_t) override {
     pending_.push_back(static_cast<std::uint8_t>(byte + 1));
   }
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t count = 0;
-    for (; count < into.size() && !pending_.empty(); ++count) {
-      into[count] = pending_.front();
-      pending_.pop_front();
-    }
-    return count;
-  }
-
- private:
-  std::deque<std::uint8_t> pending_;
 };
 
 TEST(TracingSerialPortTest, LogsWhatThePortReallyMoved) {

@@ -9,17 +9,16 @@
 // byte) is answered with the next byte of `reply`: version, record, check byte, EOT. A reply that
 // runs out leaves the line silent.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/loopback_serial_port.h"
 #include "protocol/bcc.h"
+#include "tests/queued_peer.h"
 
 namespace tool::testing {
 
@@ -34,7 +33,7 @@ inline std::string ControllerReply(std::string_view version, std::string_view re
   return reply;
 }
 
-class ScriptedController final : public platform::SerialPeer {
+class ScriptedController final : public testing_support::QueuedPeer {
  public:
   // An echoing controller for sends.
   ScriptedController() = default;
@@ -63,14 +62,6 @@ class ScriptedController final : public platform::SerialPeer {
     }
   }
 
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
-  }
 
   // Everything the PC sent, in order.
   const std::vector<std::uint8_t>& received() const { return received_; }
@@ -83,7 +74,6 @@ class ScriptedController final : public platform::SerialPeer {
   std::map<std::size_t, std::optional<std::uint8_t>> overrides_;
   std::vector<std::uint8_t> received_;
   std::function<void(std::size_t)> on_byte_;
-  std::deque<std::uint8_t> pending_;
 };
 
 }  // namespace tool::testing

@@ -3,6 +3,7 @@
 // feedback that records what the receive shows, the two builds' data, and curve frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,15 +78,27 @@ inline protocol::CurveHeader Header(std::int32_t target_position, std::int16_t s
 }
 
 // A frame whose samples are these positions (relative to the move's start), with its end sign.
-inline std::vector<std::uint8_t> Frame(const protocol::CurveHeader& header, const std::vector<std::int32_t>& positions) {
+inline std::vector<std::uint8_t> Frame(const protocol::CurveHeader& header,
+                                       const std::vector<std::int32_t>& positions) {
   return protocol::EncodeCurveFrame(header, positions);
 }
 
 // A frame of n samples rising by `step` from 0.
-inline std::vector<std::uint8_t> RampFrame(std::size_t n, std::int32_t step = 10, std::int32_t target = 100000) {
+inline std::vector<std::uint8_t> RampFrame(std::size_t n, std::int32_t step = 10,
+                                           std::int32_t target = 100000) {
   std::vector<std::int32_t> positions(n);
   for (std::size_t k = 0; k < n; ++k) positions[k] = static_cast<std::int32_t>(k) * step;
   return Frame(Header(target), positions);
+}
+
+// A move along an S-curve to `distance`, steepest halfway, with one more sample than it uses.
+inline std::vector<std::uint8_t> SCurveFrame(int samples, std::int32_t distance, std::int16_t sample_period,
+                                             std::int16_t ramp_divisor = 1) {
+  std::vector<std::int32_t> positions;
+  for (int k = 0; k <= samples; ++k)
+    positions.push_back(static_cast<std::int32_t>(
+        std::lround(distance / (1 + std::exp(-(k - samples / 2) / (samples / 10.0))))));
+  return Frame(Header(distance, sample_period, ramp_divisor), positions);
 }
 
 }  // namespace recorder::acquisition::testing

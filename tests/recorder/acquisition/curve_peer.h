@@ -5,28 +5,28 @@
 // the rest in one burst. A frame that runs out leaves the line silent.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
-#include <span>
 #include <vector>
 
-#include "platform/serial_peer.h"
 #include "protocol/control.h"
 #include "protocol/curve_frame.h"
+#include "tests/queued_peer.h"
 
 namespace recorder::acquisition::testing {
 
-class CurvePeer final : public platform::SerialPeer {
+class CurvePeer final : public testing_support::QueuedPeer {
  public:
-  CurvePeer(char address, std::vector<std::uint8_t> frame) : address_(static_cast<std::uint8_t>(address)), frame_(std::move(frame)) {}
+  CurvePeer(char address, std::vector<std::uint8_t> frame)
+      : address_(static_cast<std::uint8_t>(address)), frame_(std::move(frame)) {}
 
   std::vector<std::uint8_t> before_echo;  // sent before the address echo
   bool echoes_address = true;
   // The answer to a letter after the address; a letter not listed gets none.
-  std::map<std::uint8_t, std::uint8_t> answers{{protocol::LETTER_CURVE_REQUEST, protocol::LETTER_CURVE_ANSWER},
-                                               {protocol::LETTER_LINK_START, protocol::LETTER_LINK_START},
-                                               {protocol::LETTER_LINK_END, protocol::LETTER_LINK_END}};
+  std::map<std::uint8_t, std::uint8_t> answers{
+      {protocol::LETTER_CURVE_REQUEST, protocol::LETTER_CURVE_ANSWER},
+      {protocol::LETTER_LINK_START, protocol::LETTER_LINK_START},
+      {protocol::LETTER_LINK_END, protocol::LETTER_LINK_END}};
 
   void Receive(std::uint8_t byte, std::uint64_t) override {
     received_.push_back(byte);
@@ -48,22 +48,14 @@ class CurvePeer final : public platform::SerialPeer {
         return;
       case State::Header:
         echoes_.push_back(byte);
-        if (echoes_.size() < std::min(frame_.size(), protocol::CURVE_HEADER_SIZE)) return Send({frame_[echoes_.size()]});
+        if (echoes_.size() < std::min(frame_.size(), protocol::CURVE_HEADER_SIZE))
+          return Send({frame_[echoes_.size()]});
         // The last header byte is back: the samples follow in one burst.
         if (frame_.size() > protocol::CURVE_HEADER_SIZE)
           pending_.insert(pending_.end(), frame_.begin() + protocol::CURVE_HEADER_SIZE, frame_.end());
         state_ = State::Idle;
         return;
     }
-  }
-
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
   }
 
   // Bytes on the line before the PC's next exchange, as if left from an earlier one.
@@ -77,14 +69,15 @@ class CurvePeer final : public platform::SerialPeer {
  private:
   enum class State { Idle, Letter, FrameStart, Header };
 
-  void Send(const std::vector<std::uint8_t>& bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
+  void Send(const std::vector<std::uint8_t>& bytes) {
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  }
 
   std::uint8_t address_;
   std::vector<std::uint8_t> frame_;
   State state_ = State::Idle;
   std::vector<std::uint8_t> received_;
   std::vector<std::uint8_t> echoes_;
-  std::deque<std::uint8_t> pending_;
 };
 
 }  // namespace recorder::acquisition::testing

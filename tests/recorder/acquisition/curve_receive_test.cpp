@@ -1,5 +1,7 @@
 // The curve receive over the line against a scripted controller: the exchange byte by byte, the
 // frame's edge cases, and every failure with its box.
+#include "recorder/acquisition/curve_receive.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "acquisition_fixture.h"
 #include "curve_peer.h"
-#include "recorder/acquisition/curve_receive.h"
 #include "recorder/acquisition/curve_record.h"
 #include "recorder/acquisition/link.h"
 
@@ -177,7 +178,8 @@ TEST_F(CurveReceiveTest, TheEndSignAnywhereEndsTheFrameAndGivesTheSampleCount) {
     CurvePeer peer('c', c.frame);
     ASSERT_EQ(Receive(peer), 1);
     EXPECT_EQ(record->sample_count, c.sample_count);
-    EXPECT_EQ(peer.echoes().size(), std::min<std::size_t>(c.end + 1, 30)) << "header bytes up to the end sign";
+    EXPECT_EQ(peer.echoes().size(), std::min<std::size_t>(c.end + 1, 30))
+        << "header bytes up to the end sign";
     // Inside the header the controller sends its next byte in answer to each echo: one is left.
     const std::size_t left = c.end < protocol::CURVE_HEADER_SIZE ? 1 : c.frame.size() - c.end - 1;
     EXPECT_EQ(serial::UartRxCount() + peer.pending(), left) << "nothing after the end sign is read";
@@ -245,8 +247,8 @@ TEST_F(CurveReceiveTest, AnEmptyFrameLeavesNothingOfTheCurveBefore) {
 TEST_F(CurveReceiveTest, TheEnglishTablesGiveTheEnglishWindowAndBoxes) {
   CurvePeer good('c', RampFrame(10));
   ASSERT_EQ(Receive(good, kQtam, ReceiveTextsFor('e')), 1);
-  EXPECT_EQ(feedback.calls,
-            (Calls{"open|Receiving Data !  | Please wait...   ", "computing|Calculate Curves!|  Please wait... ", "close"}));
+  EXPECT_EQ(feedback.calls, (Calls{"open|Receiving Data !  | Please wait...   ",
+                                   "computing|Calculate Curves!|  Please wait... ", "close"}));
   CurvePeer wrong('c', RampFrame(10));
   wrong.answers.erase(protocol::LETTER_CURVE_REQUEST);
   ASSERT_EQ(Receive(wrong, kQtam, ReceiveTextsFor('e')), 0);

@@ -1,0 +1,54 @@
+#include "recorder/command_line.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace recorder {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{{
+    {"vga", ForcedMode::Vga}, {"ega", ForcedMode::Ega}, {"cga", ForcedMode::Cga}, {"hercules", ForcedMode::Hercules}}};
+
+bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
+  const auto value = platform::LongOptionValue(arg, "--mode");
+  if (!value) return false;
+  for (const auto& [name, mode] : kModeNames) {
+    if (*value == name) {
+      options.mode = mode;
+      return true;
+    }
+  }
+  return false;  // refused as an unknown option
+}
+
+void ApplyArgument(const std::string& arg, RecorderSettings& settings) {
+  if (arg == "1") settings.port = 1;
+  if (arg == "2") settings.port = 2;
+  if (arg == "e" || arg == "E") settings.language = 'e';
+  if (arg == "d" || arg == "D") settings.language = 'd';
+  if (arg == "b" || arg == "B") settings.black_and_white = true;
+}
+
+constexpr std::size_t kArgumentsLookedAt = 3;
+
+}  // namespace
+
+RecorderOptions TakeRecorderOptions(std::vector<std::string>& args) {
+  RecorderOptions options;
+  static_cast<platform::CommonOptions&>(options) =
+      platform::TakeCommonOptions(args, [&](const std::string& arg) { return TakeModeOption(arg, options); });
+  return options;
+}
+
+StartWay ApplyRecorderArguments(const std::vector<std::string>& args, RecorderSettings& settings) {
+  if (args.empty()) return StartWay::PortQuestion;
+  if (args.front().find_first_of("?h") != std::string::npos) return StartWay::Usage;
+  const std::size_t looked_at = std::min(args.size(), kArgumentsLookedAt);
+  for (std::size_t i = 0; i < looked_at; ++i) ApplyArgument(args[i], settings);
+  return StartWay::Arguments;
+}
+
+}  // namespace recorder

@@ -1,0 +1,56 @@
+#include "recorder/display/compare_view.h"
+
+#include "graphics/primitives.h"
+#include "recorder/display/button_hit.h"
+#include "recorder/display/graphics_layer.h"
+#include "textkit/input.h"
+
+namespace recorder {
+
+namespace {
+
+constexpr int kCompareWidth = 310;
+constexpr int kK1X = 5, kK2X = 325;
+constexpr int kBarTop = 320;  // the kept bar area reaches from here to the screen's bottom
+
+}  // namespace
+
+void ClearPlotRegion() {
+  graphics::FillRect(Screen(), PixelRect(2, 20, 639, 320), TwoColourLook() ? kBlack : kLightGrey);
+}
+
+void CompareView::Show(const CurveRecord& k1, const CurveRecord& k2, const PlotStyle& style) {
+  if (!EnsureGraphics()) return;
+  textkit::MouseHide();
+  ClearPlotRegion();
+  Bar();
+  PlotColumn(kK1X, kCompareWidth, k1, style);
+  PlotColumn(kK2X, kCompareWidth, k2, style);
+  textkit::MouseShow();
+  WaitForReturn();
+  textkit::MouseHide();
+  back_to_main_();
+  textkit::MouseShow();
+}
+
+void CompareView::Bar() {
+  if (bar_) {
+    PutScreenBack(*bar_, 0, kBarTop);
+    return;
+  }
+  GBox(false, kRed, kWhite, 0, 322, 639, 27);
+  GButton(return_key_);
+  bar_ = KeepScreenUnder(0, kBarTop, kVirtualWidth - 1, kVirtualHeight - 1);
+}
+
+void CompareView::WaitForReturn() const {
+  for (;;) {
+    textkit::Event event;
+    textkit::EventWait(event);
+    if (event.code == textkit::EV_LEFT_DOWN && ButtonHit(return_key_, event.x, event.y)) return;
+    if (event.code == textkit::EV_KEY && (event.key == textkit::KEY_ESC || HotkeyMatches(return_key_, event.key)))
+      return;
+  }
+}
+
+}  // namespace recorder

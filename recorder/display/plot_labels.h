@@ -1,0 +1,18 @@
+#pragma once
+// The texts a plot writes beside its curve: whole-number value labels and time labels.
+#include <string>
+
+namespace recorder {
+
+// A value as a whole number, truncated toward zero ("-12" for -12.7); 0 for a value that is not finite.
+std::string WholeNumberLabel(double value);
+
+// A time in milliseconds with four significant digits in fixed notation and "ms": "8329ms",
+// "101000ms", "12.35ms", never an exponent.
+std::string TimeLabel(double milliseconds);
+
+// The time that `samples` samples of the record's sample period span, in milliseconds: one
+// sample lasts sample_period x 1.09 microseconds.
+double SampleTimeMs(double samples, int sample_period);
+
+}  // namespace recorder

@@ -1,0 +1,94 @@
+#include "recorder/main_loop.h"
+
+#include <new>
+#include <string>
+
+#include "platform/cp437.h"
+#include "recorder/display/graphics_layer.h"
+#include "recorder/main_loop_actions.h"
+#include "recorder/main_loop_screen.h"
+#include "textkit/input.h"
+
+namespace recorder {
+
+namespace {
+
+// The room a second curve needs beside the first, asked for before K2 is made.
+constexpr std::size_t kSecondCurveProbe = 30000;
+
+// A cleared record of curve index 0 or 1, or none when memory is missing.
+std::unique_ptr<CurveRecord> AllocateCurve(const LoopState& s, int index) {
+  if (!s.setup.memory_available(sizeof(CurveRecord))) return nullptr;
+  try {
+    return acquisition::MakeCurveRecord(index);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// The program ends with status 0: the message goes to the terminal once the graphics are gone,
+// where it can be read.
+int EndForLackOfMemory() {
+  Graphics().display.RestoreTextMode();
+  Graphics().out(platform::Cp437ToUtf8((*RecorderText().main)[MAIN_OUT_OF_MEMORY]) + "\n");
+  return 1;
+}
+
+// Without room for a second curve the program goes on with K1 alone: the keys that need K2 are off.
+void OneCurveOnly(LoopState& s) {
+  const MainTexts& text = *RecorderText().main;
+  MessageBox(250, 130, kRed, 1, text[MAIN_NO_MEMORY_1], text[MAIN_NO_MEMORY_2], text[MAIN_NO_MEMORY_3],
+             text[MAIN_NO_MEMORY_BUTTON], "", "");
+  for (const int key : {KEY_RECEIVE_K2, KEY_SHOW_K2, KEY_COMPARE}) s.Key(key).inactive = 1;
+}
+
+// K1, and K2 when there is room for it; false when even K1 cannot be had.
+bool AllocateCurves(LoopState& s) {
+  s.curves[K1].record = AllocateCurve(s, K1);
+  if (!s.curves[K1].record) return false;
+  if (!s.setup.memory_available(kSecondCurveProbe)) {
+    OneCurveOnly(s);
+    return true;
+  }
+  s.curves[K2].record = AllocateCurve(s, K2);
+  return s.curves[K2].record != nullptr;
+}
+
+bool Selectable(const LoopState& s, int key) {
+  return key >= 0 && key <= kLastMainKey && s.keys[static_cast<std::size_t>(key)].inactive == 0;
+}
+
+}  // namespace
+
+LoopState::LoopState(const MainLoopSetup& loop_setup)
+    : setup(loop_setup),
+      profile(loop_setup.profile),
+      plot_style(PlotStyleFor(loop_setup.profile.has_ramp_keys, *RecorderText().axis_titles)),
+      keys(StartSoftKeys(*RecorderText().soft_keys, loop_setup.language, loop_setup.profile.has_ramp_keys)),
+      compare(keys[KEY_RETURN], [this] { RestoreMainScreen(*this); }) {}
+
+const LoopCurve* LoopState::Shown() const {
+  for (const LoopCurve& curve : curves)
+    if (curve.shown) return &curve;
+  return nullptr;
+}
+
+int MainLoop(const MainLoopSetup& setup) {
+  if (GraphicsInit() == kClassNone) return 0;
+  textkit::MouseReset();
+  textkit::MouseSaveState();
+  LoopState state(setup);
+  if (!AllocateCurves(state)) return EndForLackOfMemory();
+  if (!DrawMainScreen(state)) return EndForLackOfMemory();
+  textkit::MouseTextCoordinates(0);
+  SetHandCursor();
+  textkit::MouseShow();
+  GreetController(state);
+
+  for (;;) {
+    const int key = ButtonFromEvent(state.keys);
+    if (Selectable(state, key) && DispatchSoftKey(state, key)) return 1;
+  }
+}
+
+}  // namespace recorder

@@ -1,0 +1,33 @@
+#pragma once
+// The recorder's whole interactive life in graphics mode: graphics and the mouse, the two curve
+// records, the start screen, the greeting of the controller, then every click or key turned into
+// one soft-key action until the user confirms the end.
+#include <cstddef>
+#include <functional>
+
+#include "recorder/profile.h"
+
+namespace recorder {
+
+namespace acquisition {
+class CurveRecordDir;
+}
+
+struct MainLoopSetup {
+  const RecorderProfile& profile;
+  char language = 'd';
+  // Where every received curve is also kept (--record-dir); none without it.
+  const acquisition::CurveRecordDir* record_dir = nullptr;
+  // Whether this many more bytes of memory can be had: asked before the curve records and the
+  // kept screen regions are made and for the room a second curve needs. On this system memory
+  // does not run out that way; tests let it fail to show the one-curve start and the end for lack
+  // of memory.
+  std::function<bool(std::size_t bytes)> memory_available = [](std::size_t) { return true; };
+};
+
+// 0 when graphics could not start; 1 when the program ends: the user confirmed the end (the
+// controller was told, the text mode is back) or memory for the start was missing (the message
+// stands on the terminal after the graphics ended).
+int MainLoop(const MainLoopSetup& setup);
+
+}  // namespace recorder

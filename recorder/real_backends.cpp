@@ -1,0 +1,61 @@
+#include "recorder/real_backends.h"
+
+#include <unistd.h>
+
+#include "platform/plain_terminal.h"
+
+namespace recorder {
+
+RealBackends::RealBackends(const RecorderProfile& profile) : profile_(profile) {
+  clock_.SetWatchedDescriptors([this](std::vector<int>& fds) { WatchDescriptors(fds); });
+}
+
+RealBackends::~RealBackends() { Shutdown(); }
+
+platform::SerialPort* RealBackends::SerialPort(const platform::CommonOptions& options, std::string& error) {
+  return port_.Make(options, profile_.address_char, clock_, error);
+}
+
+bool RealBackends::InputIsTerminal() { return platform::IsInteractiveTerminal(STDIN_FILENO); }
+
+platform::Terminal& RealBackends::StartTerminal() {
+  if (!terminal_) {
+    terminal_ = std::make_unique<platform::NcursesTerminal>();
+    clock_.SetBeforeWait([this] { terminal_->Present(); });
+  }
+  return *terminal_;
+}
+
+void RealBackends::StopTerminal() {
+  clock_.SetBeforeWait({});
+  terminal_.reset();
+}
+
+platform::SdlWindow& RealBackends::Window() {
+  if (!window_) {
+    window_ = std::make_unique<platform::SdlWindow>(std::string(profile_.program_name));
+    clock_.SetPump([this] { return window_->Pump(); }, platform::SdlWindow::kPumpSliceUs);
+  }
+  return *window_;
+}
+
+std::string RealBackends::DisplayProblem() {
+  if (!window_ || window_->error().empty()) return {};
+  return "cannot open the graphics window: " + window_->error();
+}
+
+void RealBackends::WaitForKey() { platform::WaitForKeyOnTerminal(STDIN_FILENO); }
+
+void RealBackends::Shutdown() {
+  StopTerminal();
+  clock_.SetPump({}, 0);
+  window_.reset();
+  port_.Close();
+}
+
+void RealBackends::WatchDescriptors(std::vector<int>& fds) {
+  if (terminal_) fds.push_back(terminal_->InputDescriptor());
+  if (port_.fd() >= 0) fds.push_back(port_.fd());
+}
+
+}  // namespace recorder

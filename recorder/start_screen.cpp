@@ -1,0 +1,68 @@
+#include "recorder/start_screen.h"
+
+#include "graphics/primitives.h"
+#include "recorder/display/graphics_layer.h"
+#include "recorder/display/widgets.h"
+#include "recorder/soft_keys.h"
+#include "recorder/texts.h"
+
+namespace recorder {
+
+namespace {
+
+void Background() {
+  graphics::FillRect(Screen(), PixelRect(0, 0, kVirtualWidth - 1, kVirtualHeight - 1),
+                     TwoColourLook() ? kBlack : kLightGrey);
+}
+
+void Bars(const RecorderProfile& profile) {
+  GBox(false, kRed, kWhite, 0, 0, 639, 17);
+  GBox(false, kRed, kWhite, 0, 322, 639, 27);
+  GText(false, kLightGrey, 4, 2, profile.banner);
+}
+
+// A panel of the right-hand side with its inverse title strip.
+void TitledPanel(int y, int h, int title_x, MainText title) {
+  GBox(false, kLightGrey, kWhite, 438, y, 189, h);
+  GBox(true, kRed, kWhite, 438, y, 189, 14);
+  GText(true, kLightGrey, title_x, y + 1, (*RecorderText().main)[title]);
+}
+
+void Legend(const RecorderProfile& profile) {
+  GBox(false, kRed, kYellow, 438, 203, 189, 105);
+  if (!profile.has_ramp_keys) return;
+  for (int x : {528, 578}) graphics::DrawLine(Screen(), ScaleX(x), ScaleY(203), ScaleX(x), ScaleY(308), kLightGrey);
+  graphics::DrawLine(Screen(), ScaleX(438), ScaleY(223), ScaleX(627), ScaleY(223), kLightGrey);
+  const auto& main = *RecorderText().main;
+  GText(false, kLightGrey, 439, 208, main[MAIN_LEGEND_HEAD]);
+  int y = 228;
+  for (MainText row : {MAIN_LEGEND_MAX_SPEED, MAIN_LEGEND_TARGET_SPEED, MAIN_LEGEND_LAG, MAIN_LEGEND_KV}) {
+    GText(false, kLightGrey, 439, y, main[row]);
+    y += 20;
+  }
+}
+
+void RightHandPanel(const RecorderProfile& profile) {
+  GPanel(false, kDarkGrey, kWhite, kBlack, 435, 20, 195, 290, 6);
+  TitledPanel(23, 40, 500, MAIN_RECEIVE_TITLE);
+  TitledPanel(66, 65, 500, MAIN_SHOW_TITLE);
+  TitledPanel(134, 65, 490, MAIN_ZOOM_TITLE);
+  Legend(profile);
+}
+
+void SoftKeys(const RecorderProfile& profile) {
+  const SoftKeyTable& keys = *RecorderText().soft_keys;
+  for (int i = kFirstBarKey; i <= kLastMainKey; ++i)
+    if (KeyExists(i, profile.has_ramp_keys)) GButton(keys[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+void DrawStartScreen(const RecorderProfile& profile) {
+  Background();
+  Bars(profile);
+  RightHandPanel(profile);
+  SoftKeys(profile);
+}
+
+}  // namespace recorder

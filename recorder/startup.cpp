@@ -1,0 +1,123 @@
+#include "recorder/startup.h"
+
+#include <ostream>
+#include <string_view>
+
+#include "recorder/command_line.h"
+#include "recorder/display/graphics_layer.h"
+#include "recorder/forced_mode.h"
+#include "recorder/port_question.h"
+#include "recorder/main_loop.h"
+#include "recorder/texts.h"
+#include "recorder/usage.h"
+#include "serial/uart.h"
+#include "textkit/kit.h"
+
+namespace recorder {
+
+namespace {
+
+constexpr int kBadOption = 2;
+constexpr int kFailed = 1;
+constexpr std::uint16_t kRecorderTimeoutTenths = 40;  // every byte sent or received waits 4.0 s at most
+
+// What RecorderExit works on: it also runs from the end-of-process list, after RecorderMain's
+// frame is gone from view.
+RecorderBackends* backends_to_release = nullptr;
+
+// A return from RecorderMain ends the process too, but main's backends are gone before the
+// end-of-process handlers run: run RecorderExit now, so that the handler finds nothing left to do.
+struct RecorderExitOnReturn {
+  RecorderExitOnReturn() = default;
+  RecorderExitOnReturn(const RecorderExitOnReturn&) = delete;
+  RecorderExitOnReturn& operator=(const RecorderExitOnReturn&) = delete;
+  ~RecorderExitOnReturn() { RecorderExit(); }
+};
+
+int Print(std::ostream& stream, std::string_view text, int status) {
+  stream << text << std::flush;
+  return status;
+}
+
+// Without a terminal to type on, the question takes COM1 at once.
+int PortFromQuestion(RecorderServices& services) {
+  if (!services.backends.InputIsTerminal()) return 1;
+  int port = 1;
+  {
+    textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
+    port = AskPort();
+  }
+  services.backends.StopTerminal();
+  return port;
+}
+
+void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
+  if (serial::UartOpen(settings.port, 9600, 'e', 8, 1) == 0)
+    services.err << serial::UartOpenError() << '\n' << std::flush;
+  serial::UartSetTimeout(kRecorderTimeoutTenths);
+}
+
+// Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
+// could not start.
+int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
+  platform::GraphicsDisplay& display = services.backends.Display();
+  ForcedModeDisplay shown(display, options.mode);
+  GraphicsSession graphics(shown, services.backends.Fonts(),
+                           [&services](std::string_view text) { services.out << text << std::flush; });
+  SetBlackAndWhite(settings.black_and_white);
+  textkit::KitSession kit(services.backends.DisplayInput(), services.clock);
+  const int result = MainLoop(MainLoopSetup{services.profile, settings.language});
+  display.RestoreTextMode();
+  return result;
+}
+
+// Graphics failed: the display's own reason, the program's message, and a key to read it by.
+int ReportFailure(RecorderServices& services) {
+  if (const std::string problem = services.backends.DisplayProblem(); !problem.empty())
+    services.err << services.profile.program_name << ": " << problem << '\n' << std::flush;
+  services.out << "FEHLER BEI PROGRAMMAUSFUEHRUNG" << std::flush;
+  if (services.backends.InputIsTerminal()) services.backends.WaitForKey();
+  return kFailed;
+}
+
+}  // namespace
+
+void RecorderExit() {
+  serial::UartClose();
+  if (backends_to_release == nullptr) return;
+  RecorderBackends* backends = backends_to_release;
+  backends_to_release = nullptr;
+  backends->Shutdown();
+}
+
+int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
+  backends_to_release = &services.backends;
+  services.at_exit(&RecorderExit);
+  const RecorderExitOnReturn exit_on_return;
+
+  const RecorderOptions options = TakeRecorderOptions(args);
+  if (!options.unknown.empty())
+    return Print(services.err,
+                 std::string(services.profile.program_name) + ": unknown option " + options.unknown +
+                     " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --help --version)\n",
+                 kBadOption);
+  if (options.help) return Print(services.out, UsageText(services.profile), 0);
+  if (options.version) return Print(services.out, VersionText(services.profile), 0);
+
+  RecorderSettings settings;
+  const StartWay way = ApplyRecorderArguments(args, settings);
+  if (way == StartWay::Usage) return Print(services.out, UsageText(services.profile), 0);
+
+  std::string error;
+  platform::SerialPort* port = services.backends.SerialPort(options, error);
+  if (port == nullptr) return Print(services.err, error + "\n", kFailed);
+  serial::UartSession uart(*port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);
+
+  if (way == StartWay::PortQuestion) settings.port = PortFromQuestion(services);
+  LanguageSelect(settings.language);
+  OpenPort(settings, services);
+  if (RunGraphics(settings, options, services) == 0) return ReportFailure(services);
+  return 0;
+}
+
+}  // namespace recorder

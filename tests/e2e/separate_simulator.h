@@ -1,0 +1,45 @@
+#pragma once
+// qtsim started as a program of its own, serving a link in a scratch directory; it ends by itself
+// once the program on the other side has hung up, or when this object goes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+class SeparateSimulator {
+ public:
+  SeparateSimulator(const std::filesystem::path& link, std::vector<std::string> options) {
+    options.insert(options.begin(), {QTSIM_PATH, "--link=" + link.string()});
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      std::vector<char*> argv;
+      for (auto& option : options) argv.push_back(option.data());
+      argv.push_back(nullptr);
+      execv(QTSIM_PATH, argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && !std::filesystem::is_symlink(link); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~SeparateSimulator() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  SeparateSimulator(const SeparateSimulator&) = delete;
+  SeparateSimulator& operator=(const SeparateSimulator&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace e2e

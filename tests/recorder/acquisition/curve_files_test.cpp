@@ -1,0 +1,289 @@
+// Keeping and re-opening curves: the recording folder, --open and --export, and their files byte for
+// byte.
+#include "recorder/acquisition/curve_files.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "acquisition_fixture.h"
+#include "curve_peer.h"
+#include "recorder/acquisition/curve_json.h"
+#include "recorder/acquisition/curve_receive.h"
+#include "recorder/acquisition/curve_recording.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace recorder::acquisition::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Bytes FileBytes(const fs::path& file) {
+  const std::string text = FileText(file);
+  return {text.begin(), text.end()};
+}
+
+void WriteBytes(const fs::path& file, const Bytes& bytes) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// 31 December 2026, 12:15:00.
+std::tm NewYearsEve() {
+  std::tm t{};
+  t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 31, t.tm_hour = 12, t.tm_min = 15, t.tm_sec = 0;
+  return t;
+}
+
+// A move with a speed worth the name.
+Bytes MoveFrame() { return SCurveFrame(200, 50000, 3000, 7); }
+
+// Four samples: three used, too few for the spline, so every value can be worked out by hand.
+const Bytes kSmallFrame = Frame(Header(1000), {0, 400, 999, 1000});
+
+constexpr const char* kSmallJson = R"({
+  "receive_result": 1,
+  "curve_index": 0,
+  "position_curve": [0, 400, 999],
+  "speed_curve": [0, 0, 0],
+  "lag_curve": [0, -100, -399],
+  "command_curve": [0, 300, 600, 0],
+  "sample_count": 3,
+  "curve_minimum": [0, 0, -399],
+  "curve_maximum": [1050, 0, 0],
+  "view_begin": [0, 0, 0],
+  "view_end": [3, 3, 3],
+  "curve_colour": 12,
+  "ramp_divisor": 1,
+  "max_speed": 3000,
+  "target_speed": 1500,
+  "lag_distance": 40,
+  "kv_factor": 25,
+  "sample_period": 300,
+  "target_position": 1000,
+  "peak_speed": 0,
+  "curve_valid": 1,
+  "peak_lag": 0
+}
+)";
+
+constexpr const char* kSmallCsv =
+    "sample,time_ms,position,command,speed,lag\n"
+    "0,0,0,0,0,0\n"
+    "1,0.327,400,300,0,-100\n"
+    "2,0.654,999,600,0,-399\n";
+
+class CurveFilesTest : public ::testing::Test {
+ protected:
+  fs::path Write(const std::string& name, const Bytes& bytes) {
+    const fs::path file = scratch.path() / name;
+    WriteBytes(file, bytes);
+    return file;
+  }
+
+  int Export(std::vector<fs::path> frames, LagFormula lag = LagFormula::CommandMinusPosition) {
+    err.str({});
+    return RunCurveExport({std::move(frames), out}, lag, err);
+  }
+
+  e2e::ScratchDir scratch;
+  fs::path out = scratch.path() / "export";
+  std::ostringstream err;
+};
+
+TEST_F(CurveFilesTest, ExportWritesTheJsonAndCsvOfASmallFrameByteForByte) {
+  ASSERT_EQ(Export({Write("small.frame", kSmallFrame)}), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Names(out), (std::vector<std::string>{"small.csv", "small.json"}));
+  EXPECT_EQ(FileText(out / "small.json"), kSmallJson);
+  EXPECT_EQ(FileText(out / "small.csv"), kSmallCsv);
+}
+
+TEST_F(CurveFilesTest, ASecondFrameIsK2AndTheLagFollowsTheBuild) {
+  ASSERT_EQ(Export({Write("one.frame", MoveFrame()), Write("two.dat", kSmallFrame)},
+                   LagFormula::TargetMinusPosition),
+            0)
+      << err.str();
+  const std::string two = FileText(out / "two.json");
+  EXPECT_NE(two.find("\"curve_index\": 1,"), std::string::npos) << two;
+  EXPECT_NE(two.find("\"curve_colour\": 9,"), std::string::npos) << two;
+  EXPECT_NE(two.find("\"lag_curve\": [1000, 600, 1],"), std::string::npos) << two;
+  EXPECT_NE(FileText(out / "one.json").find("\"curve_index\": 0,"), std::string::npos);
+  EXPECT_EQ(FileText(out / "one.csv").substr(0, 42), "sample,time_ms,position,command,speed,lag\n");
+}
+
+// Every failure is one line on stderr and exit status 1, and nothing is written.
+TEST_F(CurveFilesTest, ExportOfAFrameThatCannotBeOpenedFailsWithOneLineAndWritesNothing) {
+  Bytes cut = MoveFrame();
+  cut.resize(500);
+  const fs::path good = Write("good.frame", kSmallFrame);
+  struct Case {
+    const char* name;
+    std::vector<fs::path> frames;
+    std::string message;
+  } cases[] = {
+      {"missing",
+       {good, scratch.path() / "gone.frame"},
+       "cannot read " + (scratch.path() / "gone.frame").string() + ": No such file or directory"},
+      {"cut",
+       {Write("cut.frame", cut)},
+       (scratch.path() / "cut.frame").string() +
+           ": the frame breaks off after 500 bytes, without the end sign"},
+      {"empty file",
+       {Write("empty.frame", {})},
+       (scratch.path() / "empty.frame").string() +
+           ": the frame breaks off after 0 bytes, without the end sign"},
+      {"a folder", {scratch.path()}, "cannot read " + scratch.path().string() + ": Is a directory"},
+      {"no frame", {}, "--export needs the frames to export (--open=FILE)"},
+      {"the same name twice", {good, good}, "two frames named good would be exported to the same files"},
+      {"three frames", {good, good, good}, "--export takes at most two frames (K1 and K2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Export(c.frames), 1);
+    EXPECT_EQ(err.str(), c.message + "\n");
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST_F(CurveFilesTest, ExportIntoAFileThatIsNoFolderFails) {
+  WriteBytes(out, {'x'});
+  EXPECT_EQ(Export({Write("small.frame", kSmallFrame)}), 1);
+  const std::string message = err.str();
+  EXPECT_EQ(message.find("cannot make " + out.string() + ": "), 0u) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+}
+
+// --open takes a file through the receive's rules: a full buffer without end sign, a frame without
+// a usable sample.
+TEST_F(CurveFilesTest, OpenFollowsTheReceiveRules) {
+  Bytes full = RampFrame(2900, 3);
+  full.resize(protocol::CURVE_BUFFER_SIZE + 100);
+  auto record = MakeCurveRecord(0);
+  std::string error;
+  ASSERT_EQ(OpenCurveFile(Write("full.frame", full), *record, LagFormula::CommandMinusPosition, &error), 1)
+      << error;
+  EXPECT_EQ(record->sample_count, 2828);
+  EXPECT_EQ(record->position_curve[2827], 2827 * 3);
+  ASSERT_EQ(
+      OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition, &error), 1);
+  EXPECT_EQ(record->sample_count, 0);
+  EXPECT_EQ(record->curve_valid, 0);
+}
+
+class RecordDirTest : public CurveFilesTest {
+ protected:
+  int Receive(CurveRecord& record, const Bytes& frame, const CurveRecordDir& dir) {
+    CurvePeer peer('c', frame);
+    rig.Connect(peer);
+    feedback.calls.clear();
+    return CurveReceive(record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback, &dir});
+  }
+
+  CurvePeer silent_{'c', {}};
+  LineRig rig{silent_};
+  RecordingFeedback feedback;
+  fs::path kept = scratch.path() / "kept";
+};
+
+// The kept frame is what the controller sent after "K"; opening it gives the same curves and so
+// the same JSON, byte for byte.
+TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
+  std::string error;
+  ASSERT_TRUE(CurveRecordDir::Prepare(kept, &error)) << error;
+  const CurveRecordDir dir(kept, NewYearsEve);
+  auto received = MakeCurveRecord(0);
+  ASSERT_EQ(Receive(*received, MoveFrame(), dir), 1);
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"K1-20261231-121500.csv", "K1-20261231-121500.frame",
+                                                   "K1-20261231-121500.json"}));
+  EXPECT_EQ(FileBytes(kept / "K1-20261231-121500.frame"), MoveFrame());
+  const std::string json = FileText(kept / "K1-20261231-121500.json");
+  EXPECT_EQ(json, CurveJson(*received, 1));
+  EXPECT_NE(received->peak_speed, 0) << "a curve with a speed";
+
+  auto opened = MakeCurveRecord(0);
+  ASSERT_EQ(
+      OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, LagFormula::CommandMinusPosition, &error), 1)
+      << error;
+  EXPECT_EQ(CurveJson(*opened, 1), json);
+  ASSERT_EQ(Export({kept / "K1-20261231-121500.frame"}), 0) << err.str();
+  EXPECT_EQ(FileText(out / "K1-20261231-121500.json"), json);
+  EXPECT_EQ(FileText(out / "K1-20261231-121500.csv"), FileText(kept / "K1-20261231-121500.csv"));
+}
+
+// Within one second the names get -2, -3, …; a file of that name from elsewhere is left alone; K2
+// has its own names; a frame without samples is kept too.
+TEST_F(RecordDirTest, NoKeptFileIsEverOverwritten) {
+  fs::create_directory(kept);
+  WriteBytes(kept / "K1-20261231-121500-2.json", {'m', 'i', 'n', 'e'});
+  const CurveRecordDir dir(kept, NewYearsEve);
+  auto k1 = MakeCurveRecord(0);
+  auto k2 = MakeCurveRecord(1);
+  const Bytes empty = Frame(Header(10), {});
+  ASSERT_EQ(Receive(*k1, MoveFrame(), dir), 1);
+  ASSERT_EQ(Receive(*k1, kSmallFrame, dir), 1);
+  ASSERT_EQ(Receive(*k2, empty, dir), 1);
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"K1-20261231-121500-2.json", "K1-20261231-121500-3.csv",
+                                                   "K1-20261231-121500-3.frame", "K1-20261231-121500-3.json",
+                                                   "K1-20261231-121500.csv", "K1-20261231-121500.frame",
+                                                   "K1-20261231-121500.json", "K2-20261231-121500.csv",
+                                                   "K2-20261231-121500.frame", "K2-20261231-121500.json"}));
+  EXPECT_EQ(FileText(kept / "K1-20261231-121500-2.json"), "mine");
+  EXPECT_EQ(FileBytes(kept / "K1-20261231-121500.frame"), MoveFrame());
+  EXPECT_EQ(FileBytes(kept / "K1-20261231-121500-3.frame"), kSmallFrame);
+  EXPECT_EQ(FileBytes(kept / "K2-20261231-121500.frame"), empty);
+  EXPECT_EQ(FileText(kept / "K2-20261231-121500.csv"), "sample,time_ms,position,command,speed,lag\n");
+}
+
+// A curve that cannot be kept is reported in a box after the window has gone; the receive stands.
+TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
+  const CurveRecordDir dir(kept, NewYearsEve);  // never made
+  auto record = MakeCurveRecord(0);
+  ASSERT_EQ(Receive(*record, kSmallFrame, dir), 1);
+  EXPECT_EQ(record->sample_count, 3);
+  ASSERT_EQ(feedback.calls.size(), 4u);
+  EXPECT_EQ(feedback.calls[2], "close");
+  EXPECT_EQ(feedback.calls[3],
+            "box|KURVE NICHT GESPEICHERT !|K1-20261231-121500|No such file or directory|OK");
+}
+
+TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
+  fs::create_directory(kept);
+  const CurveRecordDir dir(kept);
+  auto k2 = MakeCurveRecord(1);
+  ASSERT_EQ(Receive(*k2, kSmallFrame, dir), 1);
+  const std::vector<std::string> names = Names(kept);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(K2-20\d\d[01]\d[0-3]\d-[0-2]\d[0-5]\d[0-6]\d\.csv)")))
+      << names[0];
+}
+
+TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {
+  e2e::ScratchDir scratch;
+  std::string error;
+  EXPECT_TRUE(CurveRecordDir::Prepare(scratch.path() / "a" / "b", &error)) << error;
+  EXPECT_TRUE(fs::is_directory(scratch.path() / "a" / "b"));
+  WriteBytes(scratch.path() / "file", {'x'});
+  EXPECT_FALSE(CurveRecordDir::Prepare(scratch.path() / "file", &error));
+  EXPECT_EQ(error.find("cannot keep curves in " + (scratch.path() / "file").string() + ": "), 0u) << error;
+}
+
+}  // namespace
+}  // namespace recorder::acquisition::testing

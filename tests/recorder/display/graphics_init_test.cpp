@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/recorder/display/display_fixture.h"
+
+namespace recorder {
+namespace {
+
+using testing::DisplayFixture;
+using testing::kCga;
+using testing::kEga;
+using testing::kHercules;
+using testing::kVga;
+
+struct ClassCase {
+  const char* name;
+  std::vector<platform::ModeSize> accepted;
+  std::uint8_t display_class;
+  std::vector<platform::ModeSize> tried;
+  int advance;
+};
+
+class GraphicsInitClassTest : public DisplayFixture, public ::testing::WithParamInterface<ClassCase> {};
+
+TEST_P(GraphicsInitClassTest, TheBestModeOfferedSetsTheClassAndItsFont) {
+  const ClassCase& c = GetParam();
+  Start(c.accepted);
+  EXPECT_EQ(GraphicsInit(), c.display_class) << messages;
+  EXPECT_EQ(DisplayClass(), c.display_class);
+  EXPECT_EQ(display->tried_modes(), c.tried);
+  EXPECT_EQ(messages, "");
+  EXPECT_EQ(Screen().width(), c.tried.back().first);
+  EXPECT_EQ(Screen().height(), c.tried.back().second);
+  EXPECT_EQ(Graphics().advance, c.advance);
+  EXPECT_EQ(display->pixels().data(), Screen().pixels().data());  // the display shows our framebuffer
+  EXPECT_EQ(TwoColourLook(), c.display_class < kClassEga);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, GraphicsInitClassTest,
+    ::testing::Values(ClassCase{"Vga", {kVga, kEga, kCga, kHercules}, kClassVga, {kVga}, 8},
+                      ClassCase{"Ega", {kEga, kCga}, kClassEga, {kVga, kEga}, 8},
+                      ClassCase{"Cga", {kCga, kHercules}, kClassCga, {kVga, kEga, kCga}, 8},
+                      ClassCase{"Hercules", {kHercules}, kClassHercules, {kVga, kEga, kCga, kHercules}, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DisplayFixture, NoModeAtAllIsTheSetVideoModeFailure) {
+  Start({});
+  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(messages, "\nFEHLER BEI SETVIDEOMODE\n");
+  EXPECT_EQ(display->tried_modes(), (std::vector<platform::ModeSize>{kVga, kEga, kCga, kHercules}));
+  // The drawing operations try again, and without graphics they draw nothing.
+  GText(false, 15, 0, 0, "X");
+  GButton(Button{0, 0, 10, 10, 80, 14, "OK", 1});
+  EXPECT_EQ(display->tried_modes().size(), 12u);
+}
+
+class NoFonts : public DisplayFixture {
+ protected:
+  NoFonts() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nofonts.XXXXXX").string();
+    empty_ = ::mkdtemp(pattern.data());
+  }
+  ~NoFonts() override { std::filesystem::remove_all(empty_); }
+  platform::ConsoleFonts EmptyFolder() const { return platform::ConsoleFonts({empty_}); }
+  std::filesystem::path empty_;
+};
+
+TEST_F(NoFonts, AMissingFontGivesNoClassNamesTheFolderAndLeavesGraphics) {
+  Start({kVga}, EmptyFolder());
+  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(DisplayClass(), kClassNone);
+  EXPECT_NE(messages.find(empty_.string()), std::string::npos) << messages;
+  EXPECT_EQ(messages.find("FEHLER BEI REGISTERFONTS"), std::string::npos);
+  EXPECT_FALSE(display->in_graphics_mode());
+}
+
+TEST_F(NoFonts, OnlyTheHerculesFontFailureSaysRegisterFonts) {
+  Start({kHercules}, EmptyFolder());
+  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(messages.rfind("FEHLER BEI REGISTERFONTS\n", 0), 0u) << messages;
+  EXPECT_NE(messages.find(empty_.string()), std::string::npos) << messages;
+}
+
+TEST_F(NoFonts, AFileThatIsNoFontGivesNoClassAndSaysSo) {
+  std::ofstream(empty_ / "default8x16.psf") << "no font in here";
+  Start({kVga}, EmptyFolder());
+  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(messages, "VGAFIX.FON: not a PSF font\n");
+  EXPECT_FALSE(display->in_graphics_mode());
+}
+
+struct ScaleCase {
+  platform::ModeSize mode;
+  bool y_axis;
+  int virtual_unit, pixel;
+};
+
+class ScaleTest : public DisplayFixture, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleTest, VirtualUnitsBecomePixelsTruncated) {
+  const ScaleCase& c = GetParam();
+  Graphic(c.mode);
+  EXPECT_EQ(c.y_axis ? ScaleY(c.virtual_unit) : ScaleX(c.virtual_unit), c.pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScaleTest,
+                         ::testing::Values(ScaleCase{kVga, true, 349, 478}, ScaleCase{kVga, true, 100, 137},
+                                           ScaleCase{kVga, false, 639, 639}, ScaleCase{kEga, true, 349, 349},
+                                           ScaleCase{kEga, false, 123, 123}, ScaleCase{kHercules, false, 639, 718},
+                                           ScaleCase{kCga, true, 349, 199}, ScaleCase{kVga, true, -7, -9}));
+
+TEST_F(DisplayFixture, TheHandPointerHasItsHotSpotAtTheFingerTip) {
+  Graphic(kVga);
+  SetHandCursor();
+  const platform::PointerShape& hand = display->pointer();
+  EXPECT_EQ(hand.hot_x, 4);
+  EXPECT_EQ(hand.hot_y, 0);
+  EXPECT_EQ(hand.screen_mask[0], 0xE1FF);
+  EXPECT_EQ(hand.screen_mask[8], 0x0000);
+  EXPECT_EQ(hand.cursor_mask[6], 0x0DB6);
+  EXPECT_EQ(hand.cursor_mask[15], 0x0000);
+}
+
+}  // namespace
+}  // namespace recorder

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "recorder/display/plot.h"
+#include "recorder/display/plot_labels.h"
+#include "recorder/texts.h"
+#include "tests/recorder/display/curve_samples.h"
+#include "tests/recorder/display/display_fixture.h"
+#include "tests/recorder/display/golden.h"
+
+namespace recorder {
+namespace {
+
+using acquisition::CurveRecord;
+using acquisition::LagFormula;
+using testing::kCga;
+using testing::kEga;
+using testing::kVga;
+using testing::MoveRecord;
+
+const PlotStyle kQtam = PlotStyleFor(true, *RecorderText().axis_titles);
+const PlotStyle kQtem = PlotStyleFor(false, *RecorderText().axis_titles);
+
+class PlotTest : public testing::DisplayFixture {
+ protected:
+  void Grey() { GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349); }
+  // The pixels of the virtual rectangle that hold the colour.
+  int CountIn(int x0, int y0, int x1, int y1, std::uint8_t colour) const {
+    int count = 0;
+    const graphics::Rect r = PixelRect(x0, y0, x1, y1);
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x) count += Screen().GetPixel(x, y) == colour ? 1 : 0;
+    return count;
+  }
+};
+
+// --- golden images ------------------------------------------------------------------------------
+
+struct GoldenCase {
+  const char* name;
+  platform::ModeSize mode;
+  bool black_and_white;
+  bool qtam;
+  int samples;
+  std::int16_t sample_period = 3820;  // 2000 samples: 8328 ms
+};
+
+class PlotGoldenTest : public PlotTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+// The three small plots of the main screen, and one enlarged plot of the same curve below them on
+// a screen of their own.
+TEST_P(PlotGoldenTest, SmallAndLargePlotsAsTheGoldenImagesShowThem) {
+  const GoldenCase& c = GetParam();
+  const auto record = MoveRecord(c.samples, 0, c.qtam ? LagFormula::CommandMinusPosition : LagFormula::TargetMinusPosition,
+                                 60000, c.sample_period);
+  const PlotStyle style = c.qtam ? kQtam : kQtem;
+  Graphic(c.mode, c.black_and_white);
+  Grey();
+  PlotColumn(kSmallPlotX, kSmallPlotWidth, *record, style);
+  testing::ExpectMatchesGolden(std::string("plots_small_") + c.name);
+  Grey();
+  PlotLarge(PLOT_KIND_POSITION, *record, style);
+  testing::ExpectMatchesGolden(std::string("plots_large_") + c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, PlotGoldenTest,
+    ::testing::Values(GoldenCase{"qtam_vga_2000", kVga, false, true, 2000},
+                      GoldenCase{"qtam_vga_bw_2000", kVga, true, true, 2000},
+                      GoldenCase{"qtem_ega_2000", kEga, false, false, 2000, 32767},  // 71430 ms
+                      GoldenCase{"qtem_cga_2000", kCga, false, false, 2000},
+                      GoldenCase{"qtam_ega_0", kEga, false, true, 0}, GoldenCase{"qtam_ega_1", kEga, false, true, 1},
+                      GoldenCase{"qtam_ega_2", kEga, false, true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A flat curve (a speed of 0 everywhere, as when the spline refused) and a negative lag.
+TEST_F(PlotTest, AFlatCurveAndANegativeLagAsTheGoldenImageShowsThem) {
+  auto record = MoveRecord(4);  // four samples: the spline refuses, the speed stays 0
+  ASSERT_EQ(record->peak_speed, 0);
+  Graphic(kEga);
+  Grey();
+  PlotColumn(kSmallPlotX, kSmallPlotWidth, *record, kQtam);
+  testing::ExpectMatchesGolden("plots_small_flat_speed");
+}
+
+// --- rules the images rest on ---------------------------------------------------------------------
+
+TEST_F(PlotTest, TwoThousandSamplesInFourHundredTwentyUnitsDrawEveryFourthSample) {
+  // Samples between the drawn ones stand at the top of the range; drawn ones at the bottom.
+  auto record = MoveRecord(2000);
+  for (int i = 0; i < 2000; ++i) record->speed_curve[i] = i % 4 == 0 ? 0.0F : 1000.0F;
+  record->curve_minimum[PLOT_KIND_SPEED] = 0;
+  record->curve_maximum[PLOT_KIND_SPEED] = 1000;
+  Graphic(kEga);
+  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
+  const int top_rows = CountIn(62, 123, 422, 150, static_cast<std::uint8_t>(record->curve_colour));
+  EXPECT_EQ(top_rows, 0);
+  EXPECT_GT(CountIn(62, 190, 422, 203, static_cast<std::uint8_t>(record->curve_colour)), 300);
+
+  // Fewer samples than units: every sample is drawn, so the spikes reach the top.
+  record->sample_count = 400;
+  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
+  EXPECT_GT(CountIn(62, 123, 422, 150, static_cast<std::uint8_t>(record->curve_colour)), 0);
+}
+
+TEST_F(PlotTest, ACurveBeyondItsRangeStaysInsideTheBlackInteriorAndNeverTouchesTheFrame) {
+  for (const auto& mode : {kVga, kEga, kCga}) {
+    auto record = MoveRecord(300);
+    record->curve_minimum[PLOT_KIND_POSITION] = 20000;  // the curve runs below and above its window
+    record->curve_maximum[PLOT_KIND_POSITION] = 30000;
+    Graphic(mode);
+    Grey();
+    PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
+    const graphics::Rect frame = PixelRect(61, 22, 423, 101);
+    const std::uint8_t white = Screen().Stored(kWhite);
+    for (int x = frame.x0; x <= frame.x1; ++x) {
+      ASSERT_EQ(Screen().GetPixel(x, frame.y0), white) << x;
+      ASSERT_EQ(Screen().GetPixel(x, frame.y1), white) << x;
+    }
+    for (int y = frame.y0; y <= frame.y1; ++y) {
+      ASSERT_EQ(Screen().GetPixel(frame.x0, y), white) << y;
+      ASSERT_EQ(Screen().GetPixel(frame.x1, y), white) << y;
+    }
+    EXPECT_GT(CountIn(62, 23, 422, 100, Screen().Stored(12)), 0);
+  }
+}
+
+TEST_F(PlotTest, ACurveWithoutSamplesShowsPanelTitleAndAnEmptyPlotAreaOnly) {
+  auto record = MoveRecord(0);
+  Graphic(kEga);
+  PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
+  EXPECT_EQ(CountIn(62, 23, 422, 100, kBlack), (422 - 62 + 1) * (100 - 23 + 1));  // no zero line, no curve
+  EXPECT_EQ(CountIn(5, 23, 60, 100, kBlack), 0);                                 // no value labels
+  EXPECT_GT(CountIn(65, 103, 240, 115, kWhite), 0);                              // the title
+}
+
+TEST_F(PlotTest, OneSampleAndAFlatCurveAreMappedWithoutDividingByZero) {
+  auto record = MoveRecord(1);
+  record->curve_minimum = {5, 5, 5};
+  record->curve_maximum = {5, 5, 5};  // max <= min
+  Graphic(kEga);
+  for (int k = 0; k < kPlotKinds; ++k) {
+    PlotSmall(5, kSmallPlotY[k], 420, 97, static_cast<PlotKind>(k), *record, kQtam);
+    PlotLarge(static_cast<PlotKind>(k), *record, kQtam);
+  }
+  SUCCEED();  // UBSan turns a division by zero or a wild conversion into a failure
+}
+
+TEST_F(PlotTest, TheTwoColourLookDrawsEveryCurveInLightGreyOnBlack) {
+  for (const int index : {0, 1}) {
+    const auto record = MoveRecord(500, index);
+    for (const bool large : {false, true}) {
+      Graphic(kVga, true);
+      if (large)
+        PlotLarge(PLOT_KIND_LAG, *record, kQtam);
+      else
+        PlotColumn(kSmallPlotX, kSmallPlotWidth, *record, kQtam);
+      const std::vector<std::uint8_t> pixels = Pixels();
+      const std::set<std::uint8_t> colours(pixels.begin(), pixels.end());
+      EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey})) << index << large;
+    }
+  }
+}
+
+TEST_F(PlotTest, TheLargePlotDrawsItsLineInTheDarkShadeWithDotsInTheCurveColour) {
+  const auto record = MoveRecord(500, 1);
+  Graphic(kEga);
+  PlotLarge(PLOT_KIND_POSITION, *record, kQtem);
+  EXPECT_GT(CountIn(62, 37, 620, 291, kBlue), 50);  // K2's dark shade
+  EXPECT_GT(CountIn(62, 37, 620, 291, 9), 50);      // and its own colour for the dots
+  EXPECT_EQ(CountIn(62, 37, 620, 291, 5), 0);       // the QTEM build has no command curve
+  PlotLarge(PLOT_KIND_POSITION, *record, kQtam);
+  EXPECT_GT(CountIn(62, 37, 620, 291, 5), 50);
+}
+
+TEST_F(PlotTest, TheSpeedPlotHasNoValueLabelsWithoutAPeakSpeed) {
+  auto record = MoveRecord(500);
+  Graphic(kEga);
+  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
+  EXPECT_GT(CountIn(5, 123, 55, 200, kBlack), 0);
+  record->peak_speed = 0;
+  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
+  EXPECT_EQ(CountIn(5, 123, 55, 200, kBlack), 0);
+}
+
+// --- label texts -------------------------------------------------------------------------------
+
+TEST(PlotLabels, TimesHaveFourSignificantDigitsInFixedNotation) {
+  const std::pair<double, const char*> cases[] = {
+      {8329.4, "8329ms"}, {9999.4, "9999ms"}, {9999.6, "10000ms"}, {10004.0, "10000ms"}, {10050.0, "10050ms"},
+      {101003.0, "101000ms"}, {12.3456, "12.35ms"}, {12.3, "12.3ms"}, {0.5, "0.5ms"}, {0.0, "0ms"},
+  };
+  for (const auto& [ms, text] : cases) EXPECT_EQ(TimeLabel(ms), text) << ms;
+  EXPECT_EQ(TimeLabel(SampleTimeMs(2828, 32767)), "101000ms");
+}
+
+TEST(PlotLabels, ValuesAreWholeNumbersTruncatedTowardZero) {
+  EXPECT_EQ(WholeNumberLabel(1234.9), "1234");
+  EXPECT_EQ(WholeNumberLabel(-12.7), "-12");
+  EXPECT_EQ(WholeNumberLabel(0.4), "0");
+  EXPECT_EQ(WholeNumberLabel(1048576.0), "1048576");
+}
+
+}  // namespace
+}  // namespace recorder

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "graphics/primitives.h"
+#include "platform/cp437.h"
+#include "tests/recorder/display/display_fixture.h"
+#include "tests/recorder/display/golden.h"
+
+namespace recorder {
+namespace {
+
+using testing::DisplayFixture;
+using testing::kCga;
+using testing::kEga;
+using testing::kHercules;
+using testing::kVga;
+
+// Every widget once, the buttons in both states, on the grey screen of the recorder.
+void DrawWidgetScene() {
+  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
+  GText(false, kBlack, 10, 8, CP437("Text GRÖSSE äöüß"));
+  GText(true, kRed, 10, 24, CP437("Inverse ÄÖÜ"));
+  GBox(false, kRed, kWhite, 10, 44, 150, 30);
+  GBox(true, kRed, kYellow, 170, 44, 150, 30);
+  GText(true, kLightGrey, 180, 50, "Title");
+  GPanel(false, kDarkGrey, kWhite, kBlack, 10, 90, 150, 60, 6);
+  GButton(Button{kButtonUp, 0, 200, 110, 80, 14, "F1=KURVE1", 2});
+  GButton(Button{kButtonDown, 0, 300, 110, 80, 14, "F2=KURVE2", 2});
+  GButton(Button{kButtonUp, 0, 400, 110, 80, 15, "STEPPING", 4});
+  GButton(Button{kButtonUp, 0, 500, 110, 50, 14, " OK ", FirstLetterHotkey(" OK ")});
+  SaveArea(350, 180, 200, 80, kBlue);
+  GText(false, kWhite, 370, 200, "Pop-up");
+}
+
+struct LookCase {
+  const char* name;
+  platform::ModeSize mode;
+  bool black_and_white;
+};
+
+class WidgetLookTest : public DisplayFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(WidgetLookTest, EveryWidgetAsTheGoldenImageShowsIt) {
+  Graphic(GetParam().mode, GetParam().black_and_white);
+  DrawWidgetScene();
+  testing::ExpectMatchesGolden(std::string("widgets_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WidgetLookTest,
+                         ::testing::Values(LookCase{"vga", kVga, false}, LookCase{"vga_bw", kVga, true},
+                                           LookCase{"ega", kEga, false}, LookCase{"cga", kCga, false},
+                                           LookCase{"hercules", kHercules, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DisplayFixture, EveryWidgetLeavesTheCurrentColourAsItFoundIt) {
+  Graphic(kVga);
+  SetColour(5);
+  DrawWidgetScene();
+  RestoreArea(350, 180);
+  EXPECT_EQ(GetColour(), 5);
+  for (const std::uint8_t p : Pixels()) ASSERT_NE(p, 5);  // nothing was drawn in it either
+}
+
+TEST_F(DisplayFixture, TextOnTheHighResolutionDisplayStandsTwoUnitsLower) {
+  // Where the text's cell starts: its topmost lit row less the glyph's own first lit row.
+  const auto cell_top = [this](platform::ModeSize mode) {
+    Graphic(mode);
+    GText(false, kWhite, 100, 100, "T");
+    const graphics::PsfFont& font = *Graphics().font;
+    const int glyph = font.GlyphForCp437('T');
+    int glyph_top = 0;
+    while (!font.GlyphPixel(glyph, 3, glyph_top)) ++glyph_top;
+    for (int y = 0; y < Screen().height(); ++y)
+      if (Screen().GetPixel(ScaleX(100) + 3, y) != 0) return y - glyph_top;
+    return -1;
+  };
+  EXPECT_EQ(cell_top(kEga), 100);
+  const int vga = cell_top(kVga);
+  EXPECT_EQ(vga, ScaleY(102));
+}
+
+TEST_F(DisplayFixture, TheTwoColourLookIgnoresColoursAndShowsWhiteAsGrey) {
+  Graphic(kVga, true);
+  GText(false, kYellow, 0, 0, "A");
+  GText(true, kYellow, 20, 0, "B");
+  EXPECT_EQ(PixelAt(0, 0), kBlack);       // grey text in a black box
+  EXPECT_EQ(PixelAt(20, 0), kLightGrey);  // black text in a grey box
+  GBox(false, kRed, kYellow, 50, 50, 20, 20);
+  EXPECT_EQ(PixelAt(50, 50), kLightGrey);
+  EXPECT_EQ(PixelAt(60, 60), kBlack);
+  SaveArea(100, 100, 50, 50, kBlue);
+  EXPECT_EQ(PixelAt(100, 100), kLightGrey);  // the white frame
+  EXPECT_EQ(PixelAt(120, 120), kBlack);
+  for (const std::uint8_t p : Pixels()) ASSERT_TRUE(p == kBlack || p == kLightGrey) << int(p);
+}
+
+struct ShadowCase {
+  const char* name;
+  platform::ModeSize mode;
+  bool shadow;
+};
+
+class PanelShadowTest : public DisplayFixture, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(PanelShadowTest, ThePanelCastsAShadowOnlyOnSixteenColourDisplays) {
+  Graphic(GetParam().mode);
+  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
+  GPanel(false, kDarkGrey, kWhite, kBlue, 100, 100, 50, 40, 6);
+  const std::uint8_t background = Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : kLightGrey;
+  const std::uint8_t shadow = Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : kBlue;
+  EXPECT_EQ(PixelAt(153, 120), GetParam().shadow ? shadow : background);  // right
+  EXPECT_EQ(PixelAt(120, 143), GetParam().shadow ? shadow : background);  // below
+  EXPECT_EQ(PixelAt(153, 102), background);                              // above the shadow's start
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, PanelShadowTest,
+                         ::testing::Values(ShadowCase{"vga", kVga, true}, ShadowCase{"ega", kEga, true},
+                                           ShadowCase{"cga", kCga, false}, ShadowCase{"hercules", kHercules, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DisplayFixture, AButtonUpHasALightRimAndADarkLowerRightBevel) {
+  Graphic(kEga);
+  GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "ABC", 0});
+  EXPECT_EQ(PixelAt(98, 98), kWhite);        // upper-left rim
+  EXPECT_EQ(PixelAt(101, 115), kDarkGrey);   // the bevel, reached by the flood fill
+  EXPECT_EQ(PixelAt(182, 101), kDarkGrey);   // right bevel
+  EXPECT_EQ(PixelAt(97, 97), kBlack);        // frame
+  EXPECT_EQ(PixelAt(120, 101), kLightGrey);  // face
+}
+
+TEST_F(DisplayFixture, TheHotKeyLetterIsRedInColourAndBlackOnGreyInTwoColours) {
+  const auto lit_colours = [this](int x0, int y0, int x1, int y1) {
+    std::set<int> colours;
+    for (int y = ScaleY(y0); y <= ScaleY(y1); ++y)
+      for (int x = ScaleX(x0); x <= ScaleX(x1); ++x) colours.insert(Screen().GetPixel(x, y));
+    return colours;
+  };
+  Graphic(kEga);
+  // "AB" in an 80-wide face: the label starts at x + 32; B, the hot key, at x + 40.
+  GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "AB", 2});
+  EXPECT_EQ(lit_colours(132, 101, 139, 112), (std::set<int>{kLightGrey, kBlack}));
+  EXPECT_EQ(lit_colours(140, 101, 147, 112), (std::set<int>{kLightGrey, kRed}));
+  Graphic(kCga);
+  GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "AB", 2});
+  // The boxes' last row is the glyphs' blank last row: grey under the inverse letter, black else.
+  EXPECT_EQ(PixelAt(141, 114), 1);
+  EXPECT_EQ(PixelAt(133, 114), 0);
+}
+
+TEST_F(DisplayFixture, ARestoredAreaPutsTheScreenBack) {
+  Graphic(kVga);
+  DrawWidgetScene();
+  RestoreArea(350, 180);
+  const auto before = Pixels();
+  SaveArea(100, 100, 200, 100, kBlue);
+  EXPECT_NE(Pixels(), before);
+  RestoreArea(100, 100);
+  EXPECT_EQ(Pixels(), before);
+}
+
+TEST_F(DisplayFixture, ASecondSaveAreaReplacesTheFirstAndRestoreWithoutOneDoesNothing) {
+  Graphic(kEga);
+  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
+  const auto grey = Pixels();
+  RestoreArea(0, 0);  // nothing saved yet
+  EXPECT_EQ(Pixels(), grey);
+  SaveArea(10, 10, 100, 100, kBlue);
+  const auto with_first = Pixels();
+  SaveArea(50, 50, 100, 100, kRed);  // keeps the screen with the first pop-up under it
+  RestoreArea(50, 50);
+  EXPECT_EQ(Pixels(), with_first);
+  RestoreArea(10, 10);  // the first buffer went with the second SaveArea
+  EXPECT_EQ(Pixels(), with_first);
+}
+
+}  // namespace
+}  // namespace recorder
+
+namespace recorder {
+namespace {
+
+class NoMemoryTest : public testing::DisplayFixture {
+ protected:
+  void SetUp() override {
+    Graphic(testing::kEga);
+    Graphics().image_memory_limit = 1000;
+  }
+  // The exit status of an operation that must end the program, after the message and a key.
+  template <typename Operation>
+  void ExpectEndsTheProgram(Operation operation) {
+    terminal.PushQuietPoll();  // the key comes after the wait has begun (typed-ahead keys are flushed)
+    terminal.PushKey('x');
+    try {
+      operation();
+      ADD_FAILURE() << "the program went on";
+    } catch (const textkit::ProgramExit& exit) {
+      EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(messages, "KEIN SPEICHER MEHR VORHANDEN !!!\n");
+    EXPECT_TRUE(terminal.ScriptDone());  // the key was awaited
+    int lit = 0;
+    for (int x = 0; x < 8 * 32; ++x) lit += Screen().GetPixel(x, 7) == kWhite ? 1 : 0;
+    EXPECT_GT(lit, 0);  // the message stands on the screen too
+  }
+};
+
+TEST_F(NoMemoryTest, APopUpWithoutMemoryEndsTheProgramWithAFailure) {
+  ExpectEndsTheProgram([] { SaveArea(100, 100, 200, 100, kBlue); });
+}
+
+TEST_F(NoMemoryTest, AMessageBoxWithoutMemoryEndsTheProgramWithAFailure) {
+  ExpectEndsTheProgram([] { MessageBox(100, 100, kBlue, 1, "A", "", "", "OK", "", ""); });
+}
+
+TEST_F(NoMemoryTest, ASmallEnoughAreaIsKept) {
+  SaveArea(100, 100, 20, 20, kBlue);
+  RestoreArea(100, 100);
+  EXPECT_EQ(messages, "");
+}
+
+}  // namespace
+}  // namespace recorder
