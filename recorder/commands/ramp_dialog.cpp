@@ -9,6 +9,7 @@
 #include "graphics/primitives.h"
 #include "protocol/ramp_math.h"
 #include "recorder/commands/dialog_buttons.h"
+#include "recorder/display/button_hit.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
 #include "textkit/input.h"
@@ -171,7 +172,7 @@ Outcome HandlePress(Dialog& dialog, RecorderRamp& ramp, const CommandLink& link,
   int step = 1;
   std::optional<std::uint32_t> last_step;
   // The read that follows the press acts even when it is the release: a quick click acts once.
-  for (Event event = press; event.code != textkit::EV_LEFT_UP && StrictlyInside(dialog.buttons[i], event.x, event.y);) {
+  for (Event event = press; event.code != textkit::EV_LEFT_UP && ButtonHit(dialog.buttons[i], event.x, event.y);) {
     textkit::EventRead(event);
     const std::uint32_t now = TicksNow();
     if (last_step && TicksBetween(*last_step, now) < kHoldRepeatTicks) {
