@@ -38,10 +38,6 @@ constexpr std::array<Button, 14> kSoftKeys{{
 
 const std::string kBanner = "VELMARO + CO." + std::string(46, ' ') + "CRVQTAM2 V4.1";
 
-void Line(int x0, int y0, int x1, int y1, std::uint8_t colour) {
-  graphics::DrawLine(Screen(), ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1), colour);
-}
-
 void DrawStartScreen() {
   graphics::FillRect(Screen(), PixelRect(0, 0, 639, 349), kLightGrey);
   GBox(false, kRed, kWhite, 0, 0, 639, 17);
@@ -58,9 +54,9 @@ void DrawStartScreen() {
   GBox(false, kRed, kYellow, 438, 203, 189, 105);
   GBox(false, kDarkGrey, kWhite, 443, 113, 25, 8);
   GBox(false, kDarkGrey, kWhite, 593, 113, 25, 8);
-  Line(528, 203, 528, 308, kYellow);
-  Line(578, 203, 578, 308, kYellow);
-  Line(438, 223, 627, 223, kYellow);
+  VirtualLine(528, 203, 528, 308, kYellow);
+  VirtualLine(578, 203, 578, 308, kYellow);
+  VirtualLine(438, 223, 627, 223, kYellow);
   GText(false, kLightGrey, 439, 208, "              K1   K2");
   const std::array<std::string_view, 4> legend{"Max.-Drehz.", "Soll-Drehz.", "Schleppabs.", "kv-Faktor  "};
   for (std::size_t i = 0; i < legend.size(); ++i)

@@ -36,9 +36,7 @@ class Framebuffer {
   void SetClip(Rect clip);
   void ResetClip();
   Rect clip() const { return clip_; }
-  bool InClip(int x, int y) const {
-    return x >= clip_.x0 && x <= clip_.x1 && y >= clip_.y0 && y <= clip_.y1;
-  }
+  bool InClip(int x, int y) const { return x >= clip_.x0 && x <= clip_.x1 && y >= clip_.y0 && y <= clip_.y1; }
 
   // The colour as a pixel of this depth holds it.
   std::uint8_t Stored(std::uint8_t colour) const;

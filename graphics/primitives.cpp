@@ -44,6 +44,12 @@ struct LineWalk {
 
 int Sign(std::int64_t v) { return v < 0 ? -1 : 1; }
 
+// The walk of a line from (a0, b0) to (a1, b1) along its major axis a, clipped to clip_lo..clip_hi on a.
+LineWalk WalkAlong(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1, int clip_lo,
+                   int clip_hi) {
+  return {a0, b0, std::llabs(a1 - a0), std::llabs(b1 - b0), Sign(a1 - a0), Sign(b1 - b0), clip_lo, clip_hi};
+}
+
 }  // namespace
 
 int ToPixel(double coordinate) {
@@ -59,15 +65,14 @@ void DrawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colo
     if (PatternBit(pattern, step) && y >= clip.y0 && y <= clip.y1 && x >= clip.x0 && x <= clip.x1)
       fb.PutPixel(static_cast<int>(x), static_cast<int>(y), colour);
   };
-  if (dx >= dy) {
-    const LineWalk walk{x0, y0, dx, dy, Sign(static_cast<std::int64_t>(x1) - x0),
-                        Sign(static_cast<std::int64_t>(y1) - y0), clip.x0, clip.x1};
-    walk.Run([&](std::int64_t i, std::int64_t x, std::int64_t y) { put(i, x, y); });
-  } else {
-    const LineWalk walk{y0, x0, dy, dx, Sign(static_cast<std::int64_t>(y1) - y0),
-                        Sign(static_cast<std::int64_t>(x1) - x0), clip.y0, clip.y1};
-    walk.Run([&](std::int64_t i, std::int64_t y, std::int64_t x) { put(i, x, y); });
-  }
+  if (dx >= dy)
+    WalkAlong(x0, x1, y0, y1, clip.x0, clip.x1).Run([&](std::int64_t i, std::int64_t x, std::int64_t y) {
+      put(i, x, y);
+    });
+  else
+    WalkAlong(y0, y1, x0, x1, clip.y0, clip.y1).Run([&](std::int64_t i, std::int64_t y, std::int64_t x) {
+      put(i, x, y);
+    });
 }
 
 void FillRect(Framebuffer& fb, Rect rect, std::uint8_t colour) {

@@ -88,8 +88,8 @@ std::optional<std::vector<std::uint8_t>> ConsoleFonts::Read(std::string_view nam
       return std::nullopt;
     }
   }
-  error = "font " + std::string(name) + ": console font " + std::string(known->console) +
-          " not found in " + FolderList(folders_) + " (packages console-data and console-setup-linux)";
+  error = "font " + std::string(name) + ": console font " + std::string(known->console) + " not found in " +
+          FolderList(folders_) + " (packages console-data and console-setup-linux)";
   return std::nullopt;
 }
 

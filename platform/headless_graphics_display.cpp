@@ -7,7 +7,8 @@ namespace platform {
 HeadlessGraphicsDisplay::HeadlessGraphicsDisplay()
     : HeadlessGraphicsDisplay({{640, 480}, {640, 350}, {640, 200}, {720, 348}}) {}
 
-HeadlessGraphicsDisplay::HeadlessGraphicsDisplay(std::vector<ModeSize> accepted) : accepted_(std::move(accepted)) {}
+HeadlessGraphicsDisplay::HeadlessGraphicsDisplay(std::vector<ModeSize> accepted)
+    : accepted_(std::move(accepted)) {}
 
 bool HeadlessGraphicsDisplay::SetMode(int width, int height) {
   tried_.emplace_back(width, height);
@@ -26,7 +27,8 @@ void HeadlessGraphicsDisplay::RestoreTextMode() {
   palette_ = nullptr;
 }
 
-void HeadlessGraphicsDisplay::AttachFramebuffer(std::span<const std::uint8_t> pixels, const Palette16& palette) {
+void HeadlessGraphicsDisplay::AttachFramebuffer(std::span<const std::uint8_t> pixels,
+                                                const Palette16& palette) {
   pixels_ = pixels;
   palette_ = &palette;
 }

@@ -34,7 +34,9 @@ class HeadlessGraphicsDisplay final : public GraphicsDisplay {
   const PointerShape& pointer() const { return pointer_; }
   int present_count() const { return presents_; }
   // Runs at every Present, with the framebuffer as shown then.
-  void set_on_present(std::function<void(std::span<const std::uint8_t>)> hook) { on_present_ = std::move(hook); }
+  void set_on_present(std::function<void(std::span<const std::uint8_t>)> hook) {
+    on_present_ = std::move(hook);
+  }
 
  private:
   std::vector<ModeSize> accepted_;

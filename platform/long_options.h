@@ -17,7 +17,7 @@ struct CommonOptions {
   std::optional<std::filesystem::path> trace;  // --trace=FILE
   bool help = false;                           // --help
   bool version = false;                        // --version
-  std::string unknown;  // the first "--" option that is none of the program's
+  std::string unknown;                         // the first "--" option that is none of the program's
 };
 
 // The value of "--name=value" when arg has that form.

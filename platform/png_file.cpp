@@ -41,7 +41,6 @@ bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows, const pn
   return true;
 }
 
-
 bool ReadRows(std::FILE* file, IndexedImage& image, std::string& error) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;

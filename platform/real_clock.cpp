@@ -68,7 +68,8 @@ void RealClock::WaitUs(std::uint64_t max_us) {
     const std::uint64_t now_us = SystemMonotonicUs();
     const std::uint64_t left_us = now_us >= deadline_us ? 0 : deadline_us - now_us;
     const std::uint64_t sleep_us = pump_ ? std::min(left_us, pump_slice_us_) : left_us;
-    const timespec timeout{static_cast<time_t>(sleep_us / 1'000'000), static_cast<long>(sleep_us % 1'000'000) * 1000};
+    const timespec timeout{static_cast<time_t>(sleep_us / 1'000'000),
+                           static_cast<long>(sleep_us % 1'000'000) * 1000};
     const int ready = ppoll(polled.data(), polled.size(), &timeout, nullptr);
     if (ready < 0) return;  // a signal came: the caller looks again
     if (ready > 0) {

@@ -17,17 +17,28 @@ KeyCode FunctionKey(int n, std::uint16_t mods) {
 
 KeyCode CursorKey(std::int32_t key, bool ctrl) {
   switch (key) {
-    case SDLK_LEFT: return ctrl ? KEY_CTRL_LEFT : KEY_LEFT;
-    case SDLK_RIGHT: return ctrl ? KEY_CTRL_RIGHT : KEY_RIGHT;
-    case SDLK_UP: return KEY_UP;
-    case SDLK_DOWN: return KEY_DOWN;
-    case SDLK_HOME: return KEY_HOME;
-    case SDLK_END: return KEY_END;
-    case SDLK_PAGEUP: return KEY_PGUP;
-    case SDLK_PAGEDOWN: return KEY_PGDN;
-    case SDLK_INSERT: return KEY_INSERT;
-    case SDLK_DELETE: return KEY_DELETE;
-    default: return 0;
+    case SDLK_LEFT:
+      return ctrl ? KEY_CTRL_LEFT : KEY_LEFT;
+    case SDLK_RIGHT:
+      return ctrl ? KEY_CTRL_RIGHT : KEY_RIGHT;
+    case SDLK_UP:
+      return KEY_UP;
+    case SDLK_DOWN:
+      return KEY_DOWN;
+    case SDLK_HOME:
+      return KEY_HOME;
+    case SDLK_END:
+      return KEY_END;
+    case SDLK_PAGEUP:
+      return KEY_PGUP;
+    case SDLK_PAGEDOWN:
+      return KEY_PGDN;
+    case SDLK_INSERT:
+      return KEY_INSERT;
+    case SDLK_DELETE:
+      return KEY_DELETE;
+    default:
+      return 0;
   }
 }
 
@@ -40,11 +51,16 @@ KeyCode KeyFromSdl(std::int32_t key, std::uint16_t mods) {
   if (const KeyCode cursor = CursorKey(key, ctrl)) return cursor;
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KEY_ENTER;
-    case SDLK_ESCAPE: return KEY_ESC;
-    case SDLK_TAB: return shift ? KEY_SHIFT_TAB : KEY_TAB;
-    case SDLK_BACKSPACE: return KEY_BACKSPACE;
-    default: break;
+    case SDLK_KP_ENTER:
+      return KEY_ENTER;
+    case SDLK_ESCAPE:
+      return KEY_ESC;
+    case SDLK_TAB:
+      return shift ? KEY_SHIFT_TAB : KEY_TAB;
+    case SDLK_BACKSPACE:
+      return KEY_BACKSPACE;
+    default:
+      break;
   }
   // Ctrl with a letter brings no text: the BIOS gives the control character.
   if (ctrl && key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(key - SDLK_a + 1);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -32,6 +35,13 @@ std::array<std::uint32_t, 16> SurfaceColours(const SDL_PixelFormat* format, cons
   return colours;
 }
 
+// SDL falls back to drivers that draw into memory when it finds no display; a window there would
+// be invisible to the user, who could never end the program.
+bool ShowsOnAScreen(const char* driver) {
+  const std::string_view name = driver == nullptr ? "" : driver;
+  return !name.empty() && name != "offscreen" && name != "dummy";
+}
+
 bool SamePalette(const Palette16& a, const Palette16& b) {
   return std::equal(a.begin(), a.end(), b.begin(),
                     [](const Rgb& x, const Rgb& y) { return x.r == y.r && x.g == y.g && x.b == y.b; });
@@ -47,13 +57,24 @@ SdlWindow::SdlWindow(std::string title) : title_(std::move(title)) {}
 SdlWindow::~SdlWindow() { RestoreTextMode(); }
 
 bool SdlWindow::SetMode(int width, int height) {
+  if (no_screen_) return false;  // asked again for the next mode: the answer stays the same
   error_.clear();
   // The program keeps its own handlers for Ctrl+C and termination.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The first click into the window is a click, as on the PC's screen.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window surface straight on the display's own image transfer; left alone, SDL would draw it
+  // as an OpenGL texture, which on a machine without a graphics processor is software emulation.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
+    return false;
+  }
+  if (!ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
+    error_ = std::string("no screen to show a window on (SDL has only its \"") + SDL_GetCurrentVideoDriver() +
+             "\" driver; is DISPLAY set?)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    no_screen_ = true;
     return false;
   }
   if (!OpenWindow(width, height)) return false;
@@ -118,43 +139,66 @@ bool SdlWindow::Pump() {
 
 // --- showing the framebuffer ----------------------------------------------------------------
 
-bool SdlWindow::FrameChanged() const {
-  return !SamePalette(palette_, shown_palette_) || !std::equal(pixels_.begin(), pixels_.end(), shown_pixels_.begin(), shown_pixels_.end());
+// The rows that differ from what the window shows, first and last; none when nothing changed.
+std::optional<SdlWindow::RowSpan> SdlWindow::ChangedRows() const {
+  if (redraw_ || !SamePalette(palette_, shown_palette_) || shown_pixels_.size() != pixels_.size())
+    return RowSpan{0, height_ - 1};
+  const auto row_bytes = static_cast<std::size_t>(width_);
+  const auto row_differs = [&](int row) {
+    const std::size_t at = static_cast<std::size_t>(row) * row_bytes;
+    return std::memcmp(pixels_.data() + at, shown_pixels_.data() + at, row_bytes) != 0;
+  };
+  int first = 0;
+  while (first < height_ && !row_differs(first)) ++first;
+  if (first == height_) return std::nullopt;
+  int last = height_ - 1;
+  while (last > first && !row_differs(last)) --last;
+  return RowSpan{first, last};
 }
 
 void SdlWindow::Show() {
   const auto frame_size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   if (window_ == nullptr || frame_size == 0 || pixels_.size() < frame_size) return;
-  if (!redraw_ && !FrameChanged()) return;
-  DrawFrame();
-  shown_pixels_.assign(pixels_.begin(), pixels_.end());
+  const std::optional<RowSpan> rows = ChangedRows();
+  if (!rows) return;
+  DrawRows(*rows);
+  shown_pixels_.assign(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(frame_size));
   shown_palette_ = palette_;
 }
 
-void SdlWindow::DrawFrame() {
+// Only the changed rows are scaled and sent to the display: a redraw that changes little costs
+// little to show.
+void SdlWindow::DrawRows(RowSpan rows) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   fit_ = FitInWindow(width_, height_, surface->w, surface->h);
   if (surface->w < width_ || surface->h < height_) return;  // smaller than its minimum: nothing fits
   if (redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const auto first = static_cast<std::size_t>(rows.first) * static_cast<std::size_t>(width_);
+  const auto count = static_cast<std::size_t>(rows.last - rows.first + 1) * static_cast<std::size_t>(width_);
+  const std::span<const std::uint8_t> changed = pixels_.subspan(first, count);
+  const int row_count = rows.last - rows.first + 1;
+  SDL_Rect area{fit_.left, fit_.top + rows.first * fit_.scale, width_ * fit_.scale, row_count * fit_.scale};
   if (surface->format->BytesPerPixel == 4) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    auto* first = static_cast<std::uint8_t*>(surface->pixels) + fit_.top * surface->pitch + fit_.left * 4;
-    ScaleFramebuffer(pixels_, width_, height_, SurfaceColours(surface->format, palette_), fit_.scale,
-                     reinterpret_cast<std::uint32_t*>(first), surface->pitch / 4);
+    auto* at = static_cast<std::uint8_t*>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+    ScaleFramebuffer(changed, width_, row_count, SurfaceColours(surface->format, palette_), fit_.scale,
+                     reinterpret_cast<std::uint32_t*>(at), surface->pitch / 4);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     // A window of another depth: draw in 32 bits and let SDL convert.
-    SDL_Surface* staging = SDL_CreateRGBSurfaceWithFormat(0, width_ * fit_.scale, height_ * fit_.scale, 32,
-                                                          SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* staging = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (staging == nullptr) return;
-    ScaleFramebuffer(pixels_, width_, height_, SurfaceColours(staging->format, palette_), fit_.scale,
+    ScaleFramebuffer(changed, width_, row_count, SurfaceColours(staging->format, palette_), fit_.scale,
                      static_cast<std::uint32_t*>(staging->pixels), staging->pitch / 4);
-    SDL_Rect at{fit_.left, fit_.top, staging->w, staging->h};
-    SDL_BlitSurface(staging, nullptr, surface, &at);
+    SDL_Rect to = area;
+    SDL_BlitSurface(staging, nullptr, surface, &to);
     SDL_FreeSurface(staging);
   }
-  SDL_UpdateWindowSurface(window_);
+  if (redraw_)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   redraw_ = false;
 }
 
@@ -193,7 +237,9 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const int button = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+      const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                   : -1;
       if (button < 0) return false;
       const ModePoint at = MousePixel(event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN)

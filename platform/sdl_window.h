@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,13 +71,17 @@ class SdlWindow final : public GraphicsDisplay, public InputDevices {
   bool TakeEvents();
   bool TakeEvent(const SDL_Event& event);
   ModePoint MousePixel(int window_x, int window_y) const;
+  struct RowSpan {
+    int first, last;
+  };
   void Show();
-  bool FrameChanged() const;
-  void DrawFrame();
+  std::optional<RowSpan> ChangedRows() const;
+  void DrawRows(RowSpan rows);
   void FreeCursor();
 
   std::string title_;
   std::string error_;
+  bool no_screen_ = false;  // SDL found no display at all
   SDL_Window* window_ = nullptr;
   SDL_Cursor* cursor_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -34,8 +34,10 @@ ModePoint WindowPointOf(const WindowFit& fit, int x, int y) {
 }
 
 void ScaleFramebuffer(std::span<const std::uint8_t> pixels, int width, int height,
-                      const std::array<std::uint32_t, 16>& colours, int scale, std::uint32_t* dst, int pitch) {
-  const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) * sizeof(std::uint32_t);
+                      const std::array<std::uint32_t, 16>& colours, int scale, std::uint32_t* dst,
+                      int pitch) {
+  const auto row_bytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) * sizeof(std::uint32_t);
   for (int r = 0; r < height; ++r) {
     const std::uint8_t* src = pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width);
     std::uint32_t* first = dst + static_cast<std::ptrdiff_t>(r) * scale * pitch;
@@ -45,7 +47,8 @@ void ScaleFramebuffer(std::span<const std::uint8_t> pixels, int width, int heigh
       for (int k = 0; k < scale; ++k) *out++ = colour;
     }
     // The other rows of a scaled row are copies of its first.
-    for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch, first, row_bytes);
+    for (int k = 1; k < scale; ++k)
+      std::memcpy(first + static_cast<std::ptrdiff_t>(k) * pitch, first, row_bytes);
   }
 }
 

@@ -9,8 +9,11 @@ namespace recorder {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{{
-    {"vga", ForcedMode::Vga}, {"ega", ForcedMode::Ega}, {"cga", ForcedMode::Cga}, {"hercules", ForcedMode::Hercules}}};
+constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{
+    {{"vga", ForcedMode::Vga},
+     {"ega", ForcedMode::Ega},
+     {"cga", ForcedMode::Cga},
+     {"hercules", ForcedMode::Hercules}}};
 
 bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
   const auto value = platform::LongOptionValue(arg, "--mode");

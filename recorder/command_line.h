@@ -21,8 +21,8 @@ RecorderOptions TakeRecorderOptions(std::vector<std::string>& args);
 
 // The start-up settings, fixed before the main loop and never changed afterwards.
 struct RecorderSettings {
-  int port = 1;          // 1 COM1, 2 COM2
-  char language = 'd';   // 'd' German, 'e' English
+  int port = 1;         // 1 COM1, 2 COM2
+  char language = 'd';  // 'd' German, 'e' English
   bool black_and_white = false;
 };
 

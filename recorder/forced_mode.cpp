@@ -10,10 +10,14 @@ struct ModeSize {
 
 constexpr ModeSize SizeOf(ForcedMode mode) {
   switch (mode) {
-    case ForcedMode::Vga: return {640, 480};
-    case ForcedMode::Ega: return {640, 350};
-    case ForcedMode::Cga: return {640, 200};
-    case ForcedMode::Hercules: return {720, 348};
+    case ForcedMode::Vga:
+      return {640, 480};
+    case ForcedMode::Ega:
+      return {640, 350};
+    case ForcedMode::Cga:
+      return {640, 200};
+    case ForcedMode::Hercules:
+      return {720, 348};
   }
   return {0, 0};
 }

@@ -11,7 +11,8 @@ namespace recorder {
 
 class ForcedModeDisplay final : public platform::GraphicsDisplay {
  public:
-  ForcedModeDisplay(platform::GraphicsDisplay& display, std::optional<ForcedMode> mode) : display_(display), mode_(mode) {}
+  ForcedModeDisplay(platform::GraphicsDisplay& display, std::optional<ForcedMode> mode)
+      : display_(display), mode_(mode) {}
 
   bool SetMode(int width, int height) override;
   void RestoreTextMode() override { display_.RestoreTextMode(); }

@@ -22,7 +22,7 @@ constexpr const recorder::RecorderProfile& kProfile = recorder::kQtamRecorder;
 int main(int argc, char** argv) {
   platform::InstallTerminationHandlers();
   recorder::RealBackends backends(kProfile);
-  recorder::RecorderServices services{kProfile, backends, backends.clock(), std::cout, std::cerr,
-                                      [](void (*handler)()) { std::atexit(handler); }};
+  recorder::RecorderServices services{kProfile,  backends,  backends.clock(),
+                                      std::cout, std::cerr, [](void (*handler)()) { std::atexit(handler); }};
   return recorder::RecorderMain(std::vector<std::string>(argv + 1, argv + argc), services);
 }

@@ -18,7 +18,7 @@ struct RecorderProfile {
   std::string_view banner;        // the start screen's top bar
   std::string_view version;       // --version
   char address_char;              // opens every exchange with the controller
-  bool has_ramp_keys;             // soft keys "RAMPENPAR" and "RESET", the parameter column, the command curve
+  bool has_ramp_keys;  // soft keys "RAMPENPAR" and "RESET", the parameter column, the command curve
   LagFormula lag;
 
   // What the curve acquisition needs of the build.

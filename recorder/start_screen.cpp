@@ -31,8 +31,9 @@ void TitledPanel(int y, int h, int title_x, MainText title) {
 void Legend(const RecorderProfile& profile) {
   GBox(false, kRed, kYellow, 438, 203, 189, 105);
   if (!profile.has_ramp_keys) return;
-  for (int x : {528, 578}) graphics::DrawLine(Screen(), ScaleX(x), ScaleY(203), ScaleX(x), ScaleY(308), kLightGrey);
-  graphics::DrawLine(Screen(), ScaleX(438), ScaleY(223), ScaleX(627), ScaleY(223), kLightGrey);
+  // The table's lines in the legend's frame colour.
+  for (int x : {528, 578}) VirtualLine(x, 203, x, 308, kYellow);
+  VirtualLine(438, 223, 627, 223, kYellow);
   const auto& main = *RecorderText().main;
   GText(false, kLightGrey, 439, 208, main[MAIN_LEGEND_HEAD]);
   int y = 228;

@@ -59,7 +59,8 @@ void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
 
 // Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
 // could not start.
-int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
+int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options,
+                RecorderServices& services) {
   platform::GraphicsDisplay& display = services.backends.Display();
   ForcedModeDisplay shown(display, options.mode);
   GraphicsSession graphics(shown, services.backends.Fonts(),
@@ -99,7 +100,8 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   if (!options.unknown.empty())
     return Print(services.err,
                  std::string(services.profile.program_name) + ": unknown option " + options.unknown +
-                     " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --help --version)\n",
+                     " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --help "
+                     "--version)\n",
                  kBadOption);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);

@@ -10,7 +10,8 @@ namespace {
 
 constexpr AxisTitles kAxisTitlesGerman{CP437("rel. Position       "), CP437("Drehzahl n (U/min)"),
                                        CP437("Schleppabstand    ")};
-constexpr AxisTitles kAxisTitlesEnglish{CP437("rel. Position       "), CP437("Speed (rpm) "), CP437("Lag Distance ")};
+constexpr AxisTitles kAxisTitlesEnglish{CP437("rel. Position       "), CP437("Speed (rpm) "),
+                                        CP437("Lag Distance ")};
 
 // --- soft keys: plot areas, curve keys, bottom bar, zoom bar ----------------------------------
 
@@ -20,7 +21,9 @@ constexpr Button Key(std::string_view label, std::int16_t x, std::int16_t y, std
   return {kButtonUp, 0, x, y, 80, KeyHeight, label, hotkey};
 }
 
-constexpr Button Plot(std::string_view label, std::int16_t y) { return {kButtonUp, 0, 5, y, 420, 97, label, 0}; }
+constexpr Button Plot(std::string_view label, std::int16_t y) {
+  return {kButtonUp, 0, 5, y, 420, 97, label, 0};
+}
 
 constexpr SoftKeyTable kSoftKeysGerman{{
     Plot(CP437("WINKELPOS"), 20),
@@ -69,33 +72,49 @@ constexpr SoftKeyTable kSoftKeysEnglish{{
 // --- main texts -----------------------------------------------------------------------------
 
 constexpr MainTexts kMainGerman{
-    CP437("EINLESEN"),          CP437("ANZEIGEN"),
-    CP437("VERGRÖSSERN"),       CP437("              K1   K2"),
-    CP437("Max.-Drehz."),       CP437("Soll-Drehz."),
-    CP437("Schleppabs."),       CP437("kv-Faktor  "),
-    CP437("Nicht genug Speicher"), CP437("für zwei Kurven"),
-    CP437("Nur eine Kurve möglich"), CP437("PECH"),
-    CP437("KEIN SPEICHER MEHR VORHANDEN !!!!"), CP437("PROGRAMM ENDE"),
-    CP437("Sind Sie sicher ?"), CP437("JA"),
+    CP437("EINLESEN"),
+    CP437("ANZEIGEN"),
+    CP437("VERGRÖSSERN"),
+    CP437("              K1   K2"),
+    CP437("Max.-Drehz."),
+    CP437("Soll-Drehz."),
+    CP437("Schleppabs."),
+    CP437("kv-Faktor  "),
+    CP437("Nicht genug Speicher"),
+    CP437("für zwei Kurven"),
+    CP437("Nur eine Kurve möglich"),
+    CP437("PECH"),
+    CP437("KEIN SPEICHER MEHR VORHANDEN !!!!"),
+    CP437("PROGRAMM ENDE"),
+    CP437("Sind Sie sicher ?"),
+    CP437("JA"),
     CP437("NEIN"),
 };
 
 constexpr MainTexts kMainEnglish{
-    CP437("RECEIVE"),           CP437("  SHOW  "),
-    CP437("   ZOOM    "),       CP437("              C1   C2"),
-    CP437("Max.-Speed "),       CP437("Ref.-Speed "),
-    CP437("Lag Dist.  "),       CP437("kv-Value   "),
-    CP437("Not enough memory   "), CP437("for two curves "),
-    CP437("Only one curve posible"), CP437(" OK "),
-    CP437("!!!!!! NOT ENOUGH MEMORY !!!!!!!"), CP437("PROGRAM  END "),
-    CP437("Are you sure ?"),    CP437("YES"),
+    CP437("RECEIVE"),
+    CP437("  SHOW  "),
+    CP437("   ZOOM    "),
+    CP437("              C1   C2"),
+    CP437("Max.-Speed "),
+    CP437("Ref.-Speed "),
+    CP437("Lag Dist.  "),
+    CP437("kv-Value   "),
+    CP437("Not enough memory   "),
+    CP437("for two curves "),
+    CP437("Only one curve posible"),
+    CP437(" OK "),
+    CP437("!!!!!! NOT ENOUGH MEMORY !!!!!!!"),
+    CP437("PROGRAM  END "),
+    CP437("Are you sure ?"),
+    CP437("YES"),
     CP437("NO"),
 };
 
 // --- automatic run --------------------------------------------------------------------------
 
 constexpr AutomaticTexts kAutomaticGerman{
-    CP437("Übertragungsfehler !"), CP437("Abbruch Automatik-Betrieb"),         CP437("OK"),
+    CP437("Übertragungsfehler !"), CP437("Abbruch Automatik-Betrieb"),       CP437("OK"),
     CP437("Pause zwischen den"),   CP437("Positioniervorgängen (in sec) :"), CP437("Fehlpositionierung !"),
 };
 
@@ -107,10 +126,12 @@ constexpr AutomaticTexts kAutomaticEnglish{
 // --- ramp-parameter dialog ------------------------------------------------------------------
 
 constexpr RampDialogTexts kRampDialogGerman{CP437("RAMPENPARAMETER ÄNDERN:"), CP437("Max.-Drehzahl "),
-                                            CP437("Soll-Drehzahl"), CP437("Schleppabstand"), CP437("kv-Faktor")};
+                                            CP437("Soll-Drehzahl"), CP437("Schleppabstand"),
+                                            CP437("kv-Faktor")};
 
 constexpr RampDialogTexts kRampDialogEnglish{CP437("CHANGE STEPPING-PARAMETERS"), CP437("Maximum-Speed"),
-                                             CP437("Ref. -  Speed"), CP437("Lag Distance "), CP437("kv-value ")};
+                                             CP437("Ref. -  Speed"), CP437("Lag Distance "),
+                                             CP437("kv-value ")};
 
 constexpr RecorderTexts kGerman{&kAxisTitlesGerman, &kSoftKeysGerman, &kMainGerman, &kAutomaticGerman,
                                 &kRampDialogGerman};

@@ -13,12 +13,12 @@ namespace recorder {
 inline constexpr int kSoftKeyCount = 19;
 inline constexpr int kMainTextCount = 17;
 
-using AxisTitles = std::array<std::string_view, 3>;              // by plot kind: position, speed, lag
+using AxisTitles = std::array<std::string_view, 3>;  // by plot kind: position, speed, lag
 // The soft keys of the main and zoom bars, all up and active, in the 640 x 350 virtual space.
 using SoftKeyTable = std::array<Button, kSoftKeyCount>;
 using MainTexts = std::array<std::string_view, kMainTextCount>;
 using AutomaticTexts = std::array<std::string_view, 6>;
-using RampDialogTexts = std::array<std::string_view, 5>;         // title, then the four row labels
+using RampDialogTexts = std::array<std::string_view, 5>;  // title, then the four row labels
 
 struct RecorderTexts {
   const AxisTitles* axis_titles;

@@ -16,7 +16,8 @@ platform::SerialPort* ProgramPort::Make(const platform::CommonOptions& options, 
     simulated.address_char = address_char;
     simulator_ = ChildSimulator::Start(simulated, &error);
     if (!simulator_) return nullptr;
-    device_ = std::make_unique<platform::TermiosSerialPort>(simulator_->device_path(), simulator_->device_path());
+    device_ =
+        std::make_unique<platform::TermiosSerialPort>(simulator_->device_path(), simulator_->device_path());
   } else if (options.device) {
     device_ = std::make_unique<platform::TermiosSerialPort>(*options.device, *options.device);
   } else {

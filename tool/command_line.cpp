@@ -11,7 +11,8 @@ namespace {
 
 // --send=FILE and --receive=FILE.
 bool TakeTransferOption(const std::string& arg, LongOptions& options) {
-  for (auto [name, transfer] : {std::pair{"--send", Transfer::Send}, std::pair{"--receive", Transfer::Receive}}) {
+  for (auto [name, transfer] :
+       {std::pair{"--send", Transfer::Send}, std::pair{"--receive", Transfer::Receive}}) {
     if (auto file = platform::LongOptionValue(arg, name)) {
       options.transfer = transfer;
       options.transfer_file = *file;
@@ -38,8 +39,8 @@ void ApplyArgument(std::string& arg, ToolConfig& config) {
 
 LongOptions TakeLongOptions(std::vector<std::string>& args) {
   LongOptions options;
-  static_cast<platform::CommonOptions&>(options) =
-      platform::TakeCommonOptions(args, [&](const std::string& arg) { return TakeTransferOption(arg, options); });
+  static_cast<platform::CommonOptions&>(options) = platform::TakeCommonOptions(
+      args, [&](const std::string& arg) { return TakeTransferOption(arg, options); });
   return options;
 }
 

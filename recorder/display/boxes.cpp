@@ -43,8 +43,8 @@ void GBox(bool inverse, std::uint8_t fill, std::uint8_t frame, int x, int y, int
   FilledFramed(LookBox(inverse, fill, frame), x, y, w, h);
 }
 
-void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t shadow, int x, int y, int w, int h,
-            int s) {
+void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t shadow, int x, int y, int w,
+            int h, int s) {
   if (!EnsureGraphics()) return;
   FilledFramed(LookBox(inverse, fill, frame), x, y, w, h);
   if (DisplayClass() < kClassEga) return;

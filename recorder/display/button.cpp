@@ -30,21 +30,17 @@ const ButtonLook& LookOf(const Button& b) {
   return down ? kColourDown : kColourUp;
 }
 
-void Line(int x0, int y0, int x1, int y1, std::uint8_t colour) {
-  graphics::DrawLine(Screen(), ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1), colour);
-}
-
 // The outline around the lower-right part of the rim, filled in the bevel colour.
 void Bevel(int x, int y, int w, int h, std::uint8_t colour) {
   const std::array<std::array<int, 2>, 7> outline{{{x - kRim, y + h + kRim},
-                                                  {x + w + kRim, y + h + kRim},
-                                                  {x + w + kRim, y - kRim},
-                                                  {x + w, y},
-                                                  {x + w, y + h},
-                                                  {x, y + h},
-                                                  {x - kRim, y + h + kRim}}};
+                                                   {x + w + kRim, y + h + kRim},
+                                                   {x + w + kRim, y - kRim},
+                                                   {x + w, y},
+                                                   {x + w, y + h},
+                                                   {x, y + h},
+                                                   {x - kRim, y + h + kRim}}};
   for (std::size_t i = 0; i + 1 < outline.size(); ++i)
-    Line(outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1], colour);
+    VirtualLine(outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1], colour);
   graphics::FloodFill(Screen(), ScaleX(x + 1), ScaleY(y + h + 1), colour, colour);
 }
 
@@ -60,9 +56,9 @@ void GButton(const Button& b) {
   const int g = look.face_grows;
   graphics::FillRect(Screen(), PixelRect(x - g, y - g, x + w + g, y + h + g), look.face);
   if (b.state == kButtonDown) {
-    Line(x - 2, y - 2, x - 2, y + h + 2, look.bevel);
-    Line(x - 2, y - 2, x + w + 2, y - 2, look.bevel);
-    Line(x + w + 2, y - 2, x + w + 2, y + h + 2, look.frame);
+    VirtualLine(x - 2, y - 2, x - 2, y + h + 2, look.bevel);
+    VirtualLine(x - 2, y - 2, x + w + 2, y - 2, look.bevel);
+    VirtualLine(x + w + 2, y - 2, x + w + 2, y + h + 2, look.frame);
   }
   graphics::FrameRect(Screen(), rim, look.frame);
 

@@ -32,11 +32,21 @@ ClassFont ClassOfMode(int width, int height) {
   return {kClassNone, ""};
 }
 
-constexpr platform::Palette16 kStandardPalette{{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
-                                                {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                                {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                                                {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                                {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+constexpr platform::Palette16 kStandardPalette{{{0x00, 0x00, 0x00},
+                                                {0x00, 0x00, 0xAA},
+                                                {0x00, 0xAA, 0x00},
+                                                {0x00, 0xAA, 0xAA},
+                                                {0xAA, 0x00, 0x00},
+                                                {0xAA, 0x00, 0xAA},
+                                                {0xAA, 0x55, 0x00},
+                                                {0xAA, 0xAA, 0xAA},
+                                                {0x55, 0x55, 0x55},
+                                                {0x55, 0x55, 0xFF},
+                                                {0x55, 0xFF, 0x55},
+                                                {0x55, 0xFF, 0xFF},
+                                                {0xFF, 0x55, 0x55},
+                                                {0xFF, 0x55, 0xFF},
+                                                {0xFF, 0xFF, 0x55},
                                                 {0xFF, 0xFF, 0xFF}}};
 
 // A one-bit pixel that is on shows light grey, as the two-colour look draws it.
@@ -103,7 +113,8 @@ std::uint8_t GraphicsInit() {
     return kClassNone;
   }
   const bool one_bit = cls.display_class < kClassEga;
-  g.screen.emplace(mode->width, mode->height, one_bit ? graphics::PixelDepth::kOneBit : graphics::PixelDepth::kFourBits);
+  g.screen.emplace(mode->width, mode->height,
+                   one_bit ? graphics::PixelDepth::kOneBit : graphics::PixelDepth::kFourBits);
   g.palette = one_bit ? OneBitPalette() : kStandardPalette;
   g.advance = ScaleX(8);
   g.display.AttachFramebuffer(g.screen->pixels(), g.palette);
@@ -140,7 +151,13 @@ int ScaleY(int y) {
   return graphics::ToPixel(height / static_cast<double>(kVirtualHeight) * y);
 }
 
-graphics::Rect PixelRect(int x0, int y0, int x1, int y1) { return {ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1)}; }
+graphics::Rect PixelRect(int x0, int y0, int x1, int y1) {
+  return {ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1)};
+}
+
+void VirtualLine(int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  graphics::DrawLine(Screen(), ScaleX(x0), ScaleY(y0), ScaleX(x1), ScaleY(y1), colour);
+}
 
 graphics::Framebuffer& Screen() {
   GraphicsState& g = Graphics();

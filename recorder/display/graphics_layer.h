@@ -39,7 +39,8 @@ inline constexpr std::uint8_t kYellow = 14;
 inline constexpr std::uint8_t kWhite = 15;
 
 struct GraphicsState {
-  GraphicsState(platform::GraphicsDisplay& display_backend, platform::FontSource& font_source, TextOut text_out);
+  GraphicsState(platform::GraphicsDisplay& display_backend, platform::FontSource& font_source,
+                TextOut text_out);
 
   platform::GraphicsDisplay& display;
   platform::FontSource& fonts;
@@ -51,7 +52,7 @@ struct GraphicsState {
   std::optional<graphics::Framebuffer> screen;
   platform::Palette16 palette{};
   std::optional<graphics::PsfFont> font;
-  int advance = 8;                           // pixels per character: 8 virtual units
+  int advance = 8;                            // pixels per character: 8 virtual units
   std::optional<graphics::Image> saved_area;  // SaveArea's one buffer
   // The most memory one kept image may take, as the PC's free memory bounded it; tests lower it to
   // see the program end when memory runs out.
@@ -89,6 +90,9 @@ int ScaleX(int x);
 int ScaleY(int y);
 // The pixel rectangle of the virtual corners (x0, y0) and (x1, y1).
 graphics::Rect PixelRect(int x0, int y0, int x1, int y1);
+
+// A solid line between two virtual points.
+void VirtualLine(int x0, int y0, int x1, int y1, std::uint8_t colour);
 
 // The framebuffer of the current mode; only valid once GraphicsInit succeeded.
 graphics::Framebuffer& Screen();

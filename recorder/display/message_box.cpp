@@ -31,9 +31,14 @@ Layout LayOut(int x, int y, const std::array<std::string_view, 3>& labels) {
   for (int i = 0; i < layout.count; ++i) {
     const int column = layout.count == 3 ? x + 10 + 80 * i : layout.count == 2 ? x + 30 + 120 * i : x + 95;
     const auto label = labels[static_cast<std::size_t>(i)];
-    layout.buttons[static_cast<std::size_t>(i)] =
-        Button{kButtonUp, 0, static_cast<std::int16_t>(column), static_cast<std::int16_t>(y + kButtonRow),
-               kButtonWidth, kButtonHeight, label, FirstLetterHotkey(label)};
+    layout.buttons[static_cast<std::size_t>(i)] = Button{kButtonUp,
+                                                         0,
+                                                         static_cast<std::int16_t>(column),
+                                                         static_cast<std::int16_t>(y + kButtonRow),
+                                                         kButtonWidth,
+                                                         kButtonHeight,
+                                                         label,
+                                                         FirstLetterHotkey(label)};
   }
   return layout;
 }
@@ -50,14 +55,15 @@ void DrawBox(int x, int y, std::uint8_t colour, const std::array<std::string_vie
   const std::uint8_t white = LookColour(kWhite);
   graphics::FillRect(Screen(), PixelRect(x, y, x + 230, y + 90), colour);
   graphics::FrameRect(Screen(), PixelRect(x, y, x + 230, y + 90), white);
-  graphics::DrawLine(Screen(), ScaleX(x), ScaleY(y + 60), ScaleX(x + kBoxWidth), ScaleY(y + 60), white);
+  VirtualLine(x, y + 60, x + kBoxWidth, y + 60, white);
   graphics::FillRect(Screen(), PixelRect(x + 231, y + 7, x + kBoxWidth, y + kBoxHeight), kBlack);
   graphics::FillRect(Screen(), PixelRect(x + 7, y + 91, x + kBoxWidth, y + kBoxHeight), kBlack);
   graphics::FrameRect(Screen(), PixelRect(x, y, x + 230, y + 90), white);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     const int length = static_cast<int>(lines[i].size());
-    GText(false, kWhite, x + (kBoxWidth - kCharWidth * length) / 2, y + 15 + 15 * static_cast<int>(i), lines[i]);
+    GText(false, kWhite, x + (kBoxWidth - kCharWidth * length) / 2, y + 15 + 15 * static_cast<int>(i),
+          lines[i]);
   }
 }
 
@@ -78,7 +84,8 @@ std::optional<int> Choice(const textkit::Event& event, const Layout& layout, int
     if (event.code == textkit::EV_LEFT_DOWN && Hit(b, event.x, event.y)) return i;
     if (event.code == textkit::EV_KEY && IsHotkey(b, event.key)) return i;
   }
-  if (event.code == textkit::EV_KEY && event.key == textkit::KEY_ENTER && default_index >= 0) return default_index;
+  if (event.code == textkit::EV_KEY && event.key == textkit::KEY_ENTER && default_index >= 0)
+    return default_index;
   return std::nullopt;
 }
 
@@ -102,8 +109,8 @@ std::uint8_t FirstLetterHotkey(std::string_view label) {
 }
 
 int MessageBox(int x, int y, std::uint8_t colour, int default_button, std::string_view line1,
-               std::string_view line2, std::string_view line3, std::string_view label1, std::string_view label2,
-               std::string_view label3) {
+               std::string_view line2, std::string_view line3, std::string_view label1,
+               std::string_view label2, std::string_view label3) {
   if (!EnsureGraphics()) return 0;
   textkit::MouseHide();
   if (TwoColourLook()) colour = kBlack;
@@ -117,7 +124,8 @@ int MessageBox(int x, int y, std::uint8_t colour, int default_button, std::strin
   for (int i = 0; i < layout.count; ++i) GButton(layout.buttons[static_cast<std::size_t>(i)]);
   if (default_index >= 0) {
     const Button& d = layout.buttons[static_cast<std::size_t>(default_index)];
-    graphics::FrameRect(Screen(), PixelRect(d.x - 4, d.y - 4, d.x + 54, d.y + 18), TwoColourLook() ? kLightGrey : kBlack);
+    graphics::FrameRect(Screen(), PixelRect(d.x - 4, d.y - 4, d.x + 54, d.y + 18),
+                        TwoColourLook() ? kLightGrey : kBlack);
   }
   textkit::MouseShow();
 

@@ -18,7 +18,8 @@ constexpr std::string_view kNoMemory = "KEIN SPEICHER MEHR VORHANDEN !!!";
 [[noreturn]] void NoMemoryExit() {
   GraphicsState& g = Graphics();
   g.out(std::string(kNoMemory) + "\n");
-  graphics::FillRect(Screen(), {0, 0, g.advance * static_cast<int>(kNoMemory.size()), g.font->height()}, kBlack);
+  graphics::FillRect(Screen(), {0, 0, g.advance * static_cast<int>(kNoMemory.size()), g.font->height()},
+                     kBlack);
   graphics::DrawText(Screen(), *g.font, 0, 0, kNoMemory, kWhite, g.advance);
   g.display.Present();
   textkit::KeyWait();

@@ -32,8 +32,8 @@ void GText(bool inverse, std::uint8_t colour, int x, int y, std::string_view tex
 // Filled rectangle (x, y)-(x + w, y + h) with a one-pixel frame.
 void GBox(bool inverse, std::uint8_t fill, std::uint8_t frame, int x, int y, int w, int h);
 // As GBox, with a drop shadow of depth s to the right and below on the 16-colour displays.
-void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t shadow, int x, int y, int w, int h,
-            int s);
+void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t shadow, int x, int y, int w,
+            int h, int s);
 void GButton(const Button& button);
 
 // Keeps the screen under (x, y)-(x + w, y + h) and draws a pop-up panel there. One area is kept at
@@ -45,8 +45,8 @@ void RestoreArea(int x, int y);
 // A modal box of three text lines (empty ones are skipped) and up to three buttons (empty labels
 // last); default_button is 1-based, 0 for none. Gives the 0-based index of the chosen button.
 int MessageBox(int x, int y, std::uint8_t colour, int default_button, std::string_view line1,
-               std::string_view line2, std::string_view line3, std::string_view label1, std::string_view label2,
-               std::string_view label3);
+               std::string_view line2, std::string_view line3, std::string_view label1,
+               std::string_view label2, std::string_view label3);
 
 // The 1-based position of a label's hot key: its first character that is not a blank; 0 for none.
 std::uint8_t FirstLetterHotkey(std::string_view label);

@@ -1,7 +1,8 @@
+#include "graphics/image.h"
+
 #include <gtest/gtest.h>
 
 #include "graphics/framebuffer.h"
-#include "graphics/image.h"
 #include "graphics/primitives.h"
 #include "tests/graphics/raster_picture.h"
 

@@ -1,3 +1,5 @@
+#include "graphics/primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -5,7 +7,6 @@
 #include <limits>
 
 #include "graphics/framebuffer.h"
-#include "graphics/primitives.h"
 #include "tests/graphics/raster_picture.h"
 
 namespace graphics {
@@ -19,7 +20,8 @@ Framebuffer Small(int w = 8, int h = 5) { return Framebuffer(w, h, PixelDepth::k
 TEST(FramebufferTest, PixelsOutsideAreNeitherWrittenNorRead) {
   Framebuffer fb = Small(3, 2);
   fb.PutPixel(1, 1, 0x1C);  // a 16-colour pixel keeps the low four bits
-  for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {INT_MAX, INT_MIN}}) fb.PutPixel(x, y, 5);
+  for (const auto& [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}, {INT_MAX, INT_MIN}})
+    fb.PutPixel(x, y, 5);
   EXPECT_EQ(Picture(fb), (Rows{"...", ".C."}));
   EXPECT_EQ(fb.GetPixel(-1, 0), 0);
   EXPECT_EQ(fb.GetPixel(3, 1), 0);
@@ -95,10 +97,17 @@ TEST_P(LineClipTest, OnlyThePartInsideTheClipRectangleIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     EveryEdge, LineClipTest,
     ::testing::Values(
-        ClippedLine{"through left and right", -40, 2, 40, 2, {"......", "......", ".9999.", "......", "......"}},
-        ClippedLine{"through top and bottom", 3, -40, 3, 40, {"......", "...9..", "...9..", "...9..", "......"}},
-        ClippedLine{"diagonal across corners", -3, -3, 9, 9, {"......", ".9....", "..9...", "...9..", "......"}},
-        ClippedLine{"far beyond the int range of a walk", INT_MIN, 2, INT_MAX, 2,
+        ClippedLine{
+            "through left and right", -40, 2, 40, 2, {"......", "......", ".9999.", "......", "......"}},
+        ClippedLine{
+            "through top and bottom", 3, -40, 3, 40, {"......", "...9..", "...9..", "...9..", "......"}},
+        ClippedLine{
+            "diagonal across corners", -3, -3, 9, 9, {"......", ".9....", "..9...", "...9..", "......"}},
+        ClippedLine{"far beyond the int range of a walk",
+                    INT_MIN,
+                    2,
+                    INT_MAX,
+                    2,
                     {"......", "......", ".9999.", "......", "......"}},
         ClippedLine{"wholly outside", -10, 0, 10, 0, {"......", "......", "......", "......", "......"}}),
     [](const auto& info) {

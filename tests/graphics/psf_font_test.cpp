@@ -1,3 +1,5 @@
+#include "graphics/psf_font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "graphics/framebuffer.h"
-#include "graphics/psf_font.h"
 #include "tests/graphics/raster_picture.h"
 
 namespace graphics {
@@ -69,8 +70,8 @@ TEST(PsfFontTest, Psf1GlyphsAreFoundThroughTheUnicodeTable) {
   EXPECT_EQ(font.GlyphFor('A'), 0);
   EXPECT_EQ(font.GlyphFor(0x00C4), 1);
   EXPECT_EQ(font.GlyphFor(0x0308), std::nullopt);  // only inside a sequence
-  EXPECT_EQ(font.GlyphForCp437(0x8E), 1);           // CP437 Ä
-  EXPECT_EQ(font.GlyphForCp437('Z'), 2);            // not in the font: '?'
+  EXPECT_EQ(font.GlyphForCp437(0x8E), 1);          // CP437 Ä
+  EXPECT_EQ(font.GlyphForCp437('Z'), 2);           // not in the font: '?'
   EXPECT_TRUE(font.GlyphPixel(1, 2, 0));
   EXPECT_FALSE(font.GlyphPixel(1, 3, 0));
 }

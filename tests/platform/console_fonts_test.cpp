@@ -24,7 +24,8 @@ struct ClassFont {
 
 // What the recorder's texts and frames use: ASCII, the accented letters, box drawing and sharp s.
 bool RecorderCharacter(int ch) {
-  return (ch >= 32 && ch < 127) || (ch >= 128 && ch <= 165 && ch != 158) || (ch >= 176 && ch <= 223) || ch == 225;
+  return (ch >= 32 && ch < 127) || (ch >= 128 && ch <= 165 && ch != 158) || (ch >= 176 && ch <= 223) ||
+         ch == 225;
 }
 
 class ConsoleFontsTest : public ::testing::TestWithParam<ClassFont> {};
@@ -50,8 +51,10 @@ TEST_P(ConsoleFontsTest, EachClassFontIsFoundAndShowsTheRecordersCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ConsoleFontsTest,
-                         ::testing::Values(ClassFont{"VGAFIX.FON", 16, true}, ClassFont{"EGAFIX.FON", 14, false},
-                                           ClassFont{"CGAFIX.FON", 8, false}, ClassFont{"HERCULES.FON", 14, false}),
+                         ::testing::Values(ClassFont{"VGAFIX.FON", 16, true},
+                                           ClassFont{"EGAFIX.FON", 14, false},
+                                           ClassFont{"CGAFIX.FON", 8, false},
+                                           ClassFont{"HERCULES.FON", 14, false}),
                          [](const auto& info) { return std::string(info.param.name).substr(0, 3); });
 
 class FontFolder : public ::testing::Test {

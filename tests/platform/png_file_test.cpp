@@ -20,8 +20,10 @@ TEST(PngFileTest, IndexedPixelsAndThePaletteComeBackAsWritten) {
   const fs::path path = TempFile("roundtrip");
   Palette16 palette{};
   for (int i = 0; i < 16; ++i)
-    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 16), 7, static_cast<std::uint8_t>(255 - i)};
-  const std::vector<std::uint8_t> pixels{0, 1, 2, 15, 14, 13, 7, 8, 9};  // odd width: packed rows end mid-byte
+    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 16), 7,
+                                            static_cast<std::uint8_t>(255 - i)};
+  const std::vector<std::uint8_t> pixels{0,  1, 2, 15, 14,
+                                         13, 7, 8, 9};  // odd width: packed rows end mid-byte
   std::string error;
   ASSERT_TRUE(WriteIndexedPng(path, 3, 3, pixels, palette, error)) << error;
   const auto image = ReadIndexedPng(path, error);

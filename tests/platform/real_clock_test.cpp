@@ -76,3 +76,34 @@ TEST(RealClockWait, WithoutInputLastsAtLeastItsTime) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A window without a descriptor: its pump must run all through a long wait, and input it takes
+// in ends the wait as a descriptor's would.
+TEST(RealClockPump, RunsAtLeastEverySliceWhileAWaitSleepsAndItsInputEndsTheWait) {
+  RealClock clock;
+  int pumps = 0;
+  clock.SetPump([&] { return ++pumps == 6; }, 10'000);
+  const auto start = SteadyClock::now();
+  clock.WaitUs(5'000'000);
+  const auto waited = SteadyClock::now() - start;
+  EXPECT_EQ(pumps, 6);
+  EXPECT_GE(waited, std::chrono::milliseconds(45));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+
+  pumps = 0;
+  clock.SetPump(
+      [&] {
+        ++pumps;
+        return false;
+      },
+      10'000);
+  clock.WaitUs(60'000);
+  EXPECT_GE(pumps, 6) << "a pump at the start and one after each 10 ms slice";
+  EXPECT_LE(pumps, 8);
+}
+
+}  // namespace
+}  // namespace platform

@@ -110,7 +110,8 @@ TEST_P(ScaleTest, VirtualUnitsBecomePixelsTruncated) {
 INSTANTIATE_TEST_SUITE_P(Modes, ScaleTest,
                          ::testing::Values(ScaleCase{kVga, true, 349, 478}, ScaleCase{kVga, true, 100, 137},
                                            ScaleCase{kVga, false, 639, 639}, ScaleCase{kEga, true, 349, 349},
-                                           ScaleCase{kEga, false, 123, 123}, ScaleCase{kHercules, false, 639, 718},
+                                           ScaleCase{kEga, false, 123, 123},
+                                           ScaleCase{kHercules, false, 639, 718},
                                            ScaleCase{kCga, true, 349, 199}, ScaleCase{kVga, true, -7, -9}));
 
 TEST_F(DisplayFixture, TheHandPointerHasItsHotSpotAtTheFingerTip) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tests/recorder/display/display_fixture.h"
 #include "platform/cp437.h"
+#include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/display/golden.h"
 
 namespace recorder {
@@ -90,9 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"enter_without_default_does_nothing", 0, {"JA", "NEIN", ""}, {textkit::KEY_ENTER, 'J'}, 0},
         KeyCase{"default_beyond_the_buttons_takes_none", 3, {"JA", "NEIN", ""}, {textkit::KEY_ENTER, 'n'}, 1},
         // Down is 256 + 50h: its low byte is a 'P', which must not choose "PECH".
-        KeyCase{"extended_key_is_no_letter", 1, {"NEIN", "PECH", ""}, {textkit::KEY_DOWN, textkit::KEY_ENTER}, 0},
+        KeyCase{
+            "extended_key_is_no_letter", 1, {"NEIN", "PECH", ""}, {textkit::KEY_DOWN, textkit::KEY_ENTER}, 0},
         KeyCase{"leading_blank_label", 0, {"ZURUECK", " OK ", ""}, {'o'}, 1},
-        KeyCase{"umlaut_hot_key_folds", 0, {"JA", "\x8E" "NDERN", ""}, {0x84}, 1},
+        KeyCase{"umlaut_hot_key_folds",
+                0,
+                {"JA",
+                 "\x8E"
+                 "NDERN",
+                 ""},
+                {0x84},
+                1},
         KeyCase{"first_button_with_the_letter", 0, {"A1", "A2", "A3"}, {'a'}, 0},
         KeyCase{"other_keys_are_ignored", 0, {"JA", "NEIN", ""}, {'x', textkit::KEY_ESC, 'N'}, 1}),
     [](const auto& info) { return std::string(info.param.name); });

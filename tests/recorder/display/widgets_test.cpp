@@ -111,12 +111,13 @@ TEST_P(PanelShadowTest, ThePanelCastsAShadowOnlyOnSixteenColourDisplays) {
   const std::uint8_t shadow = Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : kBlue;
   EXPECT_EQ(PixelAt(153, 120), GetParam().shadow ? shadow : background);  // right
   EXPECT_EQ(PixelAt(120, 143), GetParam().shadow ? shadow : background);  // below
-  EXPECT_EQ(PixelAt(153, 102), background);                              // above the shadow's start
+  EXPECT_EQ(PixelAt(153, 102), background);                               // above the shadow's start
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, PanelShadowTest,
                          ::testing::Values(ShadowCase{"vga", kVga, true}, ShadowCase{"ega", kEga, true},
-                                           ShadowCase{"cga", kCga, false}, ShadowCase{"hercules", kHercules, false}),
+                                           ShadowCase{"cga", kCga, false},
+                                           ShadowCase{"hercules", kHercules, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayFixture, AButtonUpHasALightRimAndADarkLowerRightBevel) {
