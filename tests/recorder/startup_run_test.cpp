@@ -82,11 +82,13 @@ class RecorderStartupTest : public ::testing::Test {
     return status;
   }
 
-  // Runs check on the start screen, then ends it with Esc.
+  // Runs check on the start screen, then ends the program with Esc and the end box's yes ("J" in
+  // German, "Y" in English). No controller answers: the greeting and the goodbye each show their
+  // failure box, which Enter takes away.
   void OnStartScreen(std::function<void()> check) {
     window_input.PushAction(std::move(check));
     window_input.PushQuietPoll();
-    window_input.PushKey(KEY_ESC);
+    window_input.PushKeys({KEY_ENTER, KEY_ESC, 'j', 'y', KEY_ENTER});
   }
 
   platform::MemoryTerminal terminal;

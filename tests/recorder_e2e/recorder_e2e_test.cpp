@@ -1,6 +1,6 @@
 // crvqtam2 and crvqtem2 as a user starts them, on a private X server with the simulated
 // controller: the window, the start screen pixel for pixel against the headless framebuffer, Esc
-// to end; and the failure when there is no display at all.
+// and yes to end; and the failure when there is no display at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +9,10 @@
 
 #include "platform/console_fonts.h"
 #include "platform/headless_graphics_display.h"
+#include "recorder/acquisition/curve_record.h"
 #include "recorder/display/graphics_layer.h"
+#include "recorder/display/plot.h"
+#include "recorder/main_loop_screen.h"
 #include "recorder/profile.h"
 #include "recorder/start_screen.h"
 #include "recorder/texts.h"
@@ -37,7 +40,11 @@ HeadlessPicture HeadlessStartScreen(const RecorderProfile& profile, platform::Mo
   LanguageSelect(language);
   HeadlessPicture picture;
   if (GraphicsInit() == kClassNone) return picture;
+  // The main loop's start: the start screen, the empty plots of K1 and the markers.
   DrawStartScreen(profile);
+  PlotColumn(kSmallPlotX, kSmallPlotWidth, *acquisition::MakeCurveRecord(0),
+             PlotStyleFor(profile.has_ramp_keys, *RecorderText().axis_titles));
+  CurveIndicator(false, false);
   picture.pixels.assign(Screen().pixels().begin(), Screen().pixels().end());
   picture.palette = Graphics().palette;
   picture.width = mode.first;
@@ -52,7 +59,8 @@ class RecorderOnX : public ::testing::Test {
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)";
   }
 
-  // Starts the program, checks its window against the headless picture at scale 2, ends it with Esc.
+  // Starts the program, checks its window against the headless picture at scale 2, ends it with Esc
+  // and the end box's yes ("j" in German, "y" in English).
   void StartCompareAndEnd(const std::vector<std::string>& argv, const std::string& title,
                           const HeadlessPicture& expected, const std::string& name) {
     ASSERT_FALSE(expected.pixels.empty()) << "the headless display could not draw the start screen";
@@ -77,9 +85,9 @@ class RecorderOnX : public ::testing::Test {
     EXPECT_EQ(difference, "");
 
     server_.Tool({"xdotool", "windowfocus", "--sync", id});
-    server_.Tool({"xdotool", "key", "Escape"});
+    server_.Tool({"xdotool", "key", "--delay", "200", "Escape", "j", "y"});
     const auto status = program.WaitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "Esc did not end the program";
+    ASSERT_TRUE(status.has_value()) << "Esc and yes did not end the program";
     EXPECT_EQ(*status, 0) << program.Err();
     EXPECT_EQ(program.Out(), "");
   }
