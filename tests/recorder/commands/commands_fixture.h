@@ -112,9 +112,9 @@ class RecorderRig {
     textkit::MouseTextCoordinates(0);
   }
 
-  // The mouse in screen pixels (multiples of 8 on the test terminal).
-  void Press(int x, int y) { input.PushMouse(1, x / 8, y / 8); }
-  void Release(int x, int y) { input.PushMouse(0, x / 8, y / 8); }
+  // The mouse in screen pixels.
+  void Press(int x, int y) { input.PushMouseAt(1, x, y); }
+  void Release(int x, int y) { input.PushMouseAt(0, x, y); }
   void Click(int x, int y) {
     Press(x, y);
     Release(x, y);
