@@ -18,6 +18,7 @@
 #include "recorder/acquisition/receive_texts.h"
 #include "recorder/commands/command_link.h"
 #include "recorder/display/graphics_layer.h"
+#include "tests/queued_peer.h"
 #include "tests/recorder/acquisition/acquisition_fixture.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
@@ -35,7 +36,7 @@ inline Bytes Cat(Bytes a, const Bytes& b) {
 // Plays a conversation: while the PC sends the byte a turn expects, the turn's answer goes out;
 // from the first other byte on the controller stays silent. Bytes may also be put on the line by
 // themselves.
-class ConversationPeer final : public platform::SerialPeer {
+class ConversationPeer final : public testing_support::QueuedPeer {
  public:
   struct Turn {
     std::uint8_t pc;
@@ -58,20 +59,10 @@ class ConversationPeer final : public platform::SerialPeer {
     Inject(turns_.front().answer);
     turns_.pop_front();
   }
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t) override {
-    std::size_t n = 0;
-    for (; n < into.size() && !pending_.empty(); ++n) {
-      into[n] = pending_.front();
-      pending_.pop_front();
-    }
-    return n;
-  }
-
   const Bytes& received() const { return received_; }
 
  private:
   std::deque<Turn> turns_;
-  std::deque<std::uint8_t> pending_;
   Bytes received_;
   bool diverged_ = false;
 };
