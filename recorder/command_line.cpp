@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +16,15 @@ constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{
      {"cga", ForcedMode::Cga},
      {"hercules", ForcedMode::Hercules}}};
 
+// A path option: taken when it has a value.
+bool TakePath(const std::string& arg, std::string_view name,
+              const std::function<void(std::filesystem::path)>& take) {
+  const auto value = platform::LongOptionValue(arg, name);
+  if (!value || value->empty()) return false;
+  take(*value);
+  return true;
+}
+
 bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
   const auto value = platform::LongOptionValue(arg, "--mode");
   if (!value) return false;
@@ -25,6 +35,13 @@ bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
     }
   }
   return false;  // refused as an unknown option
+}
+
+bool TakeOwnOption(const std::string& arg, RecorderOptions& options) {
+  if (platform::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
+  return TakePath(arg, "--open", [&](std::filesystem::path p) { options.open.push_back(std::move(p)); }) ||
+         TakePath(arg, "--export", [&](std::filesystem::path p) { options.export_dir = std::move(p); }) ||
+         TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); });
 }
 
 void ApplyArgument(const std::string& arg, RecorderSettings& settings) {
@@ -42,7 +59,7 @@ constexpr std::size_t kArgumentsLookedAt = 3;
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args) {
   RecorderOptions options;
   static_cast<platform::CommonOptions&>(options) =
-      platform::TakeCommonOptions(args, [&](const std::string& arg) { return TakeModeOption(arg, options); });
+      platform::TakeCommonOptions(args, [&](const std::string& arg) { return TakeOwnOption(arg, options); });
   return options;
 }
 

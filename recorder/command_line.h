@@ -1,6 +1,7 @@
 #pragma once
 // The recorder's command line: the suite's long options plus --mode, taken out first; then the
 // one-letter arguments for port, language and colour.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@ namespace recorder {
 enum class ForcedMode { Vga, Ega, Cga, Hercules };
 
 struct RecorderOptions : platform::CommonOptions {
-  std::optional<ForcedMode> mode;  // --mode=vga|ega|cga|hercules
+  std::optional<ForcedMode> mode;                   // --mode=vga|ega|cga|hercules
+  std::vector<std::filesystem::path> open;          // --open=FILE, as often as given: K1, then K2
+  std::optional<std::filesystem::path> export_dir;  // --export=DIR
+  std::optional<std::filesystem::path> record_dir;  // --record-dir=DIR
 };
 
-// Takes the long options out of args; a --mode with another value counts as unknown.
+// Takes the long options out of args; a --mode with another value, and --open, --export or
+// --record-dir without a value, count as unknown.
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args);
 
 // The start-up settings, fixed before the main loop and never changed afterwards.

@@ -40,7 +40,7 @@ void OneCurveOnly(LoopState& s) {
   const MainTexts& text = *RecorderText().main;
   MessageBox(250, 130, kRed, 1, text[MAIN_NO_MEMORY_1], text[MAIN_NO_MEMORY_2], text[MAIN_NO_MEMORY_3],
              text[MAIN_NO_MEMORY_BUTTON], "", "");
-  for (const int key : {KEY_RECEIVE_K2, KEY_SHOW_K2, KEY_COMPARE}) s.Key(key).inactive = 1;
+  for (const int key : {SOFT_KEY_RECEIVE_K2, SOFT_KEY_SHOW_K2, SOFT_KEY_COMPARE}) s.Key(key).inactive = 1;
 }
 
 // K1, and K2 when there is room for it; false when even K1 cannot be had.
@@ -55,6 +55,32 @@ bool AllocateCurves(LoopState& s) {
   return s.curves[K2].record != nullptr;
 }
 
+// The curves of --open take the places of K1 and K2 (K2's only when there is room for it).
+void TakeOpenedCurves(LoopState& s) {
+  for (const CurveSlot slot : {K1, K2}) {
+    LoopCurve& curve = s.Curve(slot);
+    if (s.setup.opened[slot] == nullptr || !curve.record) continue;
+    const std::int16_t index = curve.record->curve_index, colour = curve.record->curve_colour;
+    *curve.record = *s.setup.opened[slot];
+    curve.record->curve_index = index;
+    curve.record->curve_colour = colour;
+    curve.present = true;
+  }
+}
+
+// On the start screen: their parameter columns, and the panels of the first.
+void ShowOpenedCurves(LoopState& s) {
+  for (LoopCurve& curve : s.curves)
+    if (curve.present) ParameterColumn(*curve.record, s.profile);
+  for (LoopCurve& curve : s.curves) {
+    if (!curve.present) continue;
+    curve.shown = true;
+    CurveIndicator(s.curves[K1].shown, s.curves[K2].shown);
+    PlotShownCurve(s);
+    return;
+  }
+}
+
 bool Selectable(const LoopState& s, int key) {
   return key >= 0 && key <= kLastMainKey && s.keys[static_cast<std::size_t>(key)].inactive == 0;
 }
@@ -66,8 +92,8 @@ LoopState::LoopState(const MainLoopSetup& loop_setup)
       profile(loop_setup.profile),
       plot_style(PlotStyleFor(loop_setup.profile.has_ramp_keys, *RecorderText().axis_titles)),
       keys(StartSoftKeys(*RecorderText().soft_keys, loop_setup.language, loop_setup.profile.has_ramp_keys)),
-      compare(keys[KEY_RETURN], [this] { RestoreMainScreen(*this); }),
-      zoom({keys[KEY_ZOOM], keys[KEY_WHOLE_CURVE], keys[KEY_RETURN]}, [this] { RestoreMainScreen(*this); }) {}
+      compare(keys[SOFT_KEY_RETURN], [this] { RestoreMainScreen(*this); }),
+      zoom({keys[SOFT_KEY_ZOOM], keys[SOFT_KEY_WHOLE_CURVE], keys[SOFT_KEY_RETURN]}, [this] { RestoreMainScreen(*this); }) {}
 
 const LoopCurve* LoopState::Shown() const {
   for (const LoopCurve& curve : curves)
@@ -83,7 +109,9 @@ int MainLoop(const MainLoopSetup& setup) {
   textkit::MouseSaveState();
   LoopState state(setup);
   if (!AllocateCurves(state)) return EndForLackOfMemory();
+  TakeOpenedCurves(state);
   if (!DrawMainScreen(state)) return EndForLackOfMemory();
+  ShowOpenedCurves(state);
   textkit::MouseTextCoordinates(0);
   SetHandCursor();
   textkit::MouseShow();

@@ -2,9 +2,11 @@
 // The recorder's whole interactive life in graphics mode: graphics and the mouse, the two curve
 // records, the start screen, the greeting of the controller, then every click or key turned into
 // one soft-key action until the user confirms the end.
+#include <array>
 #include <cstddef>
 #include <functional>
 
+#include "recorder/acquisition/curve_record.h"
 #include "recorder/profile.h"
 
 namespace recorder {
@@ -23,6 +25,9 @@ struct MainLoopSetup {
   // does not run out that way; tests let it fail to show the one-curve start and the end for lack
   // of memory.
   std::function<bool(std::size_t bytes)> memory_available = [](std::size_t) { return true; };
+  // Curves opened at start-up (--open) for K1 and K2: present from the start, the first of them
+  // shown.
+  std::array<const acquisition::CurveRecord*, 2> opened{};
 };
 
 // 0 when graphics could not start; 1 when the program ends: the user confirmed the end (the

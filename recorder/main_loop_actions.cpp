@@ -25,7 +25,7 @@ void ShowOnly(LoopState& s, CurveSlot slot) {
 
 // Keys 3 and 4. A failed receive leaves flags and panels as they were.
 void Receive(LoopState& s, CurveSlot slot) {
-  Button& key = s.Key(slot == K1 ? KEY_RECEIVE_K1 : KEY_RECEIVE_K2);
+  Button& key = s.Key(slot == K1 ? SOFT_KEY_RECEIVE_K1 : SOFT_KEY_RECEIVE_K2);
   PressKey(key);
   LoopCurve& curve = s.Curve(slot);
   const acquisition::ReceiveSetup receive{s.profile.Acquisition(), ReceiveTexts(s), s.receive_window,
@@ -37,7 +37,7 @@ void Receive(LoopState& s, CurveSlot slot) {
 // Keys 5 and 6: only a curve that was received.
 void Show(LoopState& s, CurveSlot slot) {
   if (!s.Curve(slot).present) return;
-  Button& key = s.Key(slot == K1 ? KEY_SHOW_K1 : KEY_SHOW_K2);
+  Button& key = s.Key(slot == K1 ? SOFT_KEY_SHOW_K1 : SOFT_KEY_SHOW_K2);
   PressKey(key);
   ShowOnly(s, slot);
   ReleaseKey(key);
@@ -68,7 +68,7 @@ void Pressed(LoopState& s, int index, Work work) {
 // Key 16. "JA" tells the controller goodbye, gives the mouse its text coordinates back and
 // restores the text mode; "NEIN" goes on with the type-ahead kept.
 bool ConfirmEnd(LoopState& s) {
-  Button& key = s.Key(KEY_END);
+  Button& key = s.Key(SOFT_KEY_END);
   PressKey(key);
   const MainTexts& text = *RecorderText().main;
   const int choice = MessageBox(350, 190, kBlue, 2, text[MAIN_END_TITLE], text[MAIN_END_QUESTION], "",
@@ -100,24 +100,52 @@ void GreetController(LoopState& s) {
 
 bool DispatchSoftKey(LoopState& s, int key) {
   switch (key) {
-    case KEY_POSITION_PLOT:
-    case KEY_ZOOM_POSITION: Zoom(s, PLOT_KIND_POSITION); break;
-    case KEY_SPEED_PLOT:
-    case KEY_ZOOM_SPEED: Zoom(s, PLOT_KIND_SPEED); break;
-    case KEY_LAG_PLOT:
-    case KEY_ZOOM_LAG: Zoom(s, PLOT_KIND_LAG); break;
-    case KEY_RECEIVE_K1: Receive(s, K1); break;
-    case KEY_RECEIVE_K2: Receive(s, K2); break;
-    case KEY_SHOW_K1: Show(s, K1); break;
-    case KEY_SHOW_K2: Show(s, K2); break;
-    case KEY_COMPARE: Compare(s); break;
-    case KEY_RAMP: Pressed(s, key, commands::RampParameters); break;
-    case KEY_RESET: Pressed(s, key, commands::ControllerReset); break;
-    case KEY_JOG_LEFT: Pressed(s, key, commands::JogLeft); break;
-    case KEY_JOG_RIGHT: Pressed(s, key, commands::JogRight); break;
-    case KEY_AUTOMATIC: Pressed(s, key, commands::AutomaticRun); break;
-    case KEY_END: return ConfirmEnd(s);
-    default: break;
+    case SOFT_KEY_POSITION_PLOT:
+    case SOFT_KEY_ZOOM_POSITION:
+      Zoom(s, PLOT_KIND_POSITION);
+      break;
+    case SOFT_KEY_SPEED_PLOT:
+    case SOFT_KEY_ZOOM_SPEED:
+      Zoom(s, PLOT_KIND_SPEED);
+      break;
+    case SOFT_KEY_LAG_PLOT:
+    case SOFT_KEY_ZOOM_LAG:
+      Zoom(s, PLOT_KIND_LAG);
+      break;
+    case SOFT_KEY_RECEIVE_K1:
+      Receive(s, K1);
+      break;
+    case SOFT_KEY_RECEIVE_K2:
+      Receive(s, K2);
+      break;
+    case SOFT_KEY_SHOW_K1:
+      Show(s, K1);
+      break;
+    case SOFT_KEY_SHOW_K2:
+      Show(s, K2);
+      break;
+    case SOFT_KEY_COMPARE:
+      Compare(s);
+      break;
+    case SOFT_KEY_RAMP:
+      Pressed(s, key, commands::RampParameters);
+      break;
+    case SOFT_KEY_RESET:
+      Pressed(s, key, commands::ControllerReset);
+      break;
+    case SOFT_KEY_JOG_LEFT:
+      Pressed(s, key, commands::JogLeft);
+      break;
+    case SOFT_KEY_JOG_RIGHT:
+      Pressed(s, key, commands::JogRight);
+      break;
+    case SOFT_KEY_AUTOMATIC:
+      Pressed(s, key, commands::AutomaticRun);
+      break;
+    case SOFT_KEY_END:
+      return ConfirmEnd(s);
+    default:
+      break;
   }
   return false;
 }

@@ -30,7 +30,7 @@ class LoopAutomaticView final : public acquisition::AutomaticRunView {
   }
   // Drawn only: the keys typed meanwhile stay for the run's own check.
   void ShowReceiveKey(bool down) override {
-    Button& key = s_.Key(KEY_RECEIVE_K1);
+    Button& key = s_.Key(SOFT_KEY_RECEIVE_K1);
     key.state = down ? kButtonDown : kButtonUp;
     GButton(key);
   }

@@ -24,8 +24,10 @@ constexpr int kPanelX0 = 435, kPanelY0 = 20, kPanelX1 = 638, kPanelY1 = 318;
 
 void Marker(int slot, bool shown) {
   const bool two_colour = TwoColourLook();
-  const std::uint8_t fill = shown ? (two_colour ? kLightGrey : kCurveColour[slot]) : (two_colour ? kBlack : kDarkGrey);
-  const graphics::Rect r = PixelRect(kMarkerX[slot], kMarkerY, kMarkerX[slot] + kMarkerW, kMarkerY + kMarkerH);
+  const std::uint8_t fill =
+      shown ? (two_colour ? kLightGrey : kCurveColour[slot]) : (two_colour ? kBlack : kDarkGrey);
+  const graphics::Rect r =
+      PixelRect(kMarkerX[slot], kMarkerY, kMarkerX[slot] + kMarkerW, kMarkerY + kMarkerH);
   graphics::FillRect(Screen(), r, fill);
   graphics::FrameRect(Screen(), r, two_colour ? kLightGrey : kWhite);
 }
@@ -87,7 +89,8 @@ bool DrawMainScreen(LoopState& s) {
 
 void PlotShownCurve(const LoopState& s) {
   const LoopCurve* shown = s.Shown();
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, shown != nullptr ? *shown->record : *s.curves[K1].record, s.plot_style);
+  PlotColumn(kSmallPlotX, kSmallPlotWidth, shown != nullptr ? *shown->record : *s.curves[K1].record,
+             s.plot_style);
 }
 
 void RestoreMainScreen(LoopState& s) {

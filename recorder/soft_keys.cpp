@@ -9,19 +9,20 @@ namespace {
 
 constexpr int kDigitKeys = 8;  // "1" .. "8" and F1 .. F8 stand for keys 3 .. 10
 
-int PlotAreaZoomKey(int index) { return index + KEY_ZOOM_POSITION; }
+int PlotAreaZoomKey(int index) { return index + SOFT_KEY_ZOOM_POSITION; }
 
 int KeyAtPointer(const textkit::Event& event, const LoopSoftKeys& keys) {
   for (int i = 0; i <= kLastMainKey; ++i)
     if (ButtonHit(keys[static_cast<std::size_t>(i)], event.x, event.y))
-      return i <= KEY_LAG_PLOT ? PlotAreaZoomKey(i) : i;
+      return i <= SOFT_KEY_LAG_PLOT ? PlotAreaZoomKey(i) : i;
   return kNoSoftKey;
 }
 
 int KeyOfKeystroke(std::uint16_t key, const LoopSoftKeys& keys) {
-  if (key == textkit::KEY_ESC) return KEY_END;
+  if (key == textkit::KEY_ESC) return SOFT_KEY_END;
   if (key >= '1' && key < '1' + kDigitKeys) return kFirstBarKey + (key - '1');
-  if (key >= textkit::KEY_F1 && key < textkit::KEY_F1 + kDigitKeys) return kFirstBarKey + (key - textkit::KEY_F1);
+  if (key >= textkit::KEY_F1 && key < textkit::KEY_F1 + kDigitKeys)
+    return kFirstBarKey + (key - textkit::KEY_F1);
   for (int i = 0; i <= kLastMainKey; ++i)
     if (HotkeyMatches(keys[static_cast<std::size_t>(i)], key)) return i;
   return kNoSoftKey;
@@ -30,16 +31,19 @@ int KeyOfKeystroke(std::uint16_t key, const LoopSoftKeys& keys) {
 }  // namespace
 
 Button ReturnKey(const SoftKeyTable& table, char language) {
-  const Button& size_of = table[KEY_RECEIVE_K1];
-  return {kButtonUp, 0, 535, 328, size_of.w, size_of.h, language == 'e' ? CP437("CANCEL") : CP437("ZURUECK"), 1};
+  const Button& size_of = table[SOFT_KEY_RECEIVE_K1];
+  return {kButtonUp, 0, 535, 328, size_of.w, size_of.h, language == 'e' ? CP437("CANCEL") : CP437("ZURUECK"),
+          1};
 }
 
-bool KeyExists(int index, bool has_ramp_keys) { return has_ramp_keys || (index != KEY_RAMP && index != KEY_RESET); }
+bool KeyExists(int index, bool has_ramp_keys) {
+  return has_ramp_keys || (index != SOFT_KEY_RAMP && index != SOFT_KEY_RESET);
+}
 
 LoopSoftKeys StartSoftKeys(const SoftKeyTable& table, char language, bool has_ramp_keys) {
   LoopSoftKeys keys{};
   for (std::size_t i = 0; i < table.size(); ++i) keys[i] = table[i];
-  keys[KEY_RETURN] = ReturnKey(table, language);
+  keys[SOFT_KEY_RETURN] = ReturnKey(table, language);
   for (std::size_t i = 0; i < keys.size(); ++i)
     if (!KeyExists(static_cast<int>(i), has_ramp_keys)) keys[i].inactive = 1;
   return keys;

@@ -13,31 +13,31 @@ namespace recorder {
 // The soft keys by index: the three plot areas, the keys of the right-hand panel, the bottom bar,
 // the zoom bar's keys and the return key of the zoom and compare bars.
 enum SoftKey : int {
-  KEY_POSITION_PLOT = 0,
-  KEY_SPEED_PLOT = 1,
-  KEY_LAG_PLOT = 2,
-  KEY_RECEIVE_K1 = 3,
-  KEY_RECEIVE_K2 = 4,
-  KEY_SHOW_K1 = 5,
-  KEY_SHOW_K2 = 6,
-  KEY_COMPARE = 7,
-  KEY_ZOOM_POSITION = 8,
-  KEY_ZOOM_SPEED = 9,
-  KEY_ZOOM_LAG = 10,
-  KEY_RAMP = 11,
-  KEY_RESET = 12,
-  KEY_JOG_LEFT = 13,
-  KEY_JOG_RIGHT = 14,
-  KEY_AUTOMATIC = 15,
-  KEY_END = 16,
-  KEY_ZOOM = 17,
-  KEY_WHOLE_CURVE = 18,
-  KEY_RETURN = 19,
+  SOFT_KEY_POSITION_PLOT = 0,
+  SOFT_KEY_SPEED_PLOT = 1,
+  SOFT_KEY_LAG_PLOT = 2,
+  SOFT_KEY_RECEIVE_K1 = 3,
+  SOFT_KEY_RECEIVE_K2 = 4,
+  SOFT_KEY_SHOW_K1 = 5,
+  SOFT_KEY_SHOW_K2 = 6,
+  SOFT_KEY_COMPARE = 7,
+  SOFT_KEY_ZOOM_POSITION = 8,
+  SOFT_KEY_ZOOM_SPEED = 9,
+  SOFT_KEY_ZOOM_LAG = 10,
+  SOFT_KEY_RAMP = 11,
+  SOFT_KEY_RESET = 12,
+  SOFT_KEY_JOG_LEFT = 13,
+  SOFT_KEY_JOG_RIGHT = 14,
+  SOFT_KEY_AUTOMATIC = 15,
+  SOFT_KEY_END = 16,
+  SOFT_KEY_ZOOM = 17,
+  SOFT_KEY_WHOLE_CURVE = 18,
+  SOFT_KEY_RETURN = 19,
 };
 
-inline constexpr int kFirstBarKey = KEY_RECEIVE_K1;  // the first key drawn as a button
-inline constexpr int kLastMainKey = KEY_END;         // the last key of the main screen
-inline constexpr int kNoSoftKey = 100;               // an event that selects no key
+inline constexpr int kFirstBarKey = SOFT_KEY_RECEIVE_K1;  // the first key drawn as a button
+inline constexpr int kLastMainKey = SOFT_KEY_END;         // the last key of the main screen
+inline constexpr int kNoSoftKey = 100;                    // an event that selects no key
 
 using LoopSoftKeys = std::array<Button, kSoftKeyCount + 1>;  // the table and the return key
 

@@ -3,11 +3,14 @@
 #include <ostream>
 #include <string_view>
 
+#include "recorder/acquisition/curve_files.h"
+#include "recorder/acquisition/curve_recording.h"
 #include "recorder/command_line.h"
+#include "recorder/curve_picture.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/forced_mode.h"
-#include "recorder/port_question.h"
 #include "recorder/main_loop.h"
+#include "recorder/port_question.h"
 #include "recorder/texts.h"
 #include "recorder/usage.h"
 #include "serial/uart.h"
@@ -57,9 +60,49 @@ void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
   serial::UartSetTimeout(kRecorderTimeoutTenths);
 }
 
+// What the main loop starts with besides the settings: the folder that keeps received curves and
+// the curves opened from files.
+struct LoopStart {
+  std::optional<acquisition::CurveRecordDir> record_dir;
+  std::vector<std::unique_ptr<acquisition::CurveRecord>> opened;
+};
+
+// --export: the opened frames' data and their plots as files, without a window or a serial port.
+int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
+  LanguageSelect(settings.language);
+  const CurvePictureStyle style{services.profile, settings.black_and_white};
+  acquisition::CurveExport request{
+      options.open, *options.export_dir,
+      [&](const acquisition::CurveRecord& record, const std::filesystem::path& dir,
+          const std::filesystem::path& stem, std::string* error) {
+        std::filesystem::path file = dir / stem;
+        file += ".png";
+        return WriteCurvePicture(record, file, style, services.backends.Fonts(), error);
+      }};
+  return acquisition::RunCurveExport(request, services.profile.lag, services.err);
+}
+
+// --record-dir made ready and --open's frames read; false with a line in error when one fails.
+bool PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile, LoopStart& start,
+                      std::string& error) {
+  if (options.record_dir) {
+    if (!acquisition::CurveRecordDir::Prepare(*options.record_dir, &error)) return false;
+    start.record_dir.emplace(*options.record_dir);
+  }
+  if (options.open.size() > 2) {
+    error = "--open takes at most two frames (K1 and K2)";
+    return false;
+  }
+  for (const std::filesystem::path& frame : options.open) {
+    start.opened.push_back(acquisition::MakeCurveRecord(static_cast<int>(start.opened.size())));
+    if (acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag, &error) == 0) return false;
+  }
+  return true;
+}
+
 // Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
 // could not start.
-int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options,
+int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, const LoopStart& start,
                 RecorderServices& services) {
   platform::GraphicsDisplay& display = services.backends.Display();
   ForcedModeDisplay shown(display, options.mode);
@@ -67,7 +110,10 @@ int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options
                            [&services](std::string_view text) { services.out << text << std::flush; });
   SetBlackAndWhite(settings.black_and_white);
   textkit::KitSession kit(services.backends.DisplayInput(), services.clock);
-  const int result = MainLoop(MainLoopSetup{services.profile, settings.language});
+  MainLoopSetup setup{services.profile, settings.language};
+  if (start.record_dir) setup.record_dir = &*start.record_dir;
+  for (std::size_t i = 0; i < start.opened.size(); ++i) setup.opened[i] = start.opened[i].get();
+  const int result = MainLoop(setup);
   display.RestoreTextMode();
   return result;
 }
@@ -98,11 +144,12 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
 
   const RecorderOptions options = TakeRecorderOptions(args);
   if (!options.unknown.empty())
-    return Print(services.err,
-                 std::string(services.profile.program_name) + ": unknown option " + options.unknown +
-                     " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --help "
-                     "--version)\n",
-                 kBadOption);
+    return Print(
+        services.err,
+        std::string(services.profile.program_name) + ": unknown option " + options.unknown +
+            " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --open=FILE "
+            "--export=DIR --record-dir=DIR --help --version)\n",
+        kBadOption);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
@@ -110,7 +157,11 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   const StartWay way = ApplyRecorderArguments(args, settings);
   if (way == StartWay::Usage) return Print(services.out, UsageText(services.profile), 0);
 
+  if (options.export_dir) return RunExport(settings, options, services);
   std::string error;
+  LoopStart start;
+  if (!PrepareLoopStart(options, services.profile, start, error))
+    return Print(services.err, error + "\n", kFailed);
   platform::SerialPort* port = services.backends.SerialPort(options, error);
   if (port == nullptr) return Print(services.err, error + "\n", kFailed);
   serial::UartSession uart(*port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);
@@ -118,7 +169,7 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   if (way == StartWay::PortQuestion) settings.port = PortFromQuestion(services);
   LanguageSelect(settings.language);
   OpenPort(settings, services);
-  if (RunGraphics(settings, options, services) == 0) return ReportFailure(services);
+  if (RunGraphics(settings, options, start, services) == 0) return ReportFailure(services);
   return 0;
 }
 

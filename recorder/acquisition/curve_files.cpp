@@ -77,8 +77,12 @@ int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostr
   std::error_code ec;
   if (error.empty() && !std::filesystem::create_directories(request.dir, ec) && ec)
     error = "cannot make " + request.dir.string() + ": " + ec.message();
-  for (std::size_t i = 0; error.empty() && i < records.size(); ++i)
-    ExportCurve(*records[i], request.dir, request.frames[i].stem(), &error);
+  for (std::size_t i = 0; error.empty() && i < records.size(); ++i) {
+    const std::filesystem::path stem = request.frames[i].stem();
+    if (ExportCurve(*records[i], request.dir, stem, &error) && request.also_write &&
+        !request.also_write(*records[i], request.dir, stem, &error) && error.empty())
+      error = "cannot write the further files of " + (request.dir / stem).string();
+  }
   if (error.empty()) return 0;
   err << error << '\n';
   return 1;

@@ -3,6 +3,7 @@
 // same rules as a receive over the line, and --export=DIR writes each opened frame's curves as
 // DIR/<stem>.json and DIR/<stem>.csv without a window or a serial port.
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -18,9 +19,15 @@ namespace recorder::acquisition {
 int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
                   std::string* error);
 
+// More files of an exported curve beside its data, named DIR/<stem> and an extension of their
+// own; false with *error, a line naming the file, when one cannot be written.
+using CurveExportWriter = std::function<bool(const CurveRecord& record, const std::filesystem::path& dir,
+                                             const std::filesystem::path& stem, std::string* error)>;
+
 struct CurveExport {
   std::vector<std::filesystem::path> frames;  // the --open files: K1, then K2
   std::filesystem::path dir;                  // --export; made when missing
+  CurveExportWriter also_write;               // none: the data files only
 };
 
 // The export run: 0 when every frame's files were written; 1 with one line on err when a frame

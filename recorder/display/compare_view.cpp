@@ -37,7 +37,8 @@ void CompareView::WaitForReturn() const {
     textkit::Event event;
     textkit::EventWait(event);
     if (event.code == textkit::EV_LEFT_DOWN && ButtonHit(return_key_, event.x, event.y)) return;
-    if (event.code == textkit::EV_KEY && (event.key == textkit::KEY_ESC || HotkeyMatches(return_key_, event.key)))
+    if (event.code == textkit::EV_KEY &&
+        (event.key == textkit::KEY_ESC || HotkeyMatches(return_key_, event.key)))
       return;
   }
 }

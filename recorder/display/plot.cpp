@@ -66,9 +66,12 @@ int SampleCount(const CurveRecord& r) {
 
 std::span<const float> Curve(const CurveRecord& r, PlotKind kind) {
   switch (kind) {
-    case PLOT_KIND_SPEED: return r.speed_curve;
-    case PLOT_KIND_LAG: return r.lag_curve;
-    case PLOT_KIND_POSITION: break;
+    case PLOT_KIND_SPEED:
+      return r.speed_curve;
+    case PLOT_KIND_LAG:
+      return r.lag_curve;
+    case PLOT_KIND_POSITION:
+      break;
   }
   return r.position_curve;
 }
@@ -84,7 +87,8 @@ struct PlotColours {
 
 PlotColours SmallColours(const CurveRecord& r) {
   if (TwoColourLook())
-    return {kBlack, kLightGrey, kLightGrey, kLightGrey, DisplayClass() < kClassEga ? kLightGrey : kBlack, false};
+    return {kBlack, kLightGrey, kLightGrey, kLightGrey, DisplayClass() < kClassEga ? kLightGrey : kBlack,
+            false};
   const auto curve = static_cast<std::uint8_t>(r.curve_colour);
   return {kDarkGrey, curve, curve, kCommandColour, kBlack, false};
 }
@@ -94,8 +98,8 @@ PlotColours SmallColours(const CurveRecord& r) {
 PlotColours LargeColours(const CurveRecord& r) {
   if (TwoColourLook()) return {kLightGrey, kLightGrey, kLightGrey, kLightGrey, kLightGrey, true};
   const auto curve = static_cast<std::uint8_t>(r.curve_colour);
-  return {kDarkGrey, curve, static_cast<std::uint8_t>(curve - kDarkShade), kCommandColour, kBlack,
-          DisplayClass() >= kClassEga};
+  return {kDarkGrey,      curve,  static_cast<std::uint8_t>(curve - kDarkShade),
+          kCommandColour, kBlack, DisplayClass() >= kClassEga};
 }
 
 graphics::Rect PlotFrame(const PlotLayout& l) { return PixelRect(l.frame_x0, l.frame_y0, l.frame_x1, l.frame_y1); }
@@ -117,7 +121,8 @@ void ZeroLine(const WorldMap& m, double x_end, std::uint8_t colour) {
 }
 
 // From (begin, values[begin]) a line to every step-th sample below `end`.
-void CurveLine(const WorldMap& m, std::span<const float> values, int begin, int end, int step, std::uint8_t colour) {
+void CurveLine(const WorldMap& m, std::span<const float> values, int begin, int end, int step,
+               std::uint8_t colour) {
   if (begin >= end) return;
   int px = m.X(begin), py = m.Y(values[begin]);
   for (int i = begin; i < end; i += step) {
@@ -129,11 +134,14 @@ void CurveLine(const WorldMap& m, std::span<const float> values, int begin, int 
 }
 
 // A dot on each sample that CurveLine joined, drawn over the line.
-void CurveDots(const WorldMap& m, std::span<const float> values, int begin, int end, int step, std::uint8_t colour) {
+void CurveDots(const WorldMap& m, std::span<const float> values, int begin, int end, int step,
+               std::uint8_t colour) {
   for (int i = begin; i < end; i += step) Screen().PutPixel(m.X(i), m.Y(values[i]), colour);
 }
 
-int VirtualX(int pixel_x) { return static_cast<int>(pixel_x * static_cast<double>(kVirtualWidth) / Screen().width()); }
+int VirtualX(int pixel_x) {
+  return static_cast<int>(pixel_x * static_cast<double>(kVirtualWidth) / Screen().width());
+}
 int VirtualY(int pixel_y) {
   return static_cast<int>(pixel_y * static_cast<double>(kVirtualHeight) / Screen().height());
 }
@@ -152,7 +160,11 @@ class LabelColumn {
     const int tick_x0 = map_.X(kTickStart);
     graphics::DrawLine(Screen(), tick_x0, y, map_.px.x1, y, tick_colour_);
     const int right = VirtualX(tick_x0) + shift * kCharWidth;
-    GText(false, kBlack, right - kCharWidth * static_cast<int>(label.size()), VirtualY(y) - kLineHeight / 2, label);
+    // Centred on its tick, but kept within the column, so that a label at the top or bottom of the
+    // range does not reach out of the panel.
+    const int top = std::max(VirtualY(map_.px.y0),
+                             std::min(VirtualY(y) - kLineHeight / 2, VirtualY(map_.px.y1) - kLineHeight));
+    GText(false, kBlack, right - kCharWidth * static_cast<int>(label.size()), top, label);
   }
 
  private:
@@ -197,7 +209,9 @@ void TimeLabelRight(const PlotLayout& l, double ms) {
   GText(false, kBlack, l.frame_x1 - 1 - kCharWidth * static_cast<int>(label.size()), l.time_y, label);
 }
 
-void TimeLabelLeft(const PlotLayout& l, double ms) { GText(false, kBlack, l.frame_x0 + 1, l.time_y, TimeLabel(ms)); }
+void TimeLabelLeft(const PlotLayout& l, double ms) {
+  GText(false, kBlack, l.frame_x0 + 1, l.time_y, TimeLabel(ms));
+}
 
 std::string_view Title(const PlotStyle& style, PlotKind kind) {
   return style.titles != nullptr ? (*style.titles)[kind] : std::string_view();
@@ -226,6 +240,23 @@ LargeWindow LargeWindowOf(PlotKind kind, const CurveRecord& record, const graphi
   return {begin, end, WorldMap{inside, across.lo, across.hi, values.lo, values.hi}};
 }
 
+// Every step-th sample from begin on, below end.
+struct SampleSpan {
+  int begin, end, step;
+};
+
+// Clipped to the plot area's interior: the zero line up to zero_line_end, the QTAM build's command
+// curve in the position plot, and the curve, with its dots where the look has them.
+void Curves(const WorldMap& map, const CurveRecord& record, PlotKind kind, const PlotStyle& style,
+            const PlotColours& colours, SampleSpan span, double zero_line_end) {
+  const ClipTo clip(map.px);
+  ZeroLine(map, zero_line_end, colours.zero_line);
+  if (style.command_curve && kind == PLOT_KIND_POSITION)
+    CurveLine(map, record.command_curve, span.begin, span.end, span.step, colours.command);
+  CurveLine(map, Curve(record, kind), span.begin, span.end, span.step, colours.curve_line);
+  if (colours.dots) CurveDots(map, Curve(record, kind), span.begin, span.end, span.step, colours.curve);
+}
+
 }  // namespace
 
 PlotStyle PlotStyleFor(bool has_command_curve, const AxisTitles& titles) {
@@ -245,14 +276,7 @@ void PlotSmall(int x, int y, int w, int h, PlotKind kind, const CurveRecord& rec
   const Range across = AtLeastOneWide(0, n - 1);
   const Range values = ValueRange(record, kind);
   const WorldMap map{inside, across.lo, across.hi, values.lo, values.hi};
-  {
-    const ClipTo clip(inside);
-    ZeroLine(map, n, colours.zero_line);
-    const int step = StepFor(n, w);
-    if (style.command_curve && kind == PLOT_KIND_POSITION)
-      CurveLine(map, record.command_curve, 0, n, step, colours.command);
-    CurveLine(map, Curve(record, kind), 0, n, step, colours.curve);
-  }
+  Curves(map, record, kind, style, colours, {0, n, StepFor(n, w)}, n);
   ValueLabels(LabelColumn(layout, inside, values, colours.ticks), kind, record);
   TimeTicks(layout, inside, colours.ticks);
   TimeLabelRight(layout, SampleTimeMs(n, record.sample_period));
@@ -275,19 +299,12 @@ void PlotLarge(PlotKind kind, const CurveRecord& record, PlotStyle style) {
   const PlotColours colours = LargeColours(record);
   const auto [begin, end, map] = LargeWindowOf(kind, record, inside, n);
   const Range values = ValueRange(record, kind);
-  {
-    const ClipTo clip(inside);
-    ZeroLine(map, end, colours.zero_line);
-    const int step = StepFor(n, kLargeW);
-    if (style.command_curve && kind == PLOT_KIND_POSITION)
-      CurveLine(map, record.command_curve, begin, end, step, colours.command);
-    CurveLine(map, Curve(record, kind), begin, end, step, colours.curve_line);
-    if (colours.dots) CurveDots(map, Curve(record, kind), begin, end, step, colours.curve);
-  }
+  Curves(map, record, kind, style, colours, {begin, end, StepFor(n, kLargeW)}, end);
   ValueLabels(LabelColumn(layout, inside, values, colours.ticks), kind, record);
   TimeTicks(layout, inside, colours.ticks);
   TimeLabelRight(layout, SampleTimeMs(record.view_end[kind], record.sample_period));
-  if (style.start_time_label) TimeLabelLeft(layout, SampleTimeMs(record.view_begin[kind], record.sample_period));
+  if (style.start_time_label)
+    TimeLabelLeft(layout, SampleTimeMs(record.view_begin[kind], record.sample_period));
 }
 
 LargePlotColumn LargePlotColumnAt(PlotKind kind, const CurveRecord& record, int sample) {

@@ -36,6 +36,8 @@ std::string TimeLabel(double milliseconds) {
   return label + "ms";
 }
 
-double SampleTimeMs(double samples, int sample_period) { return samples * kMsPerSamplePeriodUnit * sample_period; }
+double SampleTimeMs(double samples, int sample_period) {
+  return samples * kMsPerSamplePeriodUnit * sample_period;
+}
 
 }  // namespace recorder

@@ -1,5 +1,6 @@
 // The recorder's whole start-up, from the argument list to the start screen in graphics mode and
-// out through Esc, on memory terminals, the fake clock, a loopback port and the headless display.
+// out through the end confirmation, on memory terminals, the fake clock, a loopback port and the headless
+// display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,13 +83,18 @@ class RecorderStartupTest : public ::testing::Test {
     return status;
   }
 
-  // Runs check on the start screen, then ends the program with Esc and the end box's yes ("J" in
-  // German, "Y" in English). No controller answers: the greeting and the goodbye each show their
-  // failure box, which Enter takes away.
+  // Runs check on the start screen, then ends the program with Esc and the end confirmation's
+  // "JA" / "YES". No controller answers on the line: the boxes of the link start and of the link
+  // end are taken away with Enter.
   void OnStartScreen(std::function<void()> check) {
+    window_input.PushKey(KEY_ENTER);
     window_input.PushAction(std::move(check));
     window_input.PushQuietPoll();
-    window_input.PushKeys({KEY_ENTER, KEY_ESC, 'j', 'y', KEY_ENTER});
+    window_input.PushKey(KEY_ESC);
+    window_input.PushAction([this] {
+      window_input.PushKey(static_cast<std::uint8_t>((*RecorderText().main)[MAIN_END_YES][0]));
+      window_input.PushKey(KEY_ENTER);
+    });
   }
 
   platform::MemoryTerminal terminal;
@@ -150,7 +156,8 @@ TEST_F(RecorderStartupTest, WithoutATerminalToTypeOnThePortIsCom1AtOnce) {
   EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "port", "shutdown"}));
 }
 
-TEST_F(RecorderStartupTest, ArgumentsOpenThePortAt9600EvenWithTheFourSecondTimeOutAndEndOnEsc) {
+TEST_F(RecorderStartupTest,
+       ArgumentsOpenThePortAt9600EvenWithTheFourSecondTimeOutAndEndThroughTheConfirmation) {
   bool english = false, in_graphics = false, open_during_run = false;
   std::uint64_t timeout_ms = 0;
   OnStartScreen([&] {

@@ -1,21 +1,15 @@
 // crvqtam2 and crvqtem2 as a user starts them, on a private X server with the simulated
 // controller: the window, the start screen pixel for pixel against the headless framebuffer, Esc
-// and yes to end; and the failure when there is no display at all.
+// and the confirmation to end; and the failure when there is no display at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "platform/console_fonts.h"
-#include "platform/headless_graphics_display.h"
-#include "recorder/acquisition/curve_record.h"
-#include "recorder/display/graphics_layer.h"
-#include "recorder/display/plot.h"
-#include "recorder/main_loop_screen.h"
 #include "recorder/profile.h"
-#include "recorder/start_screen.h"
 #include "recorder/texts.h"
+#include "tests/recorder/main_loop/loop_rig.h"
 #include "tests/recorder_e2e/frame_compare.h"
 #include "tests/recorder_e2e/x_session.h"
 
@@ -30,27 +24,16 @@ struct HeadlessPicture {
   int width = 0, height = 0;
 };
 
-// The start screen as the headless display holds it, for a build, a mode, a language and a look.
+// The start screen as the headless main loop draws it, for a build, a mode, a language and a look,
+// with the simulated controller on the line as --sim has it.
 HeadlessPicture HeadlessStartScreen(const RecorderProfile& profile, platform::ModeSize mode, char language,
                                     bool black_and_white) {
-  platform::HeadlessGraphicsDisplay display({mode});
-  platform::ConsoleFonts fonts;
-  GraphicsSession session(display, fonts, [](std::string_view) {});
-  SetBlackAndWhite(black_and_white);
-  LanguageSelect(language);
-  HeadlessPicture picture;
-  if (GraphicsInit() == kClassNone) return picture;
-  // The main loop's start: the start screen, the empty plots of K1 and the markers.
-  DrawStartScreen(profile);
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, *acquisition::MakeCurveRecord(0),
-             PlotStyleFor(profile.has_ramp_keys, *RecorderText().axis_titles));
-  CurveIndicator(false, false);
-  picture.pixels.assign(Screen().pixels().begin(), Screen().pixels().end());
-  picture.palette = Graphics().palette;
-  picture.width = mode.first;
-  picture.height = mode.second;
-  LanguageSelect('d');
-  return picture;
+  testing::LoopRig rig(profile, mode, language, black_and_white);
+  testing::Picture start;
+  rig.Snapshot(start);
+  rig.End();
+  rig.Run();
+  return {start.pixels, start.palette, start.width, start.height};
 }
 
 class RecorderOnX : public ::testing::Test {
@@ -59,10 +42,10 @@ class RecorderOnX : public ::testing::Test {
     ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)";
   }
 
-  // Starts the program, checks its window against the headless picture at scale 2, ends it with Esc
-  // and the end box's yes ("j" in German, "y" in English).
+  // Starts the program, checks its window against the headless picture at scale 2, ends it with
+  // Esc and the confirmation's hot key `yes`.
   void StartCompareAndEnd(const std::vector<std::string>& argv, const std::string& title,
-                          const HeadlessPicture& expected, const std::string& name) {
+                          const HeadlessPicture& expected, const std::string& name, const char* yes = "j") {
     ASSERT_FALSE(expected.pixels.empty()) << "the headless display could not draw the start screen";
     e2e::ProgramOnDisplay program(argv, server_.display(), dir_.path());
     const std::string id = server_.WaitForWindow(title, 20s);
@@ -85,9 +68,10 @@ class RecorderOnX : public ::testing::Test {
     EXPECT_EQ(difference, "");
 
     server_.Tool({"xdotool", "windowfocus", "--sync", id});
-    server_.Tool({"xdotool", "key", "--delay", "200", "Escape", "j", "y"});
+    server_.Tool({"xdotool", "key", "Escape"});
+    server_.Tool({"xdotool", "key", yes});
     const auto status = program.WaitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "Esc and yes did not end the program";
+    ASSERT_TRUE(status.has_value()) << "Esc and the confirmation did not end the program";
     EXPECT_EQ(*status, 0) << program.Err();
     EXPECT_EQ(program.Out(), "");
   }
@@ -96,14 +80,14 @@ class RecorderOnX : public ::testing::Test {
   e2e::ScratchDir dir_;
 };
 
-TEST_F(RecorderOnX, QtamShowsItsStartScreenAtTwiceTheVgaSizeAndEndsOnEsc) {
+TEST_F(RecorderOnX, QtamShowsItsStartScreenAtTwiceTheVgaSizeAndEndsThroughTheConfirmation) {
   StartCompareAndEnd({CRVQTAM2_PATH, "1", "--sim"}, "CRVQTAM2",
                      HeadlessStartScreen(kQtamRecorder, {640, 480}, 'd', false), "crvqtam2_vga");
 }
 
 TEST_F(RecorderOnX, QtemInEnglishOnAForcedHerculesDisplayShowsTheTwoColourLook) {
   StartCompareAndEnd({CRVQTEM2_PATH, "e", "--mode=hercules", "2", "--sim"}, "CRVQTEM2",
-                     HeadlessStartScreen(kQtemRecorder, {720, 348}, 'e', false), "crvqtem2_hercules");
+                     HeadlessStartScreen(kQtemRecorder, {720, 348}, 'e', false), "crvqtem2_hercules", "y");
 }
 
 TEST_F(RecorderOnX, BlackAndWhiteOnTheEgaClassDrawsInBlackAndGrey) {

@@ -12,6 +12,7 @@
 
 #include "acquisition_fixture.h"
 #include "curve_peer.h"
+#include "recorder/acquisition/curve_csv.h"
 #include "recorder/acquisition/curve_json.h"
 #include "recorder/acquisition/curve_receive.h"
 #include "recorder/acquisition/curve_recording.h"
@@ -100,7 +101,7 @@ class CurveFilesTest : public ::testing::Test {
 
   int Export(std::vector<fs::path> frames, LagFormula lag = LagFormula::CommandMinusPosition) {
     err.str({});
-    return RunCurveExport({std::move(frames), out}, lag, err);
+    return RunCurveExport({std::move(frames), out, {}}, lag, err);
   }
 
   e2e::ScratchDir scratch;
@@ -127,6 +128,31 @@ TEST_F(CurveFilesTest, ASecondFrameIsK2AndTheLagFollowsTheBuild) {
   EXPECT_NE(two.find("\"lag_curve\": [1000, 600, 1],"), std::string::npos) << two;
   EXPECT_NE(FileText(out / "one.json").find("\"curve_index\": 0,"), std::string::npos);
   EXPECT_EQ(FileText(out / "one.csv").substr(0, 42), "sample,time_ms,position,command,speed,lag\n");
+}
+
+// Sample k's time is k × 0.00109 × sample_period ms, as the plots' time axis has it, written exactly.
+TEST(CurveCsvTest, SampleTimesAreTheTimeAxisInExactMilliseconds) {
+  struct Case {
+    std::int16_t sample_period;
+    const char* times;  // of samples 0, 1 and 2
+  } cases[] = {{300, "0 0.327 0.654"},
+               {1, "0 0.00109 0.00218"},
+               {-300, "0 -0.327 -0.654"},
+               {32767, "0 35.71603 71.43206"},
+               {1000, "0 1.09 2.18"}};
+  for (const Case& c : cases) {
+    auto record = MakeCurveRecord(0);
+    record->sample_count = 3;
+    record->sample_period = c.sample_period;
+    std::istringstream csv(CurveCsv(*record));
+    std::string line, times;
+    std::getline(csv, line);
+    while (std::getline(csv, line)) {
+      const auto first = line.find(',');
+      times += (times.empty() ? "" : " ") + line.substr(first + 1, line.find(',', first + 1) - first - 1);
+    }
+    EXPECT_EQ(times, c.times) << c.sample_period;
+  }
 }
 
 // Every failure is one line on stderr and exit status 1, and nothing is written.

@@ -19,8 +19,10 @@ inline std::vector<std::int32_t> MovePositions(int n, std::int32_t target) {
   const double rise = 0.8 * n;
   for (int k = 0; k < n; ++k) {
     const double u = std::min(1.0, k / rise);
-    const double settle = k > rise ? 0.01 * target * std::exp(-(k - rise) / 40.0) * std::sin((k - rise) / 9.0) : 0;
-    positions[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(target * (3 * u * u - 2 * u * u * u) + settle);
+    const double settle =
+        k > rise ? 0.01 * target * std::exp(-(k - rise) / 40.0) * std::sin((k - rise) / 9.0) : 0;
+    positions[static_cast<std::size_t>(k)] =
+        static_cast<std::int32_t>(target * (3 * u * u - 2 * u * u * u) + settle);
   }
   return positions;
 }
@@ -39,7 +41,8 @@ inline protocol::CurveHeader MoveHeader(std::int32_t target, std::int16_t sample
 
 // The record a receive of the frame leaves: the frame's last sample is not used.
 inline std::unique_ptr<acquisition::CurveRecord> RecordFromFrame(const std::vector<std::uint8_t>& frame,
-                                                                 int curve_index, acquisition::LagFormula lag) {
+                                                                 int curve_index,
+                                                                 acquisition::LagFormula lag) {
   auto record = acquisition::MakeCurveRecord(curve_index);
   record->sample_count = static_cast<std::int16_t>(protocol::CurveSampleCount(frame.size() - 1));
   if (record->sample_count >= 1) acquisition::CurveCompute(*record, lag, frame);
@@ -48,10 +51,12 @@ inline std::unique_ptr<acquisition::CurveRecord> RecordFromFrame(const std::vect
 
 // A move whose record holds `samples` samples.
 inline std::unique_ptr<acquisition::CurveRecord> MoveRecord(
-    int samples, int curve_index = 0, acquisition::LagFormula lag = acquisition::LagFormula::CommandMinusPosition,
-    std::int32_t target = 60000, std::int16_t sample_period = 3820) {
+    int samples, int curve_index = 0,
+    acquisition::LagFormula lag = acquisition::LagFormula::CommandMinusPosition, std::int32_t target = 60000,
+    std::int16_t sample_period = 3820) {
   const std::vector<std::int32_t> positions = MovePositions(samples + 1, target);
-  return RecordFromFrame(protocol::EncodeCurveFrame(MoveHeader(target, sample_period), positions), curve_index, lag);
+  return RecordFromFrame(protocol::EncodeCurveFrame(MoveHeader(target, sample_period), positions),
+                         curve_index, lag);
 }
 
 }  // namespace recorder::testing

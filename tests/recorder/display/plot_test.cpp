@@ -1,9 +1,10 @@
+#include "recorder/display/plot.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "recorder/display/plot.h"
 #include "recorder/display/plot_labels.h"
 #include "recorder/texts.h"
 #include "tests/recorder/display/curve_samples.h"
@@ -53,8 +54,9 @@ class PlotGoldenTest : public PlotTest, public ::testing::WithParamInterface<Gol
 // a screen of their own.
 TEST_P(PlotGoldenTest, SmallAndLargePlotsAsTheGoldenImagesShowThem) {
   const GoldenCase& c = GetParam();
-  const auto record = MoveRecord(c.samples, 0, c.qtam ? LagFormula::CommandMinusPosition : LagFormula::TargetMinusPosition,
-                                 60000, c.sample_period);
+  const auto record =
+      MoveRecord(c.samples, 0, c.qtam ? LagFormula::CommandMinusPosition : LagFormula::TargetMinusPosition,
+                 60000, c.sample_period);
   const PlotStyle style = c.qtam ? kQtam : kQtem;
   Graphic(c.mode, c.black_and_white);
   Grey();
@@ -65,15 +67,16 @@ TEST_P(PlotGoldenTest, SmallAndLargePlotsAsTheGoldenImagesShowThem) {
   testing::ExpectMatchesGolden(std::string("plots_large_") + c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, PlotGoldenTest,
-    ::testing::Values(GoldenCase{"qtam_vga_2000", kVga, false, true, 2000},
-                      GoldenCase{"qtam_vga_bw_2000", kVga, true, true, 2000},
-                      GoldenCase{"qtem_ega_2000", kEga, false, false, 2000, 32767},  // 71430 ms
-                      GoldenCase{"qtem_cga_2000", kCga, false, false, 2000},
-                      GoldenCase{"qtam_ega_0", kEga, false, true, 0}, GoldenCase{"qtam_ega_1", kEga, false, true, 1},
-                      GoldenCase{"qtam_ega_2", kEga, false, true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Curves, PlotGoldenTest,
+                         ::testing::Values(GoldenCase{"qtam_vga_2000", kVga, false, true, 2000},
+                                           GoldenCase{"qtam_vga_bw_2000", kVga, true, true, 2000},
+                                           GoldenCase{"qtem_ega_2000", kEga, false, false, 2000,
+                                                      32767},  // 71430 ms
+                                           GoldenCase{"qtem_cga_2000", kCga, false, false, 2000},
+                                           GoldenCase{"qtam_ega_0", kEga, false, true, 0},
+                                           GoldenCase{"qtam_ega_1", kEga, false, true, 1},
+                                           GoldenCase{"qtam_ega_2", kEga, false, true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A flat curve (a speed of 0 everywhere, as when the spline refused) and a negative lag.
 TEST_F(PlotTest, AFlatCurveAndANegativeLagAsTheGoldenImageShowsThem) {
@@ -132,8 +135,8 @@ TEST_F(PlotTest, ACurveWithoutSamplesShowsPanelTitleAndAnEmptyPlotAreaOnly) {
   Graphic(kEga);
   PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
   EXPECT_EQ(CountIn(62, 23, 422, 100, kBlack), (422 - 62 + 1) * (100 - 23 + 1));  // no zero line, no curve
-  EXPECT_EQ(CountIn(5, 23, 60, 100, kBlack), 0);                                 // no value labels
-  EXPECT_GT(CountIn(65, 103, 240, 115, kWhite), 0);                              // the title
+  EXPECT_EQ(CountIn(5, 23, 60, 100, kBlack), 0);                                  // no value labels
+  EXPECT_GT(CountIn(65, 103, 240, 115, kWhite), 0);                               // the title
 }
 
 TEST_F(PlotTest, OneSampleAndAFlatCurveAreMappedWithoutDividingByZero) {
@@ -189,8 +192,9 @@ TEST_F(PlotTest, TheSpeedPlotHasNoValueLabelsWithoutAPeakSpeed) {
 
 TEST(PlotLabels, TimesHaveFourSignificantDigitsInFixedNotation) {
   const std::pair<double, const char*> cases[] = {
-      {8329.4, "8329ms"}, {9999.4, "9999ms"}, {9999.6, "10000ms"}, {10004.0, "10000ms"}, {10050.0, "10050ms"},
-      {101003.0, "101000ms"}, {12.3456, "12.35ms"}, {12.3, "12.3ms"}, {0.5, "0.5ms"}, {0.0, "0ms"},
+      {8329.4, "8329ms"},   {9999.4, "9999ms"},     {9999.6, "10000ms"},  {10004.0, "10000ms"},
+      {10050.0, "10050ms"}, {101003.0, "101000ms"}, {12.3456, "12.35ms"}, {12.3, "12.3ms"},
+      {0.5, "0.5ms"},       {0.0, "0ms"},
   };
   for (const auto& [ms, text] : cases) EXPECT_EQ(TimeLabel(ms), text) << ms;
   EXPECT_EQ(TimeLabel(SampleTimeMs(2828, 32767)), "101000ms");

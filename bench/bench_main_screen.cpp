@@ -1,0 +1,61 @@
+// One curve as the recorder handles it after a receive of a full buffer: the 2828-sample curve
+// computed from its frame, then the whole main screen redrawn with the three small plots of it,
+// the markers and both parameter columns, into the 640 x 480 framebuffer. The goal is under 5 ms
+// for both together.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/console_fonts.h"
+#include "platform/headless_graphics_display.h"
+#include "protocol/curve_frame.h"
+#include "recorder/acquisition/curve_compute.h"
+#include "recorder/display/graphics_layer.h"
+#include "recorder/display/plot.h"
+#include "recorder/main_loop_screen.h"
+#include "recorder/start_screen.h"
+
+namespace {
+
+using namespace recorder;
+
+// A move of 2828 samples (and the one the frame carries beyond them) to 600000 increments.
+std::vector<std::uint8_t> FullFrame() {
+  constexpr int kSamples = static_cast<int>(protocol::CURVE_MAX_SAMPLES) + 1;
+  constexpr std::int32_t kTarget = 600000;
+  std::vector<std::int32_t> positions(kSamples);
+  for (int k = 0; k < kSamples; ++k) {
+    const double u = std::min(1.0, k / (0.8 * kSamples));
+    positions[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(kTarget * (3 * u * u - 2 * u * u * u));
+  }
+  protocol::CurveHeader header{100, 37, 3000, 1500, 103, 3820, kTarget};
+  return protocol::EncodeCurveFrame(header, positions);
+}
+
+void BM_ComputeAndRedrawMainScreen(benchmark::State& state) {
+  platform::HeadlessGraphicsDisplay display({{640, 480}});
+  platform::ConsoleFonts fonts;
+  std::string messages;
+  GraphicsSession session(display, fonts, [&](std::string_view text) { messages += text; });
+  if (GraphicsInit() != kClassVga) throw std::runtime_error("no 640 x 480 graphics: " + messages);
+  const std::vector<std::uint8_t> frame = FullFrame();
+  auto k1 = acquisition::MakeCurveRecord(0);
+  const PlotStyle style = PlotStyleFor(true, *RecorderText().axis_titles);
+  for (auto _ : state) {
+    k1->sample_count = static_cast<std::int16_t>(protocol::CURVE_MAX_SAMPLES);
+    acquisition::CurveCompute(*k1, acquisition::LagFormula::CommandMinusPosition, frame);
+    DrawStartScreen(kQtamRecorder);
+    PlotColumn(kSmallPlotX, kSmallPlotWidth, *k1, style);
+    CurveIndicator(true, false);
+    ParameterColumn(*k1, kQtamRecorder);
+    benchmark::DoNotOptimize(Screen().pixels().data());
+  }
+}
+BENCHMARK(BM_ComputeAndRedrawMainScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+// --open and --export as the recorder's command line takes them: the exported picture of the plots
+// beside the data, and opened curves on the start screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/png_file.h"
+#include "protocol/curve_frame.h"
+#include "recorder/startup.h"
+#include "tests/recorder/display/curve_samples.h"
+#include "tests/recorder/display/golden.h"
+#include "tests/recorder/main_loop/loop_rig.h"
+
+namespace recorder {
+namespace {
+
+class ScratchFolder {
+ public:
+  ScratchFolder()
+      : path_(std::filesystem::temp_directory_path() / ("curve_export_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples, std::int32_t target) {
+  const std::vector<std::uint8_t> frame = protocol::EncodeCurveFrame(
+      testing::MoveHeader(target, 3820), testing::MovePositions(samples + 1, target));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+  return file;
+}
+
+// The export needs neither a port nor a window: backends that give neither.
+class NoMachine final : public RecorderBackends {
+ public:
+  platform::SerialPort* SerialPort(const platform::CommonOptions&, std::string& error) override {
+    asked.push_back("port");
+    error = "no port";
+    return nullptr;
+  }
+  bool InputIsTerminal() override { return false; }
+  platform::Terminal& StartTerminal() override { throw std::logic_error("no terminal"); }
+  void StopTerminal() override {}
+  platform::GraphicsDisplay& Display() override { throw std::logic_error("no window"); }
+  platform::InputDevices& DisplayInput() override { throw std::logic_error("no window"); }
+  platform::FontSource& Fonts() override { return fonts; }
+  std::string DisplayProblem() override { return {}; }
+  void WaitForKey() override {}
+  void Shutdown() override {}
+  platform::ConsoleFonts fonts;
+  std::vector<std::string> asked;
+};
+
+int RunRecorder(std::vector<std::string> args, NoMachine& machine, std::ostringstream& err) {
+  platform::FakeClock clock;
+  std::ostringstream out;
+  RecorderServices services{kQtamRecorder, machine, clock, out, err, [](void (*)()) {}};
+  return RecorderMain(std::move(args), services);
+}
+
+TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
+  const ScratchFolder scratch;
+  const auto k1 = WriteFrame(scratch.path() / "first.frame", 2000, 60000);
+  const auto k2 = WriteFrame(scratch.path() / "second.frame", 600, 20000);
+  const auto out = scratch.path() / "out";
+  NoMachine machine;
+  std::ostringstream err;
+  EXPECT_EQ(RunRecorder({"--open=" + k1.string(), "--open=" + k2.string(), "--export=" + out.string()},
+                        machine, err),
+            0)
+      << err.str();
+  EXPECT_TRUE(machine.asked.empty()) << "no serial port for an export";
+  for (const char* name : {"first", "second"}) {
+    for (const char* extension : {".json", ".csv", ".png"})
+      EXPECT_TRUE(std::filesystem::exists(out / (std::string(name) + extension))) << name << extension;
+    // The picture is the plot region of the main screen; its golden image is kept with the others.
+    const std::filesystem::path written = out / (std::string(name) + ".png");
+    const std::filesystem::path golden = testing::GoldenPath(std::string("export_") + name);
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1")
+      std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    const auto picture = platform::ReadIndexedPng(written, error);
+    ASSERT_TRUE(picture.has_value()) << error;
+    const auto expected = platform::ReadIndexedPng(golden, error);
+    ASSERT_TRUE(expected.has_value()) << error << " (UPDATE_GOLDEN=1 writes it)";
+    EXPECT_EQ(picture->width, expected->width) << name;
+    EXPECT_EQ(picture->height, expected->height) << name;
+    EXPECT_TRUE(picture->pixels == expected->pixels) << name << " differs from " << golden.string();
+  }
+}
+
+TEST(CurveExportRun, AFrameThatCannotBeReadWritesNothingAndEndsWithStatusOne) {
+  const ScratchFolder scratch;
+  const auto out = scratch.path() / "out";
+  NoMachine machine;
+  std::ostringstream err;
+  EXPECT_EQ(RunRecorder({"--open=" + (scratch.path() / "missing.frame").string(), "--export=" + out.string()},
+                        machine, err),
+            1);
+  EXPECT_NE(err.str().find("missing.frame"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(out / "missing.png"));
+}
+
+// Opened curves are present from the start: K1 shown with its plots, both parameter columns.
+TEST(OpenedCurves, ArePresentAndTheFirstIsShownOnTheStartScreen) {
+  auto k1 = testing::MoveRecord(800, 0);
+  auto k2 = testing::MoveRecord(300, 1);
+  testing::LoopRig rig(kQtamRecorder, {640, 350});
+  testing::Picture start, compare;
+  rig.Snapshot(start);
+  rig.Type({'5'});  // compare: only with both curves present
+  rig.Snapshot(compare);
+  rig.Type({platform::keys::KEY_ESC});
+  rig.End();
+  EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) { setup.opened = {k1.get(), k2.get()}; }), 1);
+  EXPECT_EQ(start.pixels[117 * 640 + 455], 12) << "K1 is shown";
+  EXPECT_EQ(start.pixels[117 * 640 + 605], kDarkGrey);
+  EXPECT_EQ(start.pixels[50 * 640 + 616], kLightGrey) << "the face of F2";
+  EXPECT_EQ(compare.pixels[50 * 640 + 616], kBlack) << "K2's position plot in its place";
+  EXPECT_EQ(std::count(rig.controller.sent.begin(), rig.controller.sent.end(), 'k'), 0) << "nothing received";
+}
+
+}  // namespace
+}  // namespace recorder

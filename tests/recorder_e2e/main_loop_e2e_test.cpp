@@ -1,0 +1,123 @@
+// The recorder as a user works with it, on a private X server against qtsim replaying a recorded
+// move: receive K1 and K2, show each, compare both, end with "JA". At every step the window shows
+// what the headless main loop shows after the same keys, and the line carries the link start, the
+// receives and the link end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/curve_frame.h"
+#include "tests/e2e/separate_simulator.h"
+#include "tests/recorder/display/curve_samples.h"
+#include "tests/recorder/main_loop/loop_rig.h"
+#include "tests/recorder_e2e/frame_compare.h"
+#include "tests/recorder_e2e/x_session.h"
+
+namespace recorder {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace platform::keys;
+
+// The bytes the program sent, from its --trace log: the hex after each ">>" mark.
+std::vector<std::uint8_t> SentBytes(const std::filesystem::path& trace) {
+  std::ifstream in(trace);
+  std::vector<std::uint8_t> sent;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word >> word;  // the time, the direction
+    if (word != ">>") continue;
+    while (words >> word && word.size() == 2 && word[0] != '|')
+      sent.push_back(static_cast<std::uint8_t>(std::stoi(word, nullptr, 16)));
+  }
+  return sent;
+}
+
+struct Step {
+  std::string xdotool_key;      // what the user types in the window
+  platform::KeyCode key;        // the same key for the headless loop
+  testing::Picture expected{};  // the headless screen after it
+};
+
+class MainLoopOnX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs it)";
+  }
+
+  // Waits until the window shows the picture at twice its size; the difference when it never does.
+  std::string WaitForPicture(const std::string& id, const testing::Picture& picture,
+                             const std::string& name) {
+    const auto wanted =
+        e2e::ExpectedWindow(picture.pixels, picture.width, picture.height, picture.palette, 2);
+    std::string difference;
+    const auto until = std::chrono::steady_clock::now() + 15s;
+    do {
+      difference = e2e::CompareWindow(server_.Screenshot(id, dir_.path() / "shot.rgb"), wanted,
+                                      picture.width * 2, picture.height * 2, name);
+      if (difference.empty()) return difference;
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < until);
+    return difference;
+  }
+
+  e2e::XServer server_;
+  e2e::ScratchDir dir_;
+};
+
+TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
+  const std::vector<std::uint8_t> frame =
+      protocol::EncodeCurveFrame(testing::MoveHeader(60000, 3820), testing::MovePositions(1201, 60000));
+  const std::filesystem::path frame_file = dir_.path() / "move.frame";
+  std::ofstream(frame_file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+
+  std::vector<Step> steps{{"1", '1'},     {"2", '2'},     {"F3", KEY_F3},
+                          {"F4", KEY_F4}, {"F5", KEY_F5}, {"Escape", KEY_ESC}};
+  {
+    testing::LoopRig rig(kQtamRecorder, {640, 480}, 'd', false, frame);
+    for (Step& step : steps) {
+      rig.Type({step.key});
+      rig.Snapshot(step.expected);
+    }
+    rig.End();
+    ASSERT_EQ(rig.Run(), 1);
+  }
+
+  const std::filesystem::path link = dir_.path() / "controller";
+  const e2e::SeparateSimulator simulator(link, {"--curve-file=" + frame_file.string()});
+  const std::filesystem::path trace = dir_.path() / "line.trace";
+  e2e::ProgramOnDisplay program(
+      {CRVQTAM2_PATH, "1", "--device=" + link.string(), "--trace=" + trace.string()}, server_.display(),
+      dir_.path());
+  const std::string id = server_.WaitForWindow("CRVQTAM2", 20s);
+  ASSERT_FALSE(id.empty()) << "no window came; stderr: " << program.Err();
+  server_.Tool({"xdotool", "windowfocus", "--sync", id});
+  for (const Step& step : steps) {
+    server_.Tool({"xdotool", "key", step.xdotool_key});
+    ASSERT_EQ(WaitForPicture(id, step.expected, "main_loop_after_" + step.xdotool_key), "")
+        << step.xdotool_key;
+  }
+  server_.Tool({"xdotool", "key", "Escape"});
+  server_.Tool({"xdotool", "key", "j"});
+  const auto status = program.WaitForExit(15s);
+  ASSERT_TRUE(status.has_value()) << "the end was not confirmed";
+  EXPECT_EQ(*status, 0) << program.Err();
+
+  std::vector<std::uint8_t> expected{'c', 'K'};
+  for (int receive = 0; receive < 2; ++receive) {
+    expected.insert(expected.end(), {'c', 'k', 'K'});
+    expected.insert(expected.end(), frame.begin(), frame.begin() + protocol::CURVE_HEADER_SIZE);
+  }
+  expected.insert(expected.end(), {'c', 'L'});
+  EXPECT_EQ(testing::AfterRampRead(SentBytes(trace)), expected);
+}
+
+}  // namespace
+}  // namespace recorder
