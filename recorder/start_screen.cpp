@@ -31,9 +31,10 @@ void TitledPanel(int y, int h, int title_x, MainText title) {
 void Legend(const RecorderProfile& profile) {
   GBox(false, kRed, kYellow, 438, 203, 189, 105);
   if (!profile.has_ramp_keys) return;
-  // The table's lines in the legend's frame colour.
-  for (int x : {528, 578}) VirtualLine(x, 203, x, 308, kYellow);
-  VirtualLine(438, 223, 627, 223, kYellow);
+  // The table's lines in the legend's frame colour, grey in the two-colour look.
+  const std::uint8_t line = TwoColourLook() ? kLightGrey : kYellow;
+  for (int x : {528, 578}) VirtualLine(x, 203, x, 308, line);
+  VirtualLine(438, 223, 627, 223, line);
   const auto& main = *RecorderText().main;
   GText(false, kLightGrey, 439, 208, main[MAIN_LEGEND_HEAD]);
   int y = 228;

@@ -1,6 +1,7 @@
 #include "recorder/startup.h"
 
 #include <ostream>
+#include <stdexcept>
 #include <string_view>
 
 #include "recorder/acquisition/curve_files.h"
@@ -42,13 +43,16 @@ int Print(std::ostream& stream, std::string_view text, int status) {
   return status;
 }
 
-// Without a terminal to type on, the question takes COM1 at once.
+// Without a terminal to type on, the question takes COM1 at once; so does a terminal the screen
+// layer cannot start on (an unknown terminal type), after saying why.
 int PortFromQuestion(RecorderServices& services) {
   if (!services.backends.InputIsTerminal()) return 1;
   int port = 1;
-  {
+  try {
     textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
     port = AskPort();
+  } catch (const std::runtime_error& error) {
+    services.err << services.profile.program_name << ": " << error.what() << "; taking COM1\n" << std::flush;
   }
   services.backends.StopTerminal();
   return port;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@ class TestBackends final : public RecorderBackends {
   bool InputIsTerminal() override { return input_is_terminal; }
   platform::Terminal& StartTerminal() override {
     log.push_back("terminal");
+    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
     return terminal_;
   }
   void StopTerminal() override { log.push_back("terminal back"); }
@@ -56,6 +59,7 @@ class TestBackends final : public RecorderBackends {
   bool asked_sim = false;
   bool refuse_port = false;
   bool input_is_terminal = true;
+  bool terminal_fails = false;
   std::string problem;
 
  private:
@@ -188,6 +192,16 @@ TEST_F(RecorderStartupTest,
   EXPECT_EQ(std::count(backends.log.begin(), backends.log.end(), "shutdown"), 1);
 }
 
+TEST_F(RecorderStartupTest, ATerminalTheQuestionCannotBeDrawnOnTakesCom1AndSaysWhy) {
+  backends.terminal_fails = true;
+  OnStartScreen([] {});
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(port.opened_port(), 1);
+  EXPECT_EQ(err.str(), "CRVQTAM2: cannot start the terminal of type dumb; taking COM1\n");
+  EXPECT_EQ(backends.log,
+            (std::vector<std::string>{"at exit", "port", "terminal", "terminal back", "shutdown"}));
+}
+
 TEST_F(RecorderStartupTest, UsageFromTheFirstArgumentOnlyLeavesThePortUntouched) {
   EXPECT_EQ(Run({"-?", "2"}, kQtemRecorder), 0);
   EXPECT_EQ(out.str(), UsageText(kQtemRecorder));
@@ -216,14 +230,18 @@ TEST_F(RecorderStartupTest, APortThatCannotBeHadEndsWithStatusOne) {
 TEST_F(RecorderStartupTest, ModeForcesTheDisplayClassAndBlackAndWhiteTakesTheTwoColourLook) {
   std::uint8_t display_class = 0;
   bool two_colour = false;
+  std::set<std::uint8_t> colours;
   OnStartScreen([&] {
     display_class = DisplayClass();
     two_colour = TwoColourLook();
+    colours.insert(Screen().pixels().begin(), Screen().pixels().end());
   });
   EXPECT_EQ(Run({"b", "--mode=ega"}), 0);
   EXPECT_EQ(display.tried_modes(), (std::vector<platform::ModeSize>{{640, 350}}));
   EXPECT_EQ(display_class, kClassEga);
   EXPECT_TRUE(two_colour);
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}))
+      << "black and grey only, on a colour display";
 }
 
 // Soft keys 11 and 12 exist in the QTAM build only; where they would be, the QTEM build shows the bar.
