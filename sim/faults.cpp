@@ -14,7 +14,8 @@ std::optional<int> FaultSet::Take(FaultKind kind) {
 }
 
 bool FaultSet::InForce(FaultKind kind) const {
-  return std::any_of(faults_.begin(), faults_.end(), [kind](const Fault& f) { return f.kind == kind && f.always; });
+  return std::any_of(faults_.begin(), faults_.end(),
+                     [kind](const Fault& f) { return f.kind == kind && f.always; });
 }
 
 }  // namespace sim

@@ -95,7 +95,8 @@ std::int64_t ControllerModel::relative_position() const { return Wrap(std::llrou
 void ControllerModel::TakeZeroPoint() { zero_point_ = std::llround(shaft_); }
 
 protocol::ControlStatus ControllerModel::status() const {
-  const auto own = static_cast<protocol::ControlStatus>(status_ & ~(protocol::STATUS_SWITCH1 | protocol::STATUS_SWITCH2));
+  const auto own =
+      static_cast<protocol::ControlStatus>(status_ & ~(protocol::STATUS_SWITCH1 | protocol::STATUS_SWITCH2));
   return static_cast<protocol::ControlStatus>(own | SwitchOutputs());
 }
 

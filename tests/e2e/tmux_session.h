@@ -70,6 +70,7 @@ class TmuxSession {
           "LANG=C.UTF-8", "sh", "-c", command});
     Tmux({"set-option", "-g", "escape-time", "0"});
     Tmux({"set-option", "-g", "remain-on-exit", "on"});
+    Tmux({"set-hook", "-g", "alert-bell", "run-shell " + Quote("echo >> " + Quote(bell_file().string()))});
   }
   ~TmuxSession() { Tmux({"kill-server"}); }
   TmuxSession(const TmuxSession&) = delete;
@@ -106,6 +107,14 @@ class TmuxSession {
     return found;
   }
 
+  // How many times the program has rung the terminal's bell (its tones) so far.
+  int Bells() const {
+    std::ifstream in(bell_file());
+    int bells = 0;
+    for (std::string line; std::getline(in, line);) ++bells;
+    return bells;
+  }
+
   // The program's exit status once it has ended (up to 15 s), -1 while it still runs.
   int WaitForExit() {
     for (int i = 0; i < 300; ++i) {
@@ -128,6 +137,7 @@ class TmuxSession {
   }
 
   std::filesystem::path exit_status_file() const { return status_dir_.path() / "exit-status"; }
+  std::filesystem::path bell_file() const { return status_dir_.path() / "bells"; }
 
   std::string socket_;
   ScratchDir status_dir_;

@@ -11,6 +11,7 @@
 #include "protocol/control.h"
 #include "protocol/records.h"
 #include "sim/engine.h"
+#include "tests/sim/even_table.h"
 
 namespace sim::testing {
 
@@ -74,16 +75,7 @@ class EngineTest : public ::testing::Test {
   }
 
   // A table of `count` evenly spread positions, one turn.
-  void StoreEvenTable(int count, int start_mode) {
-    protocol::TableRecord table;
-    table.name = "TEST";
-    table.block.position_count = count;
-    table.block.start_mode = start_mode;
-    protocol::AngleTable angles{};
-    protocol::AngleTablePrepare(table.block, angles, 0);
-    table.entries.assign(angles.begin(), angles.begin() + count);
-    engine->model().StoreTable(table);
-  }
+  void StoreEvenTable(int count, int start_mode) { engine->model().StoreTable(EvenTable(count, start_mode)); }
 
   Options options;
   std::unique_ptr<Engine> engine;

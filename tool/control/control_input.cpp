@@ -117,7 +117,8 @@ void PauseInput() {
   textkit::ViewPutString(1, 2, texts.pause_line3);
   const auto digits = DigitEntry(kPauseDigits);
   textkit::WinEntfernen(box);
-  if (digits && !digits->empty()) Control().pause_seconds = static_cast<std::uint16_t>(std::max(1, std::stoi(*digits)));
+  if (digits && !digits->empty())
+    Control().pause_seconds = static_cast<std::uint16_t>(std::max(1, std::stoi(*digits)));
   textkit::MouseShow();
 }
 

@@ -33,8 +33,18 @@ constexpr int kLabelCells = 15;
 struct Place {
   int column, row;
 };
-constexpr std::array<Place, kSoftKeyCount> kSoftKeyPlaces{
-    {{9, 13}, {28, 13}, {1, 11}, {35, 11}, {18, 11}, {0, 0}, {1, 3}, {1, 5}, {5, 16}, {32, 16}, {5, 19}, {32, 19}}};
+constexpr std::array<Place, kSoftKeyCount> kSoftKeyPlaces{{{9, 13},
+                                                           {28, 13},
+                                                           {1, 11},
+                                                           {35, 11},
+                                                           {18, 11},
+                                                           {0, 0},
+                                                           {1, 3},
+                                                           {1, 5},
+                                                           {5, 16},
+                                                           {32, 16},
+                                                           {5, 19},
+                                                           {32, 19}}};
 constexpr int kEmptyEntry = 5;
 
 struct StepButton {
@@ -43,7 +53,8 @@ struct StepButton {
   int delta;
 };
 constexpr int kStepRow = 3;
-const std::array<StepButton, 4> kStepButtons{{{20, CP437("« "), -10}, {24, "< ", -1}, {38, " >", +1}, {42, CP437(" »"), +10}}};
+const std::array<StepButton, 4> kStepButtons{
+    {{20, CP437("« "), -10}, {24, "< ", -1}, {38, " >", +1}, {42, CP437(" »"), +10}}};
 
 constexpr Place kTargetField{29, 3};
 constexpr Place kActualField{29, 5};
@@ -81,7 +92,8 @@ void DrawLampColumn() {
     const int row = kLampFirstRow + 2 * k;
     textkit::ViewPutString(kLampFrameColumn, row, CP437("│  │"));
     textkit::ViewPutString(kLampFrameColumn, row + 1, k + 1 < kLampCount ? CP437("├──┤") : CP437("└──┘"));
-    textkit::ViewFillRect(kLampColumn, row, 2, 1, ' ', k == kAlarmLamp ? colours.col_lamp_alarm : colours.col_lamp);
+    textkit::ViewFillRect(kLampColumn, row, 2, 1, ' ',
+                          k == kAlarmLamp ? colours.col_lamp_alarm : colours.col_lamp);
     const std::string_view label = texts.lamps[static_cast<std::size_t>(k)];
     textkit::ViewPutString(kLampLabelEnd - static_cast<int>(label.size()), row, label);
   }
@@ -92,7 +104,8 @@ void DrawKeysAndFields() {
   for (int key = 0; key < kSoftKeyCount; ++key) {
     const Place place = kSoftKeyPlaces[static_cast<std::size_t>(key)];
     if (key != kEmptyEntry)
-      DrawRaised(place.column, place.row, texts.soft_keys[static_cast<std::size_t>(key)], Tool().colours.col_field);
+      DrawRaised(place.column, place.row, texts.soft_keys[static_cast<std::size_t>(key)],
+                 Tool().colours.col_field);
   }
   for (int button = 0; button < static_cast<int>(kStepButtons.size()); ++button) {
     const StepButton& step = kStepButtons[static_cast<std::size_t>(button)];
@@ -127,7 +140,8 @@ void ShowSoftKey(int key, bool pressed) {
   const Place place = kSoftKeyPlaces[static_cast<std::size_t>(key)];
   const ColourRoles& colours = Tool().colours;
   // Only the label changes colour: its shadow and edge stay as they were drawn.
-  textkit::ViewPutStringAttr(place.column, place.row, kControlTexts().soft_keys[static_cast<std::size_t>(key)],
+  textkit::ViewPutStringAttr(place.column, place.row,
+                             kControlTexts().soft_keys[static_cast<std::size_t>(key)],
                              pressed ? colours.col_notice : colours.col_field);
 }
 

@@ -48,7 +48,9 @@ bool AddressAnswered(std::string_view missing_text) {
   return false;
 }
 
-bool IsDigitCharacter(std::uint16_t read) { return read <= 0xFF && protocol::IsHexDigit(static_cast<char>(read)); }
+bool IsDigitCharacter(std::uint16_t read) {
+  return read <= 0xFF && protocol::IsHexDigit(static_cast<char>(read));
+}
 
 }  // namespace
 
@@ -98,7 +100,8 @@ int PositionCountQuery() {
   }
   if (!IsDigitCharacter(answer[1]) || !IsDigitCharacter(answer[2]) || !IsDigitCharacter(answer[3])) return 0;
   Control().position_count = static_cast<std::uint16_t>(protocol::PositionCountFromDigits(
-      static_cast<std::uint8_t>(answer[1]), static_cast<std::uint8_t>(answer[2]), static_cast<std::uint8_t>(answer[3])));
+      static_cast<std::uint8_t>(answer[1]), static_cast<std::uint8_t>(answer[2]),
+      static_cast<std::uint8_t>(answer[3])));
   return 1;
 }
 

@@ -21,44 +21,88 @@ using namespace textkit;
 
 std::optional<int> SoftKeyOf(KeyCode key) {
   switch (key) {
-    case KEY_F1: case 'L': case 'l': return kJogLeftKey;
-    case KEY_F2: case 'R': case 'r': return kJogRightKey;
-    case KEY_F3: return kLeftOnlyKey;
-    case KEY_F4: return kRightOnlyKey;
-    case KEY_F5: return kDirectKey;
-    case KEY_F7: return kTargetInputKey;
-    case KEY_F8: return kActualPositionKey;
-    case KEY_F9: return kAdjustKey;
-    case KEY_F10: case KEY_ENTER: return kStatusReleaseKey;
-    case 'A': case 'a': return kAutomaticKey;
-    case KEY_ESC: return kLeaveKey;
-    default: return std::nullopt;
+    case KEY_F1:
+    case 'L':
+    case 'l':
+      return kJogLeftKey;
+    case KEY_F2:
+    case 'R':
+    case 'r':
+      return kJogRightKey;
+    case KEY_F3:
+      return kLeftOnlyKey;
+    case KEY_F4:
+      return kRightOnlyKey;
+    case KEY_F5:
+      return kDirectKey;
+    case KEY_F7:
+      return kTargetInputKey;
+    case KEY_F8:
+      return kActualPositionKey;
+    case KEY_F9:
+      return kAdjustKey;
+    case KEY_F10:
+    case KEY_ENTER:
+      return kStatusReleaseKey;
+    case 'A':
+    case 'a':
+      return kAutomaticKey;
+    case KEY_ESC:
+      return kLeaveKey;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<int> TargetStepOf(KeyCode key) {
   switch (key) {
-    case KEY_LEFT: return -1;
-    case KEY_RIGHT: return +1;
-    case KEY_CTRL_LEFT: return -10;
-    case KEY_CTRL_RIGHT: return +10;
-    default: return std::nullopt;
+    case KEY_LEFT:
+      return -1;
+    case KEY_RIGHT:
+      return +1;
+    case KEY_CTRL_LEFT:
+      return -10;
+    case KEY_CTRL_RIGHT:
+      return +10;
+    default:
+      return std::nullopt;
   }
 }
 
 void RunAction(int key) {
   switch (key) {
-    case kJogLeftKey: MoveCommand(CMD_JOG_LEFT); break;
-    case kJogRightKey: MoveCommand(CMD_JOG_RIGHT); break;
-    case kLeftOnlyKey: TargetMove(CMD_MOVE_LEFT); break;
-    case kRightOnlyKey: TargetMove(CMD_MOVE_RIGHT); break;
-    case kDirectKey: TargetMove(CMD_MOVE_DIRECT); break;
-    case kTargetInputKey: TargetInput(); break;
-    case kActualPositionKey: ActualPositionRead(); break;
-    case kAdjustKey: AdjustCommand(); break;
-    case kStatusReleaseKey: StatusRelease(); break;
-    case kAutomaticKey: ControlAutomaticRun(); break;
-    default: break;
+    case kJogLeftKey:
+      MoveCommand(CMD_JOG_LEFT);
+      break;
+    case kJogRightKey:
+      MoveCommand(CMD_JOG_RIGHT);
+      break;
+    case kLeftOnlyKey:
+      TargetMove(CMD_MOVE_LEFT);
+      break;
+    case kRightOnlyKey:
+      TargetMove(CMD_MOVE_RIGHT);
+      break;
+    case kDirectKey:
+      TargetMove(CMD_MOVE_DIRECT);
+      break;
+    case kTargetInputKey:
+      TargetInput();
+      break;
+    case kActualPositionKey:
+      ActualPositionRead();
+      break;
+    case kAdjustKey:
+      AdjustCommand();
+      break;
+    case kStatusReleaseKey:
+      StatusRelease();
+      break;
+    case kAutomaticKey:
+      ControlAutomaticRun();
+      break;
+    default:
+      break;
   }
 }
 
@@ -123,9 +167,12 @@ void ControlScreenRun() {
     Event event;
     EventRead(event);
     bool stays = true;
-    if (event.code == EV_KEY) stays = HandleKey(event.key, window);
-    else if (event.code == EV_LEFT_DOWN) stays = HandlePress(event, window);
-    else if (event.code == EV_NONE) EventIdle();
+    if (event.code == EV_KEY)
+      stays = HandleKey(event.key, window);
+    else if (event.code == EV_LEFT_DOWN)
+      stays = HandlePress(event, window);
+    else if (event.code == EV_NONE)
+      EventIdle();
     if (!stays) return;
   }
 }

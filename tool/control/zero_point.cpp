@@ -21,10 +21,11 @@ struct ZeroPointTexts {
 };
 
 const MessageTable<ZeroPointTexts> kZeroPointTexts{
-    .german = {CP437(" N U L L P U N K T  -  J U S T A G E"), CP437("      Bitte neuen Nullpunkt an Welle    "),
-               CP437("                 festlegen ..."), CP437(" Enter: Übernahme Nullpunkt  ESC: Abbruch"),
-               CP437("Nullpunkt übernehmen"), CP437("Datenübertragung läuft, bitte warten.."),
-               CP437("Keine Verbindung"), CP437("Fehlerhaftes Echo oder Time Out"), CP437("Neuer Nullpunkt übernommen")},
+    .german = {CP437(" N U L L P U N K T  -  J U S T A G E"),
+               CP437("      Bitte neuen Nullpunkt an Welle    "), CP437("                 festlegen ..."),
+               CP437(" Enter: Übernahme Nullpunkt  ESC: Abbruch"), CP437("Nullpunkt übernehmen"),
+               CP437("Datenübertragung läuft, bitte warten.."), CP437("Keine Verbindung"),
+               CP437("Fehlerhaftes Echo oder Time Out"), CP437("Neuer Nullpunkt übernommen")},
     .english = {CP437("Z E R O  P O I N T  A D J U S T M E N T"), CP437("         Please set new zero point"),
                 CP437("                 on shaft.."), CP437("Enter: Confirm zero point  ESC: Termination"),
                 CP437("Adjust zero point"), CP437("Data transmission, pleas wait..."), CP437("No connection"),

@@ -8,6 +8,7 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/editors/editor_frame.h"
+#include "tool/error_box.h"
 #include "tool/files/file_dialogs.h"
 #include "tool/parameter_blocks.h"
 #include "tool/transfer/block_transfer_exchange.h"
@@ -18,24 +19,13 @@ namespace {
 
 using protocol::BlockKind;
 
-constexpr int kErrorTitleColumn = 7;
-constexpr int kErrorMessageRow = 3;
-constexpr int kErrorMessageCentre = 25;
 constexpr int kErrorBoxInterior = 48;
 
 // One message, centred, in a box of its own; the type-ahead is dropped first so that a key pressed
 // while the exchange ran does not close the box unseen.
 void ShowErrorBox(std::string_view message) {
-  const std::uint8_t colour = Tool().colours.col_notice;
-  textkit::Fenster* box = textkit::WinNeu(25, 12, 50, 7);
+  textkit::Fenster* box = ErrorBoxOpen(kTransferTexts().error_title, message, kErrorBoxInterior);
   if (box == nullptr) return;
-  textkit::WinFarben(box, colour, colour, colour);
-  textkit::WinSchatten(box);
-  textkit::WinAktivieren(box);
-  textkit::ViewPutString(kErrorTitleColumn, 1, kTransferTexts().error_title);
-  textkit::ViewFillRectChar(0, kErrorMessageRow, kErrorBoxInterior, 1, ' ');
-  textkit::ViewPutString(kErrorMessageCentre - static_cast<int>(message.size()) / 2, kErrorMessageRow,
-                         message);
   textkit::KeyWait();  // what was typed during the transfer must not close the box unseen
   textkit::WinEntfernen(box);
 }
