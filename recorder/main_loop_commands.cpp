@@ -62,8 +62,9 @@ void JogRight(LoopState& s) { JogRight(Link(s)); }
 
 void AutomaticRun(LoopState& s) {
   LoopAutomaticView view(s);
-  const acquisition::ReceiveSetup receive{s.profile.Acquisition(), acquisition::ReceiveTextsFor(s.setup.language),
-                                          s.receive_window, s.setup.record_dir};
+  const acquisition::ReceiveSetup receive{s.profile.Acquisition(),
+                                          acquisition::ReceiveTextsFor(s.setup.language), s.receive_window,
+                                          s.setup.record_dir};
   acquisition::AutomaticRun(*s.Curve(K1).record, s.automatic, {receive, *RecorderText().automatic, view});
 }
 

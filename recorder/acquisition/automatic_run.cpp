@@ -68,7 +68,8 @@ bool Move(AutomaticRunState& state, const AutomaticRunSetup& setup, const Positi
   textkit::Delay(1, kBeforeTargetTicks);
   if (!SendTarget(*target, setup)) return false;
   while (serial::UartRxCount() != 0) serial::UartGetByte();
-  serial::UartPutByte(static_cast<std::uint8_t>(state.random.Next() % kMoveCommands + protocol::CMD_MOVE_LEFT));
+  serial::UartPutByte(
+      static_cast<std::uint8_t>(state.random.Next() % kMoveCommands + protocol::CMD_MOVE_LEFT));
   const std::optional<std::uint8_t> status = AckWait(setup);
   if (!status) return false;
   if ((*status & protocol::STATUS_IN_POSITION) != 0) return true;  // already there

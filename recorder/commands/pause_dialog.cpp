@@ -21,10 +21,9 @@ enum PauseButton : std::size_t { kShorter, kLonger, kCancel, kConfirm, kPauseBut
 
 using PauseButtons = std::array<Button, kPauseButtons>;
 
-constexpr PauseButtons kButtons{Button{kButtonUp, 0, 220, 225, 40, 15, "<(F1)", 4},
-                                Button{kButtonUp, 0, 350, 225, 40, 15, "(F2)>", 3},
-                                Button{kButtonUp, 0, 100, 260, 80, 15, "ESC", 1},
-                                Button{kButtonUp, 0, 310, 260, 80, 15, "OK", 1}};
+constexpr PauseButtons kButtons{
+    Button{kButtonUp, 0, 220, 225, 40, 15, "<(F1)", 4}, Button{kButtonUp, 0, 350, 225, 40, 15, "(F2)>", 3},
+    Button{kButtonUp, 0, 100, 260, 80, 15, "ESC", 1}, Button{kButtonUp, 0, 310, 260, 80, 15, "OK", 1}};
 
 void DrawValue(int seconds) {
   graphics::FillRect(Screen(), PixelRect(270, 222, 340, 242), kLightGrey);
@@ -34,8 +33,7 @@ void DrawValue(int seconds) {
 
 void DrawLayout(const acquisition::AutomaticTexts& texts, int seconds) {
   for (const Button& b : kButtons) GButton(b);
-  for (const int y : {215, 250})
-    graphics::DrawLine(Screen(), ScaleX(80), ScaleY(y), ScaleX(425), ScaleY(y), LookColour(kWhite));
+  for (const int y : {215, 250}) VirtualLine(80, y, 425, y, LookColour(kWhite));
   GText(false, kYellow, 90, 185, texts[3]);
   GText(false, kYellow, 90, 202, texts[4]);
   DrawValue(seconds);
@@ -43,14 +41,24 @@ void DrawLayout(const acquisition::AutomaticTexts& texts, int seconds) {
 
 // The button that a key or a press chooses.
 std::optional<std::size_t> Chosen(const textkit::Event& event) {
-  if (event.code == textkit::EV_LEFT_DOWN) return ButtonAt(std::span<const Button>(kButtons), event.x, event.y);
+  if (event.code == textkit::EV_LEFT_DOWN)
+    return ButtonAt(std::span<const Button>(kButtons), event.x, event.y);
   if (event.code != textkit::EV_KEY) return std::nullopt;
   switch (event.key) {
-    case textkit::KEY_F1: return kShorter;
-    case textkit::KEY_F2: return kLonger;
-    case textkit::KEY_ESC: case 'E': case 'e': return kCancel;
-    case textkit::KEY_ENTER: case 'O': case 'o': return kConfirm;
-    default: return std::nullopt;
+    case textkit::KEY_F1:
+      return kShorter;
+    case textkit::KEY_F2:
+      return kLonger;
+    case textkit::KEY_ESC:
+    case 'E':
+    case 'e':
+      return kCancel;
+    case textkit::KEY_ENTER:
+    case 'O':
+    case 'o':
+      return kConfirm;
+    default:
+      return std::nullopt;
   }
 }
 

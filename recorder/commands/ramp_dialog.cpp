@@ -28,7 +28,17 @@ constexpr int kMouseStepLimit = 1000;
 // A held mouse button steps at once, then again every two ticks (about a tenth of a second).
 constexpr std::uint32_t kHoldRepeatTicks = 2;
 
-enum ButtonIndex : std::size_t { kMaxDown, kMaxUp, kTargetDown, kTargetUp, kLagDown, kLagUp, kEsc, kOk, kButtons };
+enum ButtonIndex : std::size_t {
+  kMaxDown,
+  kMaxUp,
+  kTargetDown,
+  kTargetUp,
+  kLagDown,
+  kLagUp,
+  kEsc,
+  kOk,
+  kButtons
+};
 
 constexpr Button StepButton(std::string_view label, std::int16_t x, std::int16_t y, std::uint8_t hotkey) {
   return {kButtonUp, 0, x, y, 40, 15, label, hotkey};
@@ -39,10 +49,10 @@ constexpr Button WideButton(std::string_view label, std::int16_t x, std::uint8_t
 
 struct Dialog {
   RampValues values;
-  std::array<Button, kButtons> buttons{
-      StepButton("<(F1)", 220, 115, 4), StepButton("(F2)>", 350, 115, 3), StepButton("<(F3)", 220, 145, 4),
-      StepButton("(F4)>", 350, 145, 3), StepButton("<(F5)", 220, 175, 4), StepButton("(F6)>", 350, 175, 3),
-      WideButton("ESC", 100, 1),        WideButton("OK", 310, 1)};
+  std::array<Button, kButtons> buttons{StepButton("<(F1)", 220, 115, 4), StepButton("(F2)>", 350, 115, 3),
+                                       StepButton("<(F3)", 220, 145, 4), StepButton("(F4)>", 350, 145, 3),
+                                       StepButton("<(F5)", 220, 175, 4), StepButton("(F6)>", 350, 175, 3),
+                                       WideButton("ESC", 100, 1),        WideButton("OK", 310, 1)};
 };
 
 // --- layout -----------------------------------------------------------------------------------
@@ -62,7 +72,7 @@ void DrawValues(const RampValues& v) {
 void DrawLayout(const Dialog& dialog, std::span<const std::string_view, 5> texts) {
   for (const Button& b : dialog.buttons) GButton(b);
   const std::uint8_t white = LookColour(kWhite);
-  for (const int y : {100, 230}) graphics::DrawLine(Screen(), ScaleX(80), ScaleY(y), ScaleX(425), ScaleY(y), white);
+  for (const int y : {100, 230}) VirtualLine(80, y, 425, y, white);
   GText(false, kYellow, 90, 85, texts[0]);
   for (int row = 0; row < 4; ++row) {
     GText(false, kYellow, 90, kRowY[row], texts[static_cast<std::size_t>(row) + 1]);
@@ -86,13 +96,26 @@ void Settle(Dialog& dialog) {
 
 void Step(RampValues& v, std::size_t button, int step) {
   switch (button) {
-    case kMaxDown: v.max -= step; break;
-    case kMaxUp: v.max += step; break;
-    case kTargetDown: v.target -= step; break;
-    case kTargetUp: v.target += step; break;
-    case kLagDown: v.lag -= step; break;
-    case kLagUp: v.lag += step; break;
-    default: break;
+    case kMaxDown:
+      v.max -= step;
+      break;
+    case kMaxUp:
+      v.max += step;
+      break;
+    case kTargetDown:
+      v.target -= step;
+      break;
+    case kTargetUp:
+      v.target += step;
+      break;
+    case kLagDown:
+      v.lag -= step;
+      break;
+    case kLagUp:
+      v.lag += step;
+      break;
+    default:
+      break;
   }
   v = RampLimited(v);
 }
@@ -115,7 +138,8 @@ bool Accept(Dialog& dialog, RecorderRamp& ramp, const CommandLink& link) {
 }
 
 std::optional<std::size_t> StepKey(std::uint16_t key) {
-  if (key >= textkit::KEY_F1 && key <= textkit::KEY_F6) return static_cast<std::size_t>(key - textkit::KEY_F1);
+  if (key >= textkit::KEY_F1 && key <= textkit::KEY_F6)
+    return static_cast<std::size_t>(key - textkit::KEY_F1);
   return std::nullopt;
 }
 
@@ -172,7 +196,8 @@ Outcome HandlePress(Dialog& dialog, RecorderRamp& ramp, const CommandLink& link,
   int step = 1;
   std::optional<std::uint32_t> last_step;
   // The read that follows the press acts even when it is the release: a quick click acts once.
-  for (Event event = press; event.code != textkit::EV_LEFT_UP && ButtonHit(dialog.buttons[i], event.x, event.y);) {
+  for (Event event = press;
+       event.code != textkit::EV_LEFT_UP && ButtonHit(dialog.buttons[i], event.x, event.y);) {
     textkit::EventRead(event);
     const std::uint32_t now = TicksNow();
     if (last_step && TicksBetween(*last_step, now) < kHoldRepeatTicks) {

@@ -40,7 +40,9 @@ bool Exchange(std::uint8_t send, std::uint8_t expected) {
   return serial::UartGetByte() == expected;
 }
 
-bool MayStandInRecord(std::uint8_t c) { return protocol::IsHexDigit(static_cast<char>(c)) || c == protocol::END_SIGN; }
+bool MayStandInRecord(std::uint8_t c) {
+  return protocol::IsHexDigit(static_cast<char>(c)) || c == protocol::END_SIGN;
+}
 
 // Each character is stored and echoed; one that did not come is never echoed (a time-out would go
 // back as 00h, the adjustment announcement).
@@ -92,7 +94,8 @@ std::optional<protocol::RampRecord> ReadRecord(const CommandLink& link) {
     return std::nullopt;
   }
   std::optional<protocol::RampRecord> record;
-  if (frame.fault == ReadFault::None && CheckEnd(RecordOf(frame))) record = protocol::DecodeRampRecord(RecordOf(frame));
+  if (frame.fault == ReadFault::None && CheckEnd(RecordOf(frame)))
+    record = protocol::DecodeRampRecord(RecordOf(frame));
   if (!record) ShowLineTwoBox(link, link.texts.no_response);
   return record;
 }

@@ -55,7 +55,8 @@ std::size_t SentCount(const fs::path& trace, std::uint8_t byte) {
 std::vector<std::uint8_t> ReceivedAfterLastSent(const fs::path& trace, std::uint8_t byte) {
   std::vector<std::uint8_t> received;
   for (const TraceLine& line : ReadTrace(trace)) {
-    if (line.sent && std::find(line.bytes.begin(), line.bytes.end(), byte) != line.bytes.end()) received.clear();
+    if (line.sent && std::find(line.bytes.begin(), line.bytes.end(), byte) != line.bytes.end())
+      received.clear();
     if (!line.sent) received.insert(received.end(), line.bytes.begin(), line.bytes.end());
   }
   return received;
@@ -81,8 +82,8 @@ class RecorderCommandsOnX : public ::testing::Test {
     program_.emplace(argv, server_.display(), dir_.path());
     id_ = server_.WaitForWindow("CRVQTAM2", 20s);
     ASSERT_FALSE(id_.empty()) << program_->Err();
-    ASSERT_TRUE(WaitUntil([&] { return SentCount(trace_, 'K') >= 1 && !ReceivedAfterLastSent(trace_, 'K').empty(); },
-                          15s))
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SentCount(trace_, 'K') >= 1 && !ReceivedAfterLastSent(trace_, 'K').empty(); }, 15s))
         << "no link start";
   }
   void Keys(std::vector<std::string> keys) {
@@ -92,7 +93,8 @@ class RecorderCommandsOnX : public ::testing::Test {
   }
   // A click at a point of the 640 x 480 mode, which the window shows at twice its size.
   void Click(int x, int y) {
-    server_.Tool({"xdotool", "mousemove", "--window", id_, std::to_string(2 * x), std::to_string(2 * y), "click", "1"});
+    server_.Tool({"xdotool", "mousemove", "--window", id_, std::to_string(2 * x), std::to_string(2 * y),
+                  "click", "1"});
   }
   std::vector<std::uint8_t> Shot() { return server_.Screenshot(id_, dir_.path() / "shot.rgb"); }
   // The end box's yes; the program says goodbye and ends with status 0.
@@ -131,19 +133,22 @@ TEST_F(RecorderCommandsOnX, JogResetARampChangeAndAnAutomaticRunStoppedByEsc) {
   Keys({"a"});
   std::this_thread::sleep_for(1s);
   Keys({"F1", "F1", "F1", "F1", "Return"});
-  ASSERT_TRUE(WaitUntil([&] { return SentCount(trace_, 'k') >= requests + 3; }, 60s)) << "fewer than three cycles";
+  ASSERT_TRUE(WaitUntil([&] { return SentCount(trace_, 'k') >= requests + 3; }, 60s))
+      << "fewer than three cycles";
   Keys({"Escape"});
   std::this_thread::sleep_for(3s);
   const std::size_t stopped_at = SentCount(trace_, 'k');
   std::this_thread::sleep_for(3s);
   EXPECT_EQ(SentCount(trace_, 'k'), stopped_at) << "Esc stopped the run";
-  EXPECT_GE(SentCount(trace_, 0x07) + SentCount(trace_, 0x01) + SentCount(trace_, 0x02) + SentCount(trace_, 0x03),
-            3u);
+  EXPECT_GE(
+      SentCount(trace_, 0x07) + SentCount(trace_, 0x01) + SentCount(trace_, 0x02) + SentCount(trace_, 0x03),
+      3u);
 
   // The curve of the last move carries the new maximum speed: 500 + 2.
   const std::vector<std::uint8_t> answer = ReceivedAfterLastSent(trace_, 'k');
   ASSERT_GT(answer.size(), protocol::CURVE_HEADER_SIZE);
-  const std::vector<std::uint8_t> header(answer.begin() + 1, answer.begin() + 1 + protocol::CURVE_HEADER_SIZE);
+  const std::vector<std::uint8_t> header(answer.begin() + 1,
+                                         answer.begin() + 1 + protocol::CURVE_HEADER_SIZE);
   EXPECT_EQ(protocol::DecodeCurveHeader(header).max_speed, 502);
   End();
 }

@@ -1,3 +1,5 @@
+#include "recorder/acquisition/automatic_run.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "platform/memory_terminal.h"
 #include "protocol/control.h"
-#include "recorder/acquisition/automatic_run.h"
 #include "recorder/acquisition/curve_record.h"
 #include "sim/engine.h"
 #include "sim/options.h"
@@ -25,9 +26,9 @@ using commands::testing::ConversationPeer;
 using commands::testing::TappedPeer;
 using namespace protocol;
 
-const AutomaticTexts kTexts{CP437("Übertragungsfehler !"),  CP437("Abbruch Automatik-Betrieb"),
-                            CP437("OK"),                    CP437("Pause zwischen den"),
-                            CP437("Positioniervorgängen (in sec) :"), CP437("Fehlpositionierung !")};
+const AutomaticTexts kTexts{
+    CP437("Übertragungsfehler !"), CP437("Abbruch Automatik-Betrieb"),       CP437("OK"),
+    CP437("Pause zwischen den"),   CP437("Positioniervorgängen (in sec) :"), CP437("Fehlpositionierung !")};
 constexpr const char* kRunBox = "box|Übertragungsfehler !||Abbruch Automatik-Betrieb|OK";
 constexpr const char* kMoveBox = "box|Fehlpositionierung !||Abbruch Automatik-Betrieb|OK";
 constexpr std::uint8_t kAck = STATUS_READY | STATUS_ACK;
@@ -47,8 +48,8 @@ class RecordingRunView final : public AutomaticRunView {
     if (on_curve) on_curve(k1);
   }
   void ShowFailureBox(const FailureBox& box) override {
-    calls.push_back("box|" + platform::Cp437ToUtf8(box.lines[0]) + "|" + platform::Cp437ToUtf8(box.lines[1]) + "|" +
-                    platform::Cp437ToUtf8(box.lines[2]) + "|" + platform::Cp437ToUtf8(box.button));
+    calls.push_back("box|" + platform::Cp437ToUtf8(box.lines[0]) + "|" + platform::Cp437ToUtf8(box.lines[1]) +
+                    "|" + platform::Cp437ToUtf8(box.lines[2]) + "|" + platform::Cp437ToUtf8(box.button));
   }
 
   int pause_answer = 1;
@@ -92,7 +93,8 @@ void PlayQuery(ConversationPeer& peer, char address, const std::string& answer, 
   peer.Expect(a, {a});
   peer.Expect('V', {static_cast<std::uint8_t>(answer[0])});
   for (std::size_t i = 0; i < 4; ++i)
-    peer.Expect(static_cast<std::uint8_t>(answer[i]), i < 3 ? Bytes{static_cast<std::uint8_t>(answer[i + 1])} : Bytes{});
+    peer.Expect(static_cast<std::uint8_t>(answer[i]),
+                i < 3 ? Bytes{static_cast<std::uint8_t>(answer[i + 1])} : Bytes{});
 }
 
 // The curve request with the header echoed byte by byte.
@@ -106,12 +108,14 @@ void PlayCurve(ConversationPeer& peer, char address, const Bytes& frame) {
                                                     : Bytes(frame.begin() + CURVE_HEADER_SIZE, frame.end()));
 }
 
-Bytes SentFrame(const Bytes& frame) { return Cat(B("dkK"), Bytes(frame.begin(), frame.begin() + CURVE_HEADER_SIZE)); }
+Bytes SentFrame(const Bytes& frame) {
+  return Cat(B("dkK"), Bytes(frame.begin(), frame.begin() + CURVE_HEADER_SIZE));
+}
 
 TEST_F(AutomaticRunTest, OneCycleInModeOneByteByByteAcrossMidnight) {
   const Bytes frame = RampFrame(20);
   ConversationPeer peer;
-  PlayQuery(peer, 'd', "100:");  // mode '1', 10 positions
+  PlayQuery(peer, 'd', "100:");        // mode '1', 10 positions
   peer.Expect(0x12, {kAck, kMoving});  // the first target of every program run: 2
   peer.Expect(CMD_MOVE_DIRECT, {kAck, kMoving});
   peer.Expect(CMD_START, {kAck, kMoving, kMoving | STATUS_DIR_LEFT, kThere});
@@ -276,8 +280,8 @@ TEST_F(AutomaticRunTest, TheFirstCyclesAgainstTheSimulatedControllerAreTheSameEv
 
 TEST_F(AutomaticRunTest, SendTargetSendsTheTaggedDigitsUnitsFirstEachAcknowledged) {
   const AutomaticRunSetup setup{receive, kTexts, view};
-  for (const auto& [target, digits] : std::vector<std::pair<int, Bytes>>{
-           {5, {0x15}}, {47, {0x17, 0x24}}, {312, {0x12, 0x21, 0x33}}}) {
+  for (const auto& [target, digits] :
+       std::vector<std::pair<int, Bytes>>{{5, {0x15}}, {47, {0x17, 0x24}}, {312, {0x12, 0x21, 0x33}}}) {
     SCOPED_TRACE(target);
     ConversationPeer peer;
     for (std::uint8_t digit : digits) peer.Expect(digit, {kAck, kMoving});

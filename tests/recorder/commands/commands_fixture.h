@@ -96,7 +96,10 @@ class TappedPeer final : public platform::SerialPeer {
 class RecorderRig {
  public:
   explicit RecorderRig(platform::SerialPeer& peer, char address = 'c')
-      : line(peer), kit_(input, line.clock), display_({{640, 350}}), graphics_(display_, fonts_, [](std::string_view) {}),
+      : line(peer),
+        kit_(input, line.clock),
+        display_({{640, 350}}),
+        graphics_(display_, fonts_, [](std::string_view) {}),
         link{address, acquisition::kReceiveTextsGerman, feedback} {
     EXPECT_NE(GraphicsInit(), kClassNone);
     textkit::MouseReset();

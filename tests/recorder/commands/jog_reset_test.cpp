@@ -1,7 +1,8 @@
+#include "recorder/commands/jog_reset.h"
+
 #include <gtest/gtest.h>
 
 #include "protocol/control.h"
-#include "recorder/commands/jog_reset.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/commands/commands_fixture.h"
@@ -43,17 +44,25 @@ TEST(JogTest, TakesJunkBeforeTheAddressAndStartsAControllerThatWaitsForIt) {
 TEST(JogTest, FaultsShowTheirOwnBoxOnceAndSendNothingFurther) {
   struct Case {
     const char* name;
-    Bytes junk;         // before the address echo
+    Bytes junk;          // before the address echo
     int status_answers;  // of the five status characters
     bool acknowledged;
     Bytes sent;
     std::string box;
   };
   const std::vector<Case> cases{
-      {"five wrong replies", {'x', 'y', 'z', 'w', 'v'}, 5, true, B("cKc"),
+      {"five wrong replies",
+       {'x', 'y', 'z', 'w', 'v'},
+       5,
+       true,
+       B("cKc"),
        "box|ÜBERTRAGUNGSFEHLER !|Keine gültige Antwort||OK"},
       {"status time-out", {}, 4, true, B("cKcV0010"), "box|ÜBERTRAGUNGSFEHLER !||TIMEOUT|OK"},
-      {"no acknowledgement", {}, 5, false, Cat(B("cKcV0010"), {CMD_JOG_LEFT}),
+      {"no acknowledgement",
+       {},
+       5,
+       false,
+       Cat(B("cKcV0010"), {CMD_JOG_LEFT}),
        "box|ÜBERTRAGUNGSFEHLER !||TIMEOUT|OK"},
   };
   for (const Case& c : cases) {
@@ -65,7 +74,8 @@ TEST(JogTest, FaultsShowTheirOwnBoxOnceAndSendNothingFurther) {
     const Bytes status{'0', '0', '1', '0', STATUS_READY};
     Bytes echoes{'V', '0', '0', '1', '0'};
     for (int i = 0; i < 5; ++i)
-      peer.Expect(echoes[static_cast<std::size_t>(i)], i < c.status_answers ? Bytes{status[static_cast<std::size_t>(i)]} : Bytes{});
+      peer.Expect(echoes[static_cast<std::size_t>(i)],
+                  i < c.status_answers ? Bytes{status[static_cast<std::size_t>(i)]} : Bytes{});
     peer.Expect(CMD_JOG_LEFT, c.acknowledged ? Bytes{kAcked, STATUS_READY} : Bytes{kAcked});
     RecorderRig rig(peer);
 

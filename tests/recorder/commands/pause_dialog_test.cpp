@@ -1,3 +1,5 @@
+#include "recorder/commands/pause_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 
 #include "graphics/image.h"
 #include "platform/cp437.h"
-#include "recorder/commands/pause_dialog.h"
 #include "tests/recorder/commands/commands_fixture.h"
 
 namespace recorder::commands::testing {
@@ -13,9 +14,9 @@ namespace {
 
 using namespace platform::keys;
 
-const acquisition::AutomaticTexts kTexts{CP437("Übertragungsfehler !"),  CP437("Abbruch Automatik-Betrieb"),
-                                         CP437("OK"),                    CP437("Pause zwischen den"),
-                                         CP437("Positioniervorgängen (in sec) :"), CP437("Fehlpositionierung !")};
+const acquisition::AutomaticTexts kTexts{
+    CP437("Übertragungsfehler !"), CP437("Abbruch Automatik-Betrieb"),       CP437("OK"),
+    CP437("Pause zwischen den"),   CP437("Positioniervorgängen (in sec) :"), CP437("Fehlpositionierung !")};
 
 TEST(PauseDialogTest, StepsWithinOneToSixtyAndConfirmsOrCancels) {
   struct Case {
@@ -25,9 +26,21 @@ TEST(PauseDialogTest, StepsWithinOneToSixtyAndConfirmsOrCancels) {
     int result;
   };
   const std::vector<Case> cases{
-      {"F2 twice, Enter", 5, [](RecorderRig& r) { r.input.PushKeys({KEY_F2, KEY_F2, KEY_ENTER}); }, 7},
-      {"F1 stops at 1", 2, [](RecorderRig& r) { r.input.PushKeys({KEY_F1, KEY_F1, KEY_F1, 'o'}); }, 1},
-      {"F2 stops at 60", 59, [](RecorderRig& r) { r.input.PushKeys({KEY_F2, KEY_F2, 'O'}); }, 60},
+      {"F2 twice, Enter", 5,
+       [](RecorderRig& r) {
+         r.input.PushKeys({KEY_F2, KEY_F2, KEY_ENTER});
+       },
+       7},
+      {"F1 stops at 1", 2,
+       [](RecorderRig& r) {
+         r.input.PushKeys({KEY_F1, KEY_F1, KEY_F1, 'o'});
+       },
+       1},
+      {"F2 stops at 60", 59,
+       [](RecorderRig& r) {
+         r.input.PushKeys({KEY_F2, KEY_F2, 'O'});
+       },
+       60},
       {"the buttons", 5,
        [](RecorderRig& r) {
          r.Click(360, 232);  // (F2)>
@@ -36,10 +49,18 @@ TEST(PauseDialogTest, StepsWithinOneToSixtyAndConfirmsOrCancels) {
          r.Press(320, 264);  // OK
        },
        6},
-      {"cancel after a change", 5, [](RecorderRig& r) { r.input.PushKeys({KEY_F2, KEY_ESC}); }, 0},
+      {"cancel after a change", 5,
+       [](RecorderRig& r) {
+         r.input.PushKeys({KEY_F2, KEY_ESC});
+       },
+       0},
       {"E cancels", 5, [](RecorderRig& r) { r.input.PushKey('e'); }, 0},
       {"the ESC button", 5, [](RecorderRig& r) { r.Press(112, 264); }, 0},
-      {"other keys do nothing", 5, [](RecorderRig& r) { r.input.PushKeys({'x', KEY_F3, KEY_ENTER}); }, 5},
+      {"other keys do nothing", 5,
+       [](RecorderRig& r) {
+         r.input.PushKeys({'x', KEY_F3, KEY_ENTER});
+       },
+       5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,3 +1,5 @@
+#include "recorder/commands/ramp_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "recorder/commands/ramp_dialog.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/commands/commands_fixture.h"
@@ -53,11 +54,20 @@ TEST_F(RampDialogTest, KeysStepTheValuesWithinTheirLimitsAndOkWritesThem) {
     Written written;
   };
   const std::vector<Case> cases{
-      {"F2 then Enter, which ends the burst and is not lost", {500, 100, 100},
-       [](auto& t) { t.PushKeys({KEY_F2, KEY_ENTER}); }, {501, 100, 100}},
-      {"held F2 grows by 1, 2, 3", {500, 100, 100}, [](auto& t) { t.PushKeys({KEY_F2, KEY_F2, KEY_F2, 'o'}); },
+      {"F2 then Enter, which ends the burst and is not lost",
+       {500, 100, 100},
+       [](auto& t) {
+         t.PushKeys({KEY_F2, KEY_ENTER});
+       },
+       {501, 100, 100}},
+      {"held F2 grows by 1, 2, 3",
+       {500, 100, 100},
+       [](auto& t) {
+         t.PushKeys({KEY_F2, KEY_F2, KEY_F2, 'o'});
+       },
        {506, 100, 100}},
-      {"a pause starts the step again", {500, 100, 100},
+      {"a pause starts the step again",
+       {500, 100, 100},
        [](auto& t) {
          t.PushKey(KEY_F2);
          t.PushQuietPoll();  // the event reader polls twice
@@ -65,17 +75,40 @@ TEST_F(RampDialogTest, KeysStepTheValuesWithinTheirLimitsAndOkWritesThem) {
          t.PushKeys({KEY_F2, 'O'});
        },
        {502, 100, 100}},
-      {"F1 at 1 keeps 1", {1, 1, 100}, [](auto& t) { t.PushKeys({KEY_F1, KEY_ENTER}); }, {1, 1, 100}},
-      {"lowering max pulls target down", {100, 100, 100}, [](auto& t) { t.PushKeys({KEY_F1, KEY_ENTER}); },
+      {"F1 at 1 keeps 1",
+       {1, 1, 100},
+       [](auto& t) {
+         t.PushKeys({KEY_F1, KEY_ENTER});
+       },
+       {1, 1, 100}},
+      {"lowering max pulls target down",
+       {100, 100, 100},
+       [](auto& t) {
+         t.PushKeys({KEY_F1, KEY_ENTER});
+       },
        {99, 99, 100}},
-      {"target stops at max", {300, 299, 100}, [](auto& t) { t.PushKeys({KEY_F4, KEY_F4, KEY_ENTER}); },
+      {"target stops at max",
+       {300, 299, 100},
+       [](auto& t) {
+         t.PushKeys({KEY_F4, KEY_F4, KEY_ENTER});
+       },
        {300, 300, 100}},
-      {"lag stops at 1439", {500, 100, 1438}, [](auto& t) { t.PushKeys({KEY_F6, KEY_F6, KEY_ENTER}); },
+      {"lag stops at 1439",
+       {500, 100, 1438},
+       [](auto& t) {
+         t.PushKeys({KEY_F6, KEY_F6, KEY_ENTER});
+       },
        {500, 100, 1439}},
-      {"lag down by 1 and 2", {500, 100, 100}, [](auto& t) { t.PushKeys({KEY_F5, KEY_F5, KEY_ENTER}); },
+      {"lag down by 1 and 2",
+       {500, 100, 100},
+       [](auto& t) {
+         t.PushKeys({KEY_F5, KEY_F5, KEY_ENTER});
+       },
        {500, 100, 97}},
-      {"values outside the limits come inside on opening", {2000, 3000, 0},
-       [](auto& t) { t.PushKey(KEY_ENTER); }, {999, 999, 1}},
+      {"values outside the limits come inside on opening",
+       {2000, 3000, 0},
+       [](auto& t) { t.PushKey(KEY_ENTER); },
+       {999, 999, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

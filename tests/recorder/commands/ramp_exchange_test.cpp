@@ -1,3 +1,5 @@
+#include "recorder/commands/ramp_exchange.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include "protocol/bcc.h"
 #include "protocol/control.h"
 #include "protocol/records.h"
-#include "recorder/commands/ramp_exchange.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/commands/commands_fixture.h"
@@ -20,8 +21,13 @@ constexpr const char* kNoResponseBox = "box|ÜBERTRAGUNGSFEHLER !|Keine gültige
 constexpr const char* kTimeOutBox = "box|ÜBERTRAGUNGSFEHLER !|Time Out||OK";
 
 protocol::RampBlock SomeRamp() {
-  return {.max_speed = 750, .target_speed = 120, .lag_distance = 201, .release_control = 1, .settling_time = 30,
-          .switch_off_mode = 0, .standstill_factor = 5};
+  return {.max_speed = 750,
+          .target_speed = 120,
+          .lag_distance = 201,
+          .release_control = 1,
+          .settling_time = 30,
+          .switch_off_mode = 0,
+          .standstill_factor = 5};
 }
 
 // The controller's answer to 'r': version and record.
@@ -161,8 +167,8 @@ TEST(RampWriteTest, AWrongEchoAtAnyCharacterStopsThere) {
   const RecorderRamp ramp{SomeRamp(), 9};
   const std::string record = protocol::EncodeRampRecord("********", SomeRamp(), 9);
   const Bytes frame = Cat(Cat(B("cR"), B(record)), {protocol::Bcc(record), EOT});
-  for (const std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{42}, std::size_t{43},
-                              std::size_t{44}}) {
+  for (const std::size_t k :
+       {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{42}, std::size_t{43}, std::size_t{44}}) {
     SCOPED_TRACE(k);
     ConversationPeer peer;
     for (std::size_t i = 0; i < frame.size(); ++i)

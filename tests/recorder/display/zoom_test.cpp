@@ -59,12 +59,17 @@ TEST_F(ZoomTest, TheFrameMovesAndSizesWithinTheWindowAndNeverBelowOneSample) {
   const std::vector<Case> cases{
       {"a window of 1000 starts 150 wide at the left", 0, 1000, {KEY_ENTER, KEY_ENTER}, {0, 150}},
       {"steps of 100, then of 50", 0, 1000, {KEY_RIGHT, KEY_ENTER, KEY_RIGHT, KEY_ENTER}, {100, 300}},
-      {"the frame stops flush with the window's end", 100, 1100,
-       {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
-        KEY_ENTER, KEY_RIGHT, KEY_ENTER},
+      {"the frame stops flush with the window's end",
+       100,
+       1100,
+       {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+        KEY_RIGHT, KEY_ENTER, KEY_RIGHT, KEY_ENTER},
        {950, 1100}},
       {"not left of the window", 100, 1100, {KEY_LEFT, KEY_ENTER, KEY_ENTER}, {100, 250}},
-      {"never narrower than one sample", 0, 1000, {KEY_ENTER, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_ENTER},
+      {"never narrower than one sample",
+       0,
+       1000,
+       {KEY_ENTER, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_ENTER},
        {0, 1}},
       {"a window of 100 can still be zoomed", 0, 100, {KEY_ENTER, KEY_ENTER}, {0, 15}},
   };
@@ -91,7 +96,7 @@ TEST_F(ZoomTest, AWindowOf99SamplesIsLeftAsItIs) {
 
 TEST_F(ZoomTest, OnlyTheMousesDirectionCountsAndThePointerGoesBackEveryTime) {
   View(0, 1000);
-  MouseTo(kRefX + 1, kRefY);       // right by a pixel
+  MouseTo(kRefX + 1, kRefY);        // right by a pixel
   MouseTo(kRefX + 90, kRefY - 40);  // right, far and up
   MouseTo(kRefX, kRefY + 50);       // down only: no direction
   Click();                          // to sizing
