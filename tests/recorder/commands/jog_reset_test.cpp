@@ -85,25 +85,31 @@ TEST(JogTest, FaultsShowTheirOwnBoxOnceAndSendNothingFurther) {
   }
 }
 
-TEST(JogTest, JogsTheSimulatedAxisBothWays) {
-  sim::Engine engine(sim::Options{});
-  TappedPeer tap(engine);
-  RecorderRig rig(tap);
-  const auto start = engine.model().shaft();
+// Both builds: each opens its exchanges with its own address character.
+TEST(JogTest, JogsTheSimulatedAxisBothWaysInBothBuilds) {
+  for (const char address : {'c', 'd'}) {
+    SCOPED_TRACE(address);
+    sim::Options options;
+    options.address_char = address;
+    sim::Engine engine(options);
+    TappedPeer tap(engine);
+    RecorderRig rig(tap, address);
+    const auto start = engine.model().shaft();
+    const auto run_on = [&] {
+      rig.line.clock.AdvanceMs(5000);
+      engine.Advance(rig.line.clock.MonotonicMs());
+    };
 
-  const auto run_on = [&] {
-    rig.line.clock.AdvanceMs(5000);
-    engine.Advance(rig.line.clock.MonotonicMs());
-  };
-
-  EXPECT_EQ(JogLeft(rig.link), 1);
-  run_on();
-  EXPECT_NE(engine.model().shaft(), start);
-  EXPECT_EQ(JogRight(rig.link), 1);
-  run_on();
-  EXPECT_DOUBLE_EQ(engine.model().shaft(), start);
-  EXPECT_EQ(tap.sent.back(), protocol::CMD_JOG_RIGHT);
-  EXPECT_TRUE(rig.feedback.calls.empty());
+    EXPECT_EQ(JogLeft(rig.link), 1);
+    run_on();
+    EXPECT_NE(engine.model().shaft(), start);
+    EXPECT_EQ(JogRight(rig.link), 1);
+    run_on();
+    EXPECT_DOUBLE_EQ(engine.model().shaft(), start);
+    EXPECT_EQ(tap.sent.front(), address);
+    EXPECT_EQ(tap.sent.back(), protocol::CMD_JOG_RIGHT);
+    EXPECT_TRUE(rig.feedback.calls.empty());
+  }
 }
 
 TEST(ResetTest, SendsTheResetByteAndWaitsForNothing) {
