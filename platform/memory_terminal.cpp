@@ -18,8 +18,9 @@ void MemoryTerminal::PushText(std::string_view cp437) {
   for (char c : cp437) PushKey(static_cast<std::uint8_t>(c));
 }
 void MemoryTerminal::PushMouse(int buttons, int col, int row) {
-  script_.emplace_back(MouseChange{buttons, col, row});
+  PushMouseAt(buttons, col * MouseDriverState::kUnitsPerCell, row * MouseDriverState::kUnitsPerCell);
 }
+void MemoryTerminal::PushMouseAt(int buttons, int x, int y) { script_.emplace_back(MouseChange{buttons, x, y}); }
 void MemoryTerminal::PushClick(int col, int row) {
   PushMouse(1, col, row);
   PushMouse(0, col, row);
@@ -51,10 +52,10 @@ void MemoryTerminal::ApplyMouse(const MouseChange& change) {
   const int before = mouse_.Status().buttons;
   for (int button = 0; button < 2; ++button) {
     const int bit = 1 << button;
-    if ((change.buttons & bit) && !(before & bit)) mouse_.Press(button, change.col, change.row);
-    if (!(change.buttons & bit) && (before & bit)) mouse_.Release(button, change.col, change.row);
+    if ((change.buttons & bit) && !(before & bit)) mouse_.PressAt(button, change.x, change.y);
+    if (!(change.buttons & bit) && (before & bit)) mouse_.ReleaseAt(button, change.x, change.y);
   }
-  mouse_.MoveTo(change.col, change.row);
+  mouse_.SetPosition(change.x, change.y);
 }
 
 bool MemoryTerminal::KeyWaiting() {

@@ -30,6 +30,8 @@ class MemoryTerminal final : public Terminal {
   void PushText(std::string_view cp437);  // one key per byte
   // The mouse moves to text cell (col, row) with the given buttons; presses count as the driver does.
   void PushMouse(int buttons, int col, int row);
+  // The same at a position in driver units (pixels in a graphics mode).
+  void PushMouseAt(int buttons, int x, int y);
   // A left click (press and release) on a text cell.
   void PushClick(int col, int row);
   void PushShift(std::uint8_t shift_state);
@@ -85,7 +87,7 @@ class MemoryTerminal final : public Terminal {
 
  private:
   struct MouseChange {
-    int buttons, col, row;
+    int buttons, x, y;  // driver units
   };
   struct QuietPoll {};
   using Step = std::variant<KeyCode, MouseChange, std::uint8_t, std::function<void()>, QuietPoll>;

@@ -74,14 +74,16 @@ inline std::optional<std::vector<std::uint8_t>> TargetDigitBytes(int target) {
   return bytes;
 }
 
-// A random target 1..limit other than `previous`, from next_random (0..32767); nothing when no
-// such target exists (no position, or one position that is the previous target).
+// A random target (next_random() mod limit) + 1 other than `previous`, from next_random (0..32767),
+// drawn again while it has more digits than a target can carry (so a limit up to 999 draws the
+// same sequence as without that rule); nothing when no such target exists (no position, or one
+// position that is the previous target).
 template <class NextRandom>
 std::optional<int> DrawNewTarget(int limit, int previous, NextRandom&& next_random) {
   if (limit <= 0 || (limit == 1 && previous == 1)) return std::nullopt;
   for (;;) {
     const int target = next_random() % limit + 1;
-    if (target != previous) return target;
+    if (target != previous && target <= MAX_TARGET_POSITION) return target;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "recorder/display/graphics_layer.h"
@@ -91,13 +92,16 @@ LoopState::LoopState(const MainLoopSetup& loop_setup)
       profile(loop_setup.profile),
       plot_style(PlotStyleFor(loop_setup.profile.has_ramp_keys, *RecorderText().axis_titles)),
       keys(StartSoftKeys(*RecorderText().soft_keys, loop_setup.language, loop_setup.profile.has_ramp_keys)),
-      compare(keys[SOFT_KEY_RETURN], [this] { RestoreMainScreen(*this); }) {}
+      compare(keys[SOFT_KEY_RETURN], [this] { RestoreMainScreen(*this); }),
+      zoom({keys[SOFT_KEY_ZOOM], keys[SOFT_KEY_WHOLE_CURVE], keys[SOFT_KEY_RETURN]}, [this] { RestoreMainScreen(*this); }) {}
 
 const LoopCurve* LoopState::Shown() const {
   for (const LoopCurve& curve : curves)
     if (curve.shown) return &curve;
   return nullptr;
 }
+
+LoopCurve* LoopState::Shown() { return const_cast<LoopCurve*>(std::as_const(*this).Shown()); }
 
 int MainLoop(const MainLoopSetup& setup) {
   if (GraphicsInit() == kClassNone) return 0;

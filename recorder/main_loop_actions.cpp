@@ -30,11 +30,7 @@ void Receive(LoopState& s, CurveSlot slot) {
   LoopCurve& curve = s.Curve(slot);
   const acquisition::ReceiveSetup receive{s.profile.Acquisition(), ReceiveTexts(s), s.receive_window,
                                           s.setup.record_dir};
-  if (acquisition::CurveReceive(*curve.record, receive) == 1) {
-    ParameterColumn(*curve.record, s.profile);
-    curve.present = true;
-    ShowOnly(s, slot);
-  }
+  if (acquisition::CurveReceive(*curve.record, receive) == 1) ShowReceived(s, slot);
   ReleaseKey(key);
 }
 
@@ -89,6 +85,13 @@ bool ConfirmEnd(LoopState& s) {
 }
 
 }  // namespace
+
+void ShowReceived(LoopState& s, CurveSlot slot) {
+  LoopCurve& curve = s.Curve(slot);
+  ParameterColumn(*curve.record, s.profile);
+  curve.present = true;
+  ShowOnly(s, slot);
+}
 
 void GreetController(LoopState& s) {
   if (s.profile.has_ramp_keys && commands::RampReadAtStart(s) != 1) return;

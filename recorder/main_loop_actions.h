@@ -7,6 +7,9 @@ namespace recorder {
 // Runs the action of a key (0 .. 16, active); true when the user confirmed the end.
 bool DispatchSoftKey(LoopState& state, int key);
 
+// A curve just received into the slot: its parameter column, present, and alone in the plot panels.
+void ShowReceived(LoopState& state, CurveSlot slot);
+
 // The greeting after the start screen: the QTAM build reads the ramp parameters first and starts
 // the link only when that succeeded; the QTEM build starts it at once.
 void GreetController(LoopState& state);

@@ -4,10 +4,13 @@
 #include <optional>
 
 #include "graphics/image.h"
+#include "recorder/acquisition/automatic_run.h"
 #include "recorder/acquisition/curve_record.h"
+#include "recorder/commands/ramp_exchange.h"
 #include "recorder/display/compare_view.h"
 #include "recorder/display/plot.h"
 #include "recorder/display/receive_window.h"
+#include "recorder/display/zoom_view.h"
 #include "recorder/main_loop.h"
 #include "recorder/soft_keys.h"
 
@@ -31,6 +34,9 @@ struct LoopState {
   LoopCurve curves[2];
   ReceiveWindow receive_window;
   CompareView compare;
+  ZoomView zoom;
+  commands::RecorderRamp ramp;              // the controller's ramp parameters as last read or written
+  acquisition::AutomaticRunState automatic;  // the pause, the last target and the generator
   // The regions of the start screen that the comparison and the zoom cover and put back.
   std::optional<graphics::Image> bottom_bar, right_hand;
 
@@ -38,6 +44,7 @@ struct LoopState {
   LoopCurve& Curve(CurveSlot slot) { return curves[slot]; }
   // The curve the plot panels hold, if any.
   const LoopCurve* Shown() const;
+  LoopCurve* Shown();
 };
 
 }  // namespace recorder

@@ -68,7 +68,14 @@ void EngineState::MoveToTarget(std::uint8_t command) {
   const auto target = model.PositionValue(target_);
   // No such position: the move is taken like any other and fails as it starts.
   if (!target) return CommandMove({.to_a_position = false});
-  CommandMove({.delta = static_cast<double>(TravelTo(*target, command))});
+  const std::int64_t travel = TravelTo(*target, command);
+  // The shaft stands there already: the move is done before it starts, also for a controller that
+  // waits for a start command, and its acknowledgement says in position.
+  if (travel == 0 && !move_) {
+    pending_move_.reset();
+    return SetStatusBits(STATUS_IN_POSITION, 0);
+  }
+  CommandMove({.delta = static_cast<double>(travel)});
 }
 
 // The way from the shaft to target in counts: left only, right only or the shorter way round on a

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kCompareWidth = 310;
 constexpr int kK1X = 5, kK2X = 325;
-constexpr int kBarTop = 320;  // the kept bar area reaches from here to the screen's bottom
 
 }  // namespace
 
@@ -23,7 +22,7 @@ void CompareView::Show(const CurveRecord& k1, const CurveRecord& k2, const PlotS
   if (!EnsureGraphics()) return;
   textkit::MouseHide();
   ClearPlotRegion();
-  Bar();
+  bar_.Show();
   PlotColumn(kK1X, kCompareWidth, k1, style);
   PlotColumn(kK2X, kCompareWidth, k2, style);
   textkit::MouseShow();
@@ -31,16 +30,6 @@ void CompareView::Show(const CurveRecord& k1, const CurveRecord& k2, const PlotS
   textkit::MouseHide();
   back_to_main_();
   textkit::MouseShow();
-}
-
-void CompareView::Bar() {
-  if (bar_) {
-    PutScreenBack(*bar_, 0, kBarTop);
-    return;
-  }
-  GBox(false, kRed, kWhite, 0, 322, 639, 27);
-  GButton(return_key_);
-  bar_ = KeepScreenUnder(0, kBarTop, kVirtualWidth - 1, kVirtualHeight - 1);
 }
 
 void CompareView::WaitForReturn() const {

@@ -6,6 +6,7 @@
 
 #include "graphics/image.h"
 #include "recorder/display/plot.h"
+#include "recorder/display/soft_key_bar.h"
 #include "recorder/display/widgets.h"
 
 namespace recorder {
@@ -15,19 +16,18 @@ class CompareView {
   // back_to_main redraws what the comparison covered of the main screen (the plot region, the
   // right-hand panel and the bottom bar) with the pointer hidden.
   CompareView(Button return_key, std::function<void()> back_to_main)
-      : return_key_(return_key), back_to_main_(std::move(back_to_main)) {}
+      : return_key_(return_key), bar_(std::span(&return_key_, 1)), back_to_main_(std::move(back_to_main)) {}
 
   // Shows both curves until the return key is clicked, Esc or the key's hot key is typed; then
   // the main screen again.
   void Show(const CurveRecord& k1, const CurveRecord& k2, const PlotStyle& style);
 
  private:
-  void Bar();
   void WaitForReturn() const;
 
   Button return_key_;
+  SoftKeyBar bar_;
   std::function<void()> back_to_main_;
-  std::optional<graphics::Image> bar_;  // drawn once, then put back
 };
 
 // The plot region of the main screen cleared to the background.

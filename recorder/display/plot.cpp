@@ -102,10 +102,15 @@ PlotColours LargeColours(const CurveRecord& r) {
           kCommandColour, kBlack, DisplayClass() >= kClassEga};
 }
 
+graphics::Rect PlotFrame(const PlotLayout& l) { return PixelRect(l.frame_x0, l.frame_y0, l.frame_x1, l.frame_y1); }
+
+// The plot area inside its frame: what the curve is clipped to.
+graphics::Rect Interior(const graphics::Rect& frame) { return {frame.x0 + 1, frame.y0 + 1, frame.x1 - 1, frame.y1 - 1}; }
+
 // The black plot area in its white frame; gives the interior that the curve is clipped to.
 graphics::Rect PlotArea(const PlotLayout& l) {
-  const graphics::Rect frame = PixelRect(l.frame_x0, l.frame_y0, l.frame_x1, l.frame_y1);
-  const graphics::Rect inside{frame.x0 + 1, frame.y0 + 1, frame.x1 - 1, frame.y1 - 1};
+  const graphics::Rect frame = PlotFrame(l);
+  const graphics::Rect inside = Interior(frame);
   graphics::FillRect(Screen(), inside, kBlack);
   graphics::FrameRect(Screen(), frame, LookColour(kWhite));
   return inside;
@@ -221,6 +226,20 @@ class ClipTo {
   ClipTo& operator=(const ClipTo&) = delete;
 };
 
+// The enlarged plot's view range of a record with n > 0 samples, mapped onto its interior.
+struct LargeWindow {
+  int begin, end;
+  WorldMap map;
+};
+
+LargeWindow LargeWindowOf(PlotKind kind, const CurveRecord& record, const graphics::Rect& inside, int n) {
+  const int begin = std::clamp(static_cast<int>(record.view_begin[kind]), 0, n - 1);
+  const int end = std::clamp(static_cast<int>(record.view_end[kind]), begin + 1, n);
+  const Range across = AtLeastOneWide(begin, end);
+  const Range values = ValueRange(record, kind);
+  return {begin, end, WorldMap{inside, across.lo, across.hi, values.lo, values.hi}};
+}
+
 // Every step-th sample from begin on, below end.
 struct SampleSpan {
   int begin, end, step;
@@ -278,17 +297,20 @@ void PlotLarge(PlotKind kind, const CurveRecord& record, PlotStyle style) {
   if (n <= 0) return;
 
   const PlotColours colours = LargeColours(record);
-  const int begin = std::clamp(static_cast<int>(record.view_begin[kind]), 0, n - 1);
-  const int end = std::clamp(static_cast<int>(record.view_end[kind]), begin + 1, n);
-  const Range across = AtLeastOneWide(begin, end);
+  const auto [begin, end, map] = LargeWindowOf(kind, record, inside, n);
   const Range values = ValueRange(record, kind);
-  const WorldMap map{inside, across.lo, across.hi, values.lo, values.hi};
   Curves(map, record, kind, style, colours, {begin, end, StepFor(n, kLargeW)}, end);
   ValueLabels(LabelColumn(layout, inside, values, colours.ticks), kind, record);
   TimeTicks(layout, inside, colours.ticks);
   TimeLabelRight(layout, SampleTimeMs(record.view_end[kind], record.sample_period));
   if (style.start_time_label)
     TimeLabelLeft(layout, SampleTimeMs(record.view_begin[kind], record.sample_period));
+}
+
+LargePlotColumn LargePlotColumnAt(PlotKind kind, const CurveRecord& record, int sample) {
+  const graphics::Rect inside = Interior(PlotFrame(LargeLayout()));
+  const int n = std::max(SampleCount(record), 1);
+  return {LargeWindowOf(kind, record, inside, n).map.X(sample), inside.y0, inside.y1};
 }
 
 }  // namespace recorder

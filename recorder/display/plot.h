@@ -43,4 +43,11 @@ void PlotColumn(int x, int w, const CurveRecord& record, PlotStyle style);
 // that kind.
 void PlotLarge(PlotKind kind, const CurveRecord& record, PlotStyle style);
 
+// Where the enlarged plot of a kind draws a sample of its view range: the pixel column, and the
+// pixel rows of the plot area's interior from top to bottom.
+struct LargePlotColumn {
+  int x, y0, y1;
+};
+LargePlotColumn LargePlotColumnAt(PlotKind kind, const CurveRecord& record, int sample);
+
 }  // namespace recorder

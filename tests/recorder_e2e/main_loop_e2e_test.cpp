@@ -116,7 +116,7 @@ TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
     expected.insert(expected.end(), frame.begin(), frame.begin() + protocol::CURVE_HEADER_SIZE);
   }
   expected.insert(expected.end(), {'c', 'L'});
-  EXPECT_EQ(SentBytes(trace), expected);
+  EXPECT_EQ(testing::AfterRampRead(SentBytes(trace)), expected);
 }
 
 }  // namespace

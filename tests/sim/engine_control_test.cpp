@@ -103,6 +103,23 @@ TEST_F(EngineTest, TargetWithoutPositionRaisesTheAlarmAfterTheAcknowledgement) {
   EXPECT_EQ(Put(CMD_START), (Bytes{STATUS_READY | STATUS_ACK, STATUS_READY, kError}));
 }
 
+// So that the recorder's automatic run can take its path for a move that is already done.
+TEST_F(EngineTest, AMoveToWhereTheShaftStandsIsDoneAtOnceAndAcknowledgedInPosition) {
+  Start();
+  EXPECT_EQ(Put(0x11), (Bytes{kReady | STATUS_ACK, kReady}));  // position 1, where the shaft stands
+  EXPECT_EQ(Put(CMD_MOVE_DIRECT), (Bytes{kReady | STATUS_ACK, kReady}));
+  AdvanceMs(1000);
+  EXPECT_EQ(Take(), Bytes{});
+
+  StoreEvenTable(5, 1);
+  Put(0x11);
+  EXPECT_EQ(Put(CMD_MOVE_LEFT), (Bytes{kReady | STATUS_ACK, kReady})) << "no start awaited";
+  EXPECT_EQ(Put(CMD_START), (Bytes{kReady | STATUS_ACK, kReady}));
+  AdvanceMs(1000);
+  EXPECT_EQ(Take(), Bytes{});
+  EXPECT_DOUBLE_EQ(engine->model().shaft(), 0);
+}
+
 TEST_F(EngineTest, JogMovesASmallStep) {
   Start();
   Put(CMD_JOG_LEFT);
@@ -171,7 +188,7 @@ TEST_F(EngineTest, CurveFileFrameAnswersEveryCurveRequest) {
     const Bytes samples = Put(frame.back());
     frame.insert(frame.end(), samples.begin(), samples.end());
     EXPECT_EQ(frame, replayed) << "request " << request;
-    Put(0x11);
+    Put(0x10 + 2 + request);
     Put(CMD_MOVE_DIRECT);
     RunMove();
   }
@@ -179,8 +196,7 @@ TEST_F(EngineTest, CurveFileFrameAnswersEveryCurveRequest) {
 
 TEST_F(EngineTest, StatusChangeWaitsUntilTheExchangeIsOver) {
   Start();
-  Put(0x11);
-  Put(CMD_MOVE_DIRECT);  // position 1 is where the shaft stands: the move ends at once
+  Put(CMD_JOG_LEFT);  // a short move that ends inside the exchange
   PutAll(B("cG"));
   AdvanceMs(200);
   EXPECT_EQ(Take(), Bytes{}) << "no status byte inside the zero-point exchange";

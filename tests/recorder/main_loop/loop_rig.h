@@ -50,6 +50,16 @@ inline sim::Options ControllerFor(const RecorderProfile& profile, std::vector<st
   return options;
 }
 
+// What the PC sent after the QTAM build's ramp read at the start: the address, 'r', 'R', the 47
+// characters of version and record echoed, its check byte and EOT. A line that does not begin with
+// that read is given whole.
+inline std::vector<std::uint8_t> AfterRampRead(const std::vector<std::uint8_t>& sent) {
+  constexpr std::size_t kRampRead = 3 + 47 + 2;
+  const bool read = sent.size() >= kRampRead && sent[1] == 'r' && sent[2] == 'R' && sent[kRampRead - 1] == 0x04;
+  EXPECT_TRUE(read) << "no ramp read at the start";
+  return read ? std::vector<std::uint8_t>(sent.begin() + kRampRead, sent.end()) : sent;
+}
+
 // One snapshot of the screen as the loop left it at a point of the script.
 struct Picture {
   std::vector<std::uint8_t> pixels;

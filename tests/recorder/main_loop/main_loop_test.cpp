@@ -20,6 +20,7 @@ using testing::kCga;
 using testing::kEga;
 using testing::kVga;
 using testing::LoopRig;
+using testing::AfterRampRead;
 using testing::Picture;
 
 std::vector<std::uint8_t> MoveFrame(int samples, std::int32_t target = 60000) {
@@ -99,7 +100,8 @@ TEST(MainLoopLine, LinkStartAfterTheStartScreenReceivesAndLinkEndAfterTheConfirm
     rig.End();
     EXPECT_EQ(rig.Run(), 1);
     const char a = profile->address_char;
-    EXPECT_EQ(rig.controller.sent, Concat({Bytes(std::string{a, 'K'}), ReceiveBytes(a, frame),
+    const std::vector<std::uint8_t> sent = profile->has_ramp_keys ? AfterRampRead(rig.controller.sent) : rig.controller.sent;
+    EXPECT_EQ(sent, Concat({Bytes(std::string{a, 'K'}), ReceiveBytes(a, frame),
                                            ReceiveBytes(a, frame), Bytes(std::string{a, 'L'})}))
         << profile->program_name;
     EXPECT_FALSE(rig.display.in_graphics_mode()) << "the text mode is back";
@@ -115,7 +117,7 @@ TEST(MainLoopLine, NoInTheConfirmationGoesOnAndEnterChoosesNo) {
   rig.End();
   EXPECT_EQ(rig.Run(), 1);
   EXPECT_TRUE(still_running);
-  EXPECT_EQ(rig.controller.sent, Bytes("cKcL")) << "one link end, after the last confirmation";
+  EXPECT_EQ(AfterRampRead(rig.controller.sent), Bytes("cKcL")) << "one link end, after the last confirmation";
 }
 
 // --- the dispatch rules ------------------------------------------------------------------------
@@ -231,16 +233,25 @@ TEST(MainLoopDispatch, TheQtemBuildIgnoresTheRampAndResetLetters) {
 }
 
 // A key whose work comes later is shown pressed while it runs, and up again afterwards.
-TEST(MainLoopDispatch, TheDeviceCommandKeysArePressedAndReleased) {
+// The ramp dialog and the pause dialog cancelled, reset, jog left and right: each key does its
+// command and the screen is as it was afterwards.
+TEST(MainLoopDispatch, TheDeviceCommandKeysDoTheirCommandsAndLeaveTheScreen) {
   LoopRig rig(kQtamRecorder, kEga);
   Picture before, after;
   rig.Snapshot(before);
-  rig.Type({'P', 'S', 'L', 'R', 'A'});
+  rig.Type({'P', KEY_ESC, 'S', 'L', 'R', 'A', KEY_ESC});
   rig.Snapshot(after);
   rig.End();
   EXPECT_EQ(rig.Run(), 1);
   EXPECT_EQ(before.pixels, after.pixels);
-  EXPECT_EQ(rig.controller.sent, Bytes("cKcL"));
+  const std::vector<std::uint8_t> sent = AfterRampRead(rig.controller.sent);
+  const auto count = [&](std::uint8_t byte) { return std::count(sent.begin(), sent.end(), byte); };
+  EXPECT_EQ(count('r'), 1) << "the ramp read of the key";
+  EXPECT_EQ(count('*'), 0) << "no ramp write after ESC";
+  EXPECT_EQ(count(0x09), 1) << "reset";
+  EXPECT_EQ(count(0x05), 1) << "jog left";
+  EXPECT_EQ(count(0x06), 1) << "jog right";
+  EXPECT_EQ(std::vector<std::uint8_t>(sent.end() - 2, sent.end()), Bytes("cL")) << "nothing of the cancelled automatic run";
 }
 
 // --- memory ----------------------------------------------------------------------------------

@@ -1,0 +1,21 @@
+#include "recorder/display/soft_key_bar.h"
+
+#include "recorder/display/graphics_layer.h"
+
+namespace recorder {
+
+namespace {
+constexpr int kBarTop = 320;  // the kept bar area reaches from here to the screen's bottom
+}  // namespace
+
+void SoftKeyBar::Show() {
+  if (kept_) {
+    PutScreenBack(*kept_, 0, kBarTop);
+    return;
+  }
+  GBox(false, kRed, kWhite, 0, 322, 639, 27);
+  for (const Button& key : keys_) GButton(key);
+  kept_ = KeepScreenUnder(0, kBarTop, kVirtualWidth - 1, kVirtualHeight - 1);
+}
+
+}  // namespace recorder
