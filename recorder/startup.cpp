@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/serial_devices.h"
 #include "recorder/command_line.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/forced_mode.h"
@@ -104,9 +105,10 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   if (!options.unknown.empty())
     return Print(services.err,
                  std::string(services.profile.program_name) + ": unknown option " + options.unknown +
-                     " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --help "
-                     "--version)\n",
+                     " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --list-devices "
+                     "--help --version)\n",
                  kBadOption);
+  if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
