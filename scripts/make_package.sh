@@ -29,6 +29,12 @@ printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$name" "$name" >"$stagi
 shlibs=$(cd "$staging" && dpkg-shlibdeps -O root/usr/bin/* 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 [ -n "$shlibs" ] || { echo "make_package: dpkg-shlibdeps found no libraries" >&2; exit 1; }
 
+# The recorder writes its pictures with libpng; a build whose programs make no call to it yet is
+# linked without it, and the package still promises it.
+depends="$shlibs"
+case "$depends" in *libpng16-16*) ;; *) depends="$depends, libpng16-16" ;; esac
+depends="$depends, console-data, console-setup-linux"
+
 mkdir -p "$root/DEBIAN"
 cat >"$root/DEBIAN/control" <<CONTROL
 Package: $name
@@ -36,7 +42,7 @@ Version: $version
 Architecture: $arch
 Maintainer: Velmaro PC software <pc-software@velmaro.invalid>
 Installed-Size: $(du -sk "$root/usr" | cut -f1)
-Depends: $shlibs, console-data, console-setup-linux
+Depends: $depends
 Section: electronics
 Priority: optional
 Description: PC software for the QTAM and QTEM rotary positioning controllers
