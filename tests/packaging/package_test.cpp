@@ -1,5 +1,5 @@
 // The Debian package as a user gets it: built from this tree, unpacked into a temporary root, each
-// program started from there; and the manual pages that go with it.
+// program started from there; the manual pages that go with it; what every program does alike.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "platform/serial_devices.h"
 
 namespace {
 
@@ -102,6 +104,14 @@ TEST_F(DebianPackage, HoldsAManualPageForEachProgramAndValidMenuEntriesForTheRec
     std::ifstream in(entry);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\nExec=" + std::string(recorder) + " "), std::string::npos) << text;
+  }
+}
+
+TEST(EveryProgram, ListsTheSerialDevicesAndEnds) {
+  for (const char* program : {QTAM2_PATH, QTEM2_PATH, CRVQTAM2_PATH, CRVQTEM2_PATH, QTSIM_PATH}) {
+    const CommandRun run = RunCommand(Quoted(program) + " --list-devices </dev/null");
+    EXPECT_EQ(run.status, 0) << program << ": " << run.output;
+    EXPECT_EQ(run.output, platform::SerialDeviceListing()) << program;
   }
 }
 
