@@ -28,13 +28,15 @@ using protocol::BlockKind;
 constexpr int kPositions = 1439;
 constexpr double kSecondsPerEchoedCharacter = 2 * 11 / 9600.0;
 
-// The simulator in its own process, the driver on the other end of its pseudo-terminal.
 // How the driver waits for each answer: looking without sleeping for three character times after
 // every sent byte (the driver's earlier way); sleeping in poll() until the byte is there (its way
-// now), with the kernel's default timer slack of 50 us or with 1 us.
+// now), with the kernel's default timer slack of 50 us or with 1 us. On a pseudo-terminal the three
+// come equally close to the line's limit (a byte on the descriptor wakes the sleeper, whatever the
+// slack); looking takes a whole core, sleeping a few per cent of one.
 enum WaitDesign { kLook = 0, kSleep = 1, kSleepFineSlack = 2 };
 constexpr std::uint32_t kLookCharacters = 3;
 
+// The simulator in its own process, the driver on the other end of its pseudo-terminal.
 class SimulatorLink : public bench::SimulatorLink {
  public:
   SimulatorLink(bool line_speed, int design)
