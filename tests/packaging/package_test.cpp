@@ -50,61 +50,67 @@ constexpr std::array<Program, 5> kPrograms{{{"qtam2", "QTAM2 V 4.0\n"},
                                             {"crvqtem2", "CRVQTEM2 V4.1\n"},
                                             {"qtsim", "qtsim 1.0\n"}}};
 
-// One package for the whole suite of tests: building it takes a few seconds.
+// The package is built once (a few seconds) and unpacked into a temporary root; ctest runs every
+// test in a process of its own, so the checks of that one package are one test.
 class DebianPackage : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     char pattern[] = "/tmp/package_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     work_ = pattern;
-    const CommandRun built = RunCommand(Quoted(kSourceDir / "scripts/make_package.sh") + " " + Quoted(kBuildDir) + " " +
-                                 Quoted(work_) + " none");
+    const CommandRun built = RunCommand(Quoted(kSourceDir / "scripts/make_package.sh") + " " + Quoted(kBuildDir) +
+                                        " " + Quoted(work_) + " none");
     ASSERT_EQ(built.status, 0) << built.output;
     deb_ = built.output.substr(0, built.output.find('\n'));
-    const CommandRun unpacked = RunCommand("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(work_ / "root"));
+    const CommandRun unpacked = RunCommand("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(Root()));
     ASSERT_EQ(unpacked.status, 0) << unpacked.output;
   }
-  static void TearDownTestSuite() {
+  void TearDown() override {
     std::error_code ec;
     fs::remove_all(work_, ec);
   }
-  void SetUp() override { ASSERT_TRUE(fs::exists(deb_)) << "the package was not built"; }
 
-  static fs::path Root() { return work_ / "root"; }
+  fs::path Root() const { return work_ / "root"; }
 
-  static inline fs::path work_;
-  static inline fs::path deb_;
+  void ExpectEveryProgramStarts() const {
+    for (const Program& program : kPrograms) {
+      const CommandRun run = RunCommand(Quoted(Root() / "usr/bin" / program.name) + " --version");
+      EXPECT_EQ(run.status, 0) << program.name << ": " << run.output;
+      EXPECT_EQ(run.output, program.version) << program.name;
+    }
+  }
+
+  void ExpectRunTimeDependencies() const {
+    const CommandRun fields = RunCommand("dpkg-deb -f " + Quoted(deb_) + " Package Depends");
+    ASSERT_EQ(fields.status, 0) << fields.output;
+    for (const char* wanted : {"Package: velmaro-qtam-qtem", "libncursesw6", "libsdl2-2.0-0", "libpng16-16",
+                               "libc6", "console-data", "console-setup-linux"})
+      EXPECT_NE(fields.output.find(wanted), std::string::npos) << wanted << " in\n" << fields.output;
+  }
+
+  void ExpectManualPagesAndMenuEntries() const {
+    for (const Program& program : kPrograms) {
+      const fs::path page = Root() / "usr/share/man/man1" / (std::string(program.name) + ".1.gz");
+      EXPECT_TRUE(fs::is_regular_file(page)) << page;
+    }
+    for (const char* recorder : {"crvqtam2", "crvqtem2"}) {
+      const fs::path entry = Root() / "usr/share/applications" / (std::string(recorder) + ".desktop");
+      const CommandRun valid = RunCommand("desktop-file-validate " + Quoted(entry));
+      EXPECT_EQ(valid.status, 0) << valid.output;
+      std::ifstream in(entry);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find("\nExec=" + std::string(recorder) + " "), std::string::npos) << text;
+    }
+  }
+
+  fs::path work_;
+  fs::path deb_;
 };
 
-TEST_F(DebianPackage, EveryProgramStartsFromTheUnpackedPackage) {
-  for (const Program& program : kPrograms) {
-    const CommandRun run = RunCommand(Quoted(Root() / "usr/bin" / program.name) + " --version");
-    EXPECT_EQ(run.status, 0) << program.name << ": " << run.output;
-    EXPECT_EQ(run.output, program.version) << program.name;
-  }
-}
-
-TEST_F(DebianPackage, DeclaresTheRunTimeDependencies) {
-  const CommandRun fields = RunCommand("dpkg-deb -f " + Quoted(deb_) + " Package Architecture Depends");
-  ASSERT_EQ(fields.status, 0) << fields.output;
-  for (const char* wanted : {"Package: velmaro-qtam-qtem", "libncursesw6", "libsdl2-2.0-0", "libpng16-16", "libc6",
-                             "console-data", "console-setup-linux"})
-    EXPECT_NE(fields.output.find(wanted), std::string::npos) << wanted << " in\n" << fields.output;
-}
-
-TEST_F(DebianPackage, HoldsAManualPageForEachProgramAndValidMenuEntriesForTheRecorders) {
-  for (const Program& program : kPrograms) {
-    const fs::path page = Root() / "usr/share/man/man1" / (std::string(program.name) + ".1.gz");
-    EXPECT_TRUE(fs::is_regular_file(page)) << page;
-  }
-  for (const char* recorder : {"crvqtam2", "crvqtem2"}) {
-    const fs::path entry = Root() / "usr/share/applications" / (std::string(recorder) + ".desktop");
-    const CommandRun valid = RunCommand("desktop-file-validate " + Quoted(entry));
-    EXPECT_EQ(valid.status, 0) << valid.output;
-    std::ifstream in(entry);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\nExec=" + std::string(recorder) + " "), std::string::npos) << text;
-  }
+TEST_F(DebianPackage, RunsFromATemporaryRootDeclaresItsDependenciesAndHoldsPagesAndMenuEntries) {
+  ExpectEveryProgramStarts();
+  ExpectRunTimeDependencies();
+  ExpectManualPagesAndMenuEntries();
 }
 
 TEST(EveryProgram, ListsTheSerialDevicesAndEnds) {
