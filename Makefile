@@ -1,7 +1,10 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test setup build-release build-asan bench clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: run test setup build-release build-asan bench install package clean
 
 setup:
 	@./scripts/setup.sh
@@ -22,6 +25,14 @@ test: build-asan
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done
+
+# The five programs, their manual pages and the recorders' menu entries under $(DESTDIR)$(PREFIX).
+install: build-release
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# A Debian package of the release build in build/package/.
+package: build-release
+	@./scripts/make_package.sh build/release build/package
 
 clean:
 	rm -rf build

@@ -5,8 +5,13 @@
 // cost (driver, exchange, pseudo-terminal, simulator). With --line-speed the simulator paces the
 // line like 9600 baud 8E1; every echoed character then costs at least two character times of 11
 // bits, and line_ratio tells how close the transfer comes to that limit: never below 1.00 (no
-// simulated line is faster than a real one), and the goal is below 1.03.
+// simulated line is faster than a real one), and the goal is below 1.03. cpu_share is the processor
+// time this process (driver and protocol, not the simulator) took per second of transfer; the goal
+// is below 0.10.
 #include <benchmark/benchmark.h>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
@@ -23,12 +28,25 @@ using protocol::BlockKind;
 constexpr int kPositions = 1439;
 constexpr double kSecondsPerEchoedCharacter = 2 * 11 / 9600.0;
 
+// How the driver waits for each answer: looking without sleeping for three character times after
+// every sent byte (the driver's earlier way); sleeping in poll() until the byte is there (its way
+// now), with the kernel's default timer slack of 50 us or with 1 us. On a pseudo-terminal the three
+// come equally close to the line's limit (a byte on the descriptor wakes the sleeper, whatever the
+// slack); looking takes a whole core, sleeping a few per cent of one.
+enum WaitDesign { kLook = 0, kSleep = 1, kSleepFineSlack = 2 };
+constexpr std::uint32_t kLookCharacters = 3;
+
 // The simulator in its own process, the driver on the other end of its pseudo-terminal.
 class SimulatorLink : public bench::SimulatorLink {
  public:
-  explicit SimulatorLink(bool line_speed)
+  SimulatorLink(bool line_speed, int design)
       : bench::SimulatorLink(Options(line_speed), serial::kToolReceiveCapacity,
-                             static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths)) {}
+                             static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths)) {
+    prctl(PR_SET_TIMERSLACK, design == kSleepFineSlack ? 1000UL : 0UL);
+    serial::UartSetReplyWatch(design == kLook ? kLookCharacters : serial::kDefaultReplyWatchCharacters);
+    serial::UartOpen(1, 9600, 'e', 8, 1);
+  }
+  ~SimulatorLink() { prctl(PR_SET_TIMERSLACK, 0UL); }
 
  private:
   static sim::Options Options(bool line_speed) {
@@ -51,8 +69,16 @@ std::size_t EchoedOnSend(const std::string& record) { return 2 + record.size() +
 // Address, request letter; every reply character; the check byte and EOT.
 std::size_t EchoedOnReceive(const std::string& record) { return 2 + 6 + record.size() + 2; }
 
-void Report(benchmark::State& state, double seconds, std::size_t echoed, bool line_speed) {
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void Report(benchmark::State& state, double seconds, double cpu_seconds, std::size_t echoed, bool line_speed) {
   const double per_transfer = seconds / static_cast<double>(state.iterations());
+  state.counters["cpu_share"] = cpu_seconds / seconds;
   state.counters["us_per_char"] = per_transfer / static_cast<double>(echoed) * 1e6;
   if (line_speed)
     state.counters["line_ratio"] = per_transfer / (static_cast<double>(echoed) * kSecondsPerEchoedCharacter);
@@ -61,27 +87,30 @@ void Report(benchmark::State& state, double seconds, std::size_t echoed, bool li
 template <class Transfer>
 void Measure(benchmark::State& state, std::size_t echoed, Transfer transfer) {
   double seconds = 0;
+  double cpu_seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ProcessCpuSeconds();
     const tool::TransferResult result = transfer();
+    cpu_seconds += ProcessCpuSeconds() - cpu_start;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (result != tool::TransferResult::Ok) {
       state.SkipWithError("the transfer failed");
       return;
     }
   }
-  Report(state, seconds, echoed, state.range(0) != 0);
+  Report(state, seconds, cpu_seconds, echoed, state.range(0) != 0);
 }
 
 void BM_TableSend(benchmark::State& state) {
-  SimulatorLink link(state.range(0) != 0);
+  SimulatorLink link(state.range(0) != 0, static_cast<int>(state.range(1)));
   const std::string record = TableRecordOf1439Positions();
   Measure(state, EchoedOnSend(record),
           [&] { return tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record); });
 }
 
 void BM_TableReceive(benchmark::State& state) {
-  SimulatorLink link(state.range(0) != 0);
+  SimulatorLink link(state.range(0) != 0, static_cast<int>(state.range(1)));
   const std::string record = TableRecordOf1439Positions();
   if (tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) !=
       tool::TransferResult::Ok) {
@@ -94,11 +123,18 @@ void BM_TableReceive(benchmark::State& state) {
   });
 }
 
-// Argument 0: no pacing; 1: --line-speed (about 20 s per transfer, so one run each).
-BENCHMARK(BM_TableSend)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableSend)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableReceive)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableReceive)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// First argument 0: no pacing; 1: --line-speed (about 20 s per transfer, so one run each).
+// Second argument: the wait design.
+void WaitDesigns(benchmark::internal::Benchmark* b, bool line_speed) {
+  for (int design : {kLook, kSleep, kSleepFineSlack}) b->Args({line_speed ? 1 : 0, design});
+  b->Unit(benchmark::kMillisecond);
+  if (line_speed) b->Iterations(1);
+}
+
+BENCHMARK(BM_TableSend)->Apply([](auto* b) { WaitDesigns(b, false); });
+BENCHMARK(BM_TableSend)->Apply([](auto* b) { WaitDesigns(b, true); });
+BENCHMARK(BM_TableReceive)->Apply([](auto* b) { WaitDesigns(b, false); });
+BENCHMARK(BM_TableReceive)->Apply([](auto* b) { WaitDesigns(b, true); });
 
 }  // namespace
 

@@ -11,6 +11,7 @@ namespace {
 
 bool TakeCommonOption(const std::string& arg, CommonOptions& options) {
   if (arg == "--sim") return options.sim = true;
+  if (arg == "--list-devices") return options.list_devices = true;
   if (arg == "--help") return options.help = true;
   if (arg == "--version") return options.version = true;
   if (auto device = LongOptionValue(arg, "--device")) {

@@ -1,6 +1,6 @@
 #pragma once
-// The long options that every program of the suite takes (--device, --sim, --trace, --help,
-// --version), taken out of the argument list before the program's one-letter rules look at it.
+// The long options that every program of the suite takes (--device, --sim, --trace, --list-devices,
+// --help, --version), taken out of the argument list before the program's one-letter rules look at it.
 // A program adds its own long options through a handler.
 #include <filesystem>
 #include <functional>
@@ -15,6 +15,7 @@ struct CommonOptions {
   std::optional<std::string> device;           // --device=PATH
   bool sim = false;                            // --sim
   std::optional<std::filesystem::path> trace;  // --trace=FILE
+  bool list_devices = false;                   // --list-devices
   bool help = false;                           // --help
   bool version = false;                        // --version
   std::string unknown;                         // the first "--" option that is none of the program's

@@ -1,15 +1,18 @@
 #include "platform/real_serial_port.h"
 
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
+
+#include "platform/device_holder.h"
+#include "platform/serial_devices.h"
 
 namespace platform {
 
@@ -45,14 +48,9 @@ tcflag_t ParityFlagsOf(Parity parity) {
   return 0;
 }
 
-std::string GroupOwning(std::string_view device) {
-  struct stat info {};
-  if (::stat(std::string(device).c_str(), &info) != 0) return {};
-  if (const group* owner = ::getgrgid(info.st_gid)) return owner->gr_name;
-  return "with id " + std::to_string(info.st_gid);
-}
-
 std::string BusyMessage(std::string_view device) {
+  if (const auto holder = FindDeviceHolder(std::filesystem::path(device)))
+    return std::string(device) + " is in use by process " + std::to_string(holder->pid) + " (" + holder->name + ")";
   return std::string(device) + " is busy: another program has it open";
 }
 
@@ -93,7 +91,7 @@ std::string DescribeOpenError(std::string_view device, int error_number) {
     case ENOTTY: return prefix + "it is not a serial device";
     case EACCES:
     case EPERM: {
-      const std::string group = GroupOwning(device);
+      const std::string group = GroupOwning(std::filesystem::path(device));
       if (group.empty()) return prefix + "permission denied";
       return prefix + "permission denied; the user needs to be in the group " + group + " that owns the device";
     }
@@ -111,16 +109,23 @@ OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
   device_ = port == 2 ? port2_device_ : port1_device_;
   fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return {false, DescribeOpenError(device_, errno)};
+  // The lock keeps out programs of any user (the exclusive mode does not hold back root), and
+  // other serial programs honour it too.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(std::exchange(fd_, -1));  // before looking for the holder, which must not be this descriptor
+    return {false, DescribeOpenError(device_, error)};
+  }
   OpenResult result = Configure(settings);
   if (!result.ok) {
     ::close(std::exchange(fd_, -1));
+    return result;
   }
+  result.latency_mode = AskForLowLatency();
   return result;
 }
 
 OpenResult TermiosSerialPort::Configure(const LineSettings& settings) {
-  // The lock keeps out programs of any user (the exclusive mode does not hold back root).
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return {false, DescribeOpenError(device_, errno)};
   termios current{};
   if (::tcgetattr(fd_, &current) != 0) return {false, DescribeOpenError(device_, errno)};
   if (::ioctl(fd_, TIOCEXCL) != 0) return {false, DescribeOpenError(device_, errno)};
@@ -136,8 +141,43 @@ OpenResult TermiosSerialPort::Configure(const LineSettings& settings) {
   return {true, {}};
 }
 
+// Every byte of this protocol waits for its echo, so the driver's receive latency is paid at every
+// byte: ask the driver to pass each byte on at once. What was set before comes back at close.
+std::string TermiosSerialPort::AskForLowLatency() {
+  std::string mode;
+  serial_struct serial{};
+  if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) {
+    mode = "low latency: the driver has no low-latency mode";
+  } else if (serial.flags & ASYNC_LOW_LATENCY) {
+    mode = "low latency: on already";
+  } else {
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd_, TIOCSSERIAL, &serial) == 0) {
+      low_latency_to_restore_ = true;
+      mode = "low latency: switched on (switched off again at close)";
+    } else {
+      mode = std::string("low latency: the driver refused it (") + std::strerror(errno) + ")";
+    }
+  }
+  std::error_code ec;
+  const std::string name = std::filesystem::canonical(device_, ec).filename().string();
+  if (const auto timer = LatencyTimerMs(name))
+    mode += "; adapter latency timer " + std::to_string(*timer) + " ms";
+  return device_ + ": " + mode;
+}
+
+void TermiosSerialPort::RestoreLatency() {
+  if (!low_latency_to_restore_) return;
+  low_latency_to_restore_ = false;
+  serial_struct serial{};
+  if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) return;
+  serial.flags &= ~ASYNC_LOW_LATENCY;
+  ::ioctl(fd_, TIOCSSERIAL, &serial);
+}
+
 void TermiosSerialPort::Close() {
   if (fd_ < 0) return;
+  RestoreLatency();
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIC, &lines);
   ::ioctl(fd_, TIOCNXCL);

@@ -1,5 +1,6 @@
 #pragma once
-// The serial device of the operating system: a tty opened exclusively, in raw mode, non-blocking.
+// The serial device of the operating system: a tty opened exclusively and locked, in raw mode,
+// non-blocking, with the driver's low-latency mode while it is open.
 #include <termios.h>
 
 #include <string>
@@ -35,11 +36,14 @@ class TermiosSerialPort final : public SerialPort {
 
  private:
   OpenResult Configure(const LineSettings& settings);
+  std::string AskForLowLatency();  // says which latency mode is in force
+  void RestoreLatency();
 
   std::string port1_device_;
   std::string port2_device_;
   std::string device_;
   int fd_ = -1;
+  bool low_latency_to_restore_ = false;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@ struct LineSettings {
 struct OpenResult {
   bool ok = false;
   std::string message;   // empty on success; else what failed and why, naming the device
+  std::string latency_mode = {};  // on success, where the device has one: its receive latency mode, for the trace
 };
 
 class SerialPort {

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kSentMark = ">>";
 constexpr const char* kReceivedMark = "<<";
+constexpr const char* kNoteMark = "--";
 
 char Printable(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.'; }
 
@@ -25,16 +26,20 @@ std::unique_ptr<TraceLog> TraceLog::Open(const std::string& path, std::string* e
   return log;
 }
 
-void TraceLog::Record(TraceDirection direction, std::span<const std::uint8_t> bytes, std::uint64_t time_ms) {
-  if (bytes.empty()) return;
+void TraceLog::Stamp(std::uint64_t time_us) {
   if (!started_) {
     started_ = true;
-    start_ms_ = time_ms;
+    start_us_ = time_us;
   }
-  const std::uint64_t since = time_ms >= start_ms_ ? time_ms - start_ms_ : 0;
+  const std::uint64_t since = time_us >= start_us_ ? time_us - start_us_ : 0;
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%6llu.%03llu", static_cast<unsigned long long>(since / 1000),
-                static_cast<unsigned long long>(since % 1000));
+  std::snprintf(stamp, sizeof stamp, "%6llu.%06llu", static_cast<unsigned long long>(since / 1'000'000),
+                static_cast<unsigned long long>(since % 1'000'000));
+  *out_ << stamp << ' ';
+}
+
+void TraceLog::Record(TraceDirection direction, std::span<const std::uint8_t> bytes, std::uint64_t time_us) {
+  if (bytes.empty()) return;
   std::string hex, text;
   for (std::uint8_t byte : bytes) {
     char digits[4];
@@ -42,8 +47,14 @@ void TraceLog::Record(TraceDirection direction, std::span<const std::uint8_t> by
     hex += digits;
     text += Printable(byte);
   }
-  *out_ << stamp << ' ' << (direction == TraceDirection::Sent ? kSentMark : kReceivedMark) << hex << "  |"
-        << text << "|\n";
+  Stamp(time_us);
+  *out_ << (direction == TraceDirection::Sent ? kSentMark : kReceivedMark) << hex << "  |" << text << "|\n";
+  out_->flush();
+}
+
+void TraceLog::Note(std::string_view text, std::uint64_t time_us) {
+  Stamp(time_us);
+  *out_ << kNoteMark << ' ' << text << '\n';
   out_->flush();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// A timestamped log of serial traffic: one line per byte or per burst read at once, with the time,
-// the direction, the bytes in hex and as characters. Written as it happens, so a crash loses nothing.
+// A timestamped log of serial traffic: one line per byte or per burst read at once, with the time in
+// microseconds, the direction, the bytes in hex and as characters; and notes on the line itself
+// (which latency mode the device runs in). Written as it happens, so a crash loses nothing.
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,16 +23,18 @@ class TraceLog {
   static std::unique_ptr<TraceLog> Open(const std::string& path, std::string* error);
   explicit TraceLog(std::ostream& out) : out_(&out) {}
 
-  // time_ms on any monotonic scale; the log shows it in seconds from its first line.
-  void Record(TraceDirection direction, std::span<const std::uint8_t> bytes, std::uint64_t time_ms);
+  // time_us on any monotonic scale; the log shows it in seconds from its first line.
+  void Record(TraceDirection direction, std::span<const std::uint8_t> bytes, std::uint64_t time_us);
+  void Note(std::string_view text, std::uint64_t time_us);
 
  private:
   TraceLog() = default;
+  void Stamp(std::uint64_t time_us);
 
   std::ofstream file_;
   std::ostream* out_ = nullptr;
   bool started_ = false;
-  std::uint64_t start_ms_ = 0;
+  std::uint64_t start_us_ = 0;
 };
 
 }  // namespace platform

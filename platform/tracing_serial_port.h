@@ -1,6 +1,6 @@
 #pragma once
-// A serial port that writes the program's own traffic to a trace log and otherwise does what the
-// port it wraps does.
+// A serial port that writes the program's own traffic, and the latency mode the device opened in,
+// to a trace log and otherwise does what the port it wraps does.
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/trace_log.h"
@@ -11,7 +11,7 @@ class TracingSerialPort final : public SerialPort {
  public:
   TracingSerialPort(SerialPort& port, TraceLog& log, Clock& clock) : port_(port), log_(log), clock_(clock) {}
 
-  OpenResult Open(int port, const LineSettings& settings) override { return port_.Open(port, settings); }
+  OpenResult Open(int port, const LineSettings& settings) override;
   void Close() override { port_.Close(); }
   bool IsOpen() const override { return port_.IsOpen(); }
   std::size_t Read(std::span<std::uint8_t> into) override;

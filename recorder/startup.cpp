@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/serial_devices.h"
 #include "recorder/acquisition/curve_files.h"
 #include "recorder/acquisition/curve_recording.h"
 #include "recorder/command_line.h"
@@ -152,8 +153,9 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
         services.err,
         std::string(services.profile.program_name) + ": unknown option " + options.unknown +
             " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --open=FILE "
-            "--export=DIR --record-dir=DIR --help --version)\n",
+            "--export=DIR --record-dir=DIR --list-devices --help --version)\n",
         kBadOption);
+  if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   xvfb xdotool x11-utils imagemagick
   console-setup-linux console-data
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -20,6 +20,7 @@ struct UartState {
   ReceiveRing ring;
   ReplyWatch reply_watch;
   std::uint16_t timeout_tenths;
+  std::uint32_t watch_characters = kDefaultReplyWatchCharacters;
   bool open = false;
   std::string open_error;
 };
@@ -67,7 +68,7 @@ int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits) {
   if (uart.open) CloseDevice(uart);
   uart.ring.Clear();
   const platform::LineSettings settings = UartLineSettings(baud, parity, data_bits, stop_bits);
-  uart.reply_watch = ReplyWatch(CharacterTimeUs(settings));
+  uart.reply_watch = ReplyWatch(CharacterTimeUs(settings), uart.watch_characters);
   const platform::OpenResult result = uart.device.Open(UartPortNumber(port), settings);
   uart.open = result.ok;
   uart.open_error = result.ok ? std::string() : result.message;
@@ -106,7 +107,10 @@ std::uint16_t UartGetByte() {
   for (;;) {
     DrainDevice(uart);
     if (timeout.Expired()) return UART_TIMEOUT;
-    if (const auto value = uart.ring.Pop()) return *value;
+    if (const auto value = uart.ring.Pop()) {
+      uart.reply_watch.Answered();
+      return *value;
+    }
     if (uart.reply_watch.Watching(uart.clock.MonotonicUs()))
       uart.clock.WaitUs(0);  // looks at the device without sleeping
     else
@@ -131,6 +135,10 @@ std::uint16_t UartRxCount() {
 
 void UartSetTimeout(std::uint16_t tenths) {
   if (active != nullptr) active->timeout_tenths = tenths;
+}
+
+void UartSetReplyWatch(std::uint32_t characters) {
+  if (active != nullptr) active->watch_characters = characters;
 }
 
 }  // namespace serial

@@ -18,6 +18,8 @@ inline constexpr std::uint16_t UART_TIMEOUT = 0xFF00;
 inline constexpr std::size_t kToolReceiveCapacity = 4095;
 inline constexpr std::size_t kRecorderReceiveCapacity = 8095;
 inline constexpr std::uint16_t kInitialTimeoutTenths = 10;
+// The driver sleeps in the kernel until the reply comes (see serial/reply_watch.h).
+inline constexpr std::uint32_t kDefaultReplyWatchCharacters = 0;
 
 struct UartState;  // defined by the driver's source
 
@@ -46,5 +48,8 @@ std::uint16_t UartGetByte();                   // 0x0000 .. 0x00FF, or UART_TIME
 void UartFlush();                              // drops the ring and what the device holds
 std::uint16_t UartRxCount();
 void UartSetTimeout(std::uint16_t tenths);
+// How many character times after a sent byte the driver looks for the reply without sleeping
+// (0: it sleeps until the reply is there); takes effect at the next UartOpen.
+void UartSetReplyWatch(std::uint32_t characters);
 
 }  // namespace serial

@@ -23,6 +23,8 @@ bool TakeModel(std::string_view value, Options& options, std::string* error) {
 
 bool TakeArgument(std::string_view arg, QtsimCommandLine& line, std::string* error) {
   if (arg == "--help") return line.help = true;
+  if (arg == "--version") return line.version = true;
+  if (arg == "--list-devices") return line.list_devices = true;
   if (arg == "--blank") return line.options.blank = true;
   if (arg == "--line-speed") return line.options.line_speed = true;
   if (auto model = ValueOf(arg, "--model")) return TakeModel(*model, line.options, error);

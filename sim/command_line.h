@@ -15,11 +15,15 @@ struct QtsimCommandLine {
   std::string trace_path;  // empty: no trace
   std::string curve_file;  // empty: curve requests are answered with the last move's recording
   bool help = false;
+  bool version = false;
+  bool list_devices = false;
 };
+
+inline constexpr std::string_view kQtsimVersion = "qtsim 1.0\n";
 
 inline constexpr std::string_view kQtsimUsage =
     "usage: qtsim [--model=qtam|qtem] [--link=PATH] [--blank] [--fault=KIND[:VALUE][:always]]...\n"
-    "             [--line-speed] [--trace=FILE] [--curve-file=FRAME] [--help]\n"
+    "             [--line-speed] [--trace=FILE] [--curve-file=FRAME] [--list-devices] [--help] [--version]\n"
     "A simulated controller on a fresh pseudo-terminal; prints the device path a program opens.\n"
     "  --model=qtam|qtem  controller model (default qtam)\n"
     "  --link=PATH        make PATH a symbolic link to the device (an existing link is replaced)\n"
@@ -32,6 +36,8 @@ inline constexpr std::string_view kQtsimUsage =
     "  --line-speed       pace both directions like a 9600-baud line\n"
     "  --trace=FILE       log every byte with its time\n"
     "  --curve-file=FRAME answer every curve request with this raw frame (a recorder's .frame file)\n"
+    "  --list-devices     list the machine's serial devices and end\n"
+    "  --version          say the version and end\n"
     "Switch-point lamps: output 1 follows L1 and L2, output 2 follows R1 and R2. With logic 1 an output\n"
     "is lit while the axis stands in position at one of its points' position numbers; logic 0 inverts\n"
     "that point. Points at position 0 are not set.\n";

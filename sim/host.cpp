@@ -23,6 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::duration_cast;
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 constexpr LineTime kIdleWait = std::chrono::seconds(1);
@@ -36,6 +37,7 @@ constexpr LineTime kWakeAhead = std::chrono::microseconds(50);
 constexpr LineTime kExchangeWatch = 3 * kCharacterTime;
 
 std::uint64_t Ms(LineTime time) { return static_cast<std::uint64_t>(duration_cast<milliseconds>(time).count()); }
+std::uint64_t Us(LineTime time) { return static_cast<std::uint64_t>(duration_cast<microseconds>(time).count()); }
 
 // A byte on its way, and when the host hands it on: to the engine when the controller has it in full,
 // to the pseudo-terminal when it is to reach the program (sim/line_pacing.h).
@@ -127,7 +129,7 @@ bool HostLoop::ReadFromProgram(std::string* error) {
   }
   const LineTime now = Now();
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(count));
-  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Received, bytes, Ms(now));
+  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Received, bytes, Us(now));
   if (count > 0) watch_until_ = now + kExchangeWatch;
   if (!program_spoke_ && count > 0) {
     // From now on the program's close is what hangs up the line.
@@ -182,7 +184,7 @@ bool HostLoop::WriteToProgram(LineTime now, std::string* error) {
   }
   if (count == 0) return true;
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
-  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, Ms(now));
+  if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, Us(now));
   watch_until_ = now + kExchangeWatch;
   if (write(pty_.master_fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN) {
     *error = std::string("write: ") + std::strerror(errno);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/real_pty.h"
+#include "platform/serial_devices.h"
 #include "sim/command_line.h"
 #include "sim/engine.h"
 #include "sim/host.h"
@@ -89,6 +90,14 @@ int main(int argc, char** argv) {
   }
   if (line->help) {
     std::fwrite(sim::kQtsimUsage.data(), 1, sim::kQtsimUsage.size(), stdout);
+    return 0;
+  }
+  if (line->version) {
+    std::fwrite(sim::kQtsimVersion.data(), 1, sim::kQtsimVersion.size(), stdout);
+    return 0;
+  }
+  if (line->list_devices) {
+    std::fputs(platform::SerialDeviceListing().c_str(), stdout);
     return 0;
   }
   sim::Options options = line->options;

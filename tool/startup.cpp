@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/serial_devices.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
@@ -120,8 +121,10 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   if (!options.unknown.empty())
     return Print(services.err,
                  std::string(services.profile.program_name) + ": unknown option " + options.unknown +
-                     " (long options: --device=PATH --sim --trace=FILE --send=FILE --receive=FILE --help --version)\n",
+                     " (long options: --device=PATH --sim --trace=FILE --send=FILE --receive=FILE --list-devices "
+                     "--help --version)\n",
                  kBadOption);
+  if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/device_holder.h"
+#include "platform/fake_clock.h"
+#include "platform/trace_log.h"
+#include "platform/tracing_serial_port.h"
+
 namespace {
 
+namespace fs = std::filesystem;
 using platform::LineSettings;
 using platform::Parity;
 using platform::TermiosSerialPort;
@@ -178,17 +187,76 @@ TEST_F(PseudoTerminalPort, ParityAndOddSizesAreNoErrorOnAPseudoTerminal) {
   }
 }
 
-TEST_F(PseudoTerminalPort, ASecondOpenOfTheSameDeviceIsRefusedAsBusy) {
+std::string OwnCommandName() {
+  std::ifstream in("/proc/self/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+TEST_F(PseudoTerminalPort, ASecondOpenOfTheSameDeviceIsRefusedNamingTheHolder) {
   TermiosSerialPort first(pty_.slave());
   TermiosSerialPort second(pty_.slave());
   ASSERT_TRUE(first.Open(1, {}).ok);
   const platform::OpenResult refused = second.Open(1, {});
   EXPECT_FALSE(refused.ok);
   EXPECT_FALSE(second.IsOpen());
-  EXPECT_NE(refused.message.find(pty_.slave()), std::string::npos) << refused.message;
-  EXPECT_NE(refused.message.find("busy"), std::string::npos) << refused.message;
+  EXPECT_EQ(refused.message,
+            pty_.slave() + " is in use by process " + std::to_string(getpid()) + " (" + OwnCommandName() + ")");
   first.Close();
   EXPECT_TRUE(second.Open(1, {}).ok) << "closing releases the device";
+}
+
+TEST_F(PseudoTerminalPort, TheLockKeepsOutAProgramThatHonoursIt) {
+  TermiosSerialPort port(pty_.slave());
+  ASSERT_TRUE(port.Open(1, {}).ok);
+  const int other = open(pty_.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (other < 0) GTEST_SKIP() << "the exclusive open keeps this user out before the lock is asked";
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  close(other);
+}
+
+TEST_F(PseudoTerminalPort, SaysWhichLatencyModeIsInForceAndTheTraceShowsIt) {
+  TermiosSerialPort port(pty_.slave());
+  platform::FakeClock clock;
+  std::ostringstream out;
+  platform::TraceLog log(out);
+  platform::TracingSerialPort traced(port, log, clock);
+  const platform::OpenResult opened = traced.Open(1, {});
+  ASSERT_TRUE(opened.ok) << opened.message;
+  EXPECT_EQ(opened.latency_mode, pty_.slave() + ": low latency: the driver has no low-latency mode");
+  EXPECT_EQ(out.str(), "     0.000000 -- " + opened.latency_mode + "\n");
+}
+
+// ---- who holds a device, as /proc shows it ----
+
+TEST(FindDeviceHolder, NamesTheFirstProcessWithADescriptorOnTheDevice) {
+  const fs::path root = fs::temp_directory_path() / ("device_holder_test_" + std::to_string(getpid()));
+  const fs::path device = root / "dev/ttyUSB0";
+  const fs::path other_device = root / "dev/ttyUSB1";
+  const fs::path proc = root / "proc";
+  fs::create_directories(device.parent_path());
+  std::ofstream(device) << "";
+  std::ofstream(other_device) << "";
+  for (const char* pid : {"77", "1234", "5678"}) fs::create_directories(proc / pid / "fd");
+  fs::create_directories(proc / "self/fd");
+  fs::create_symlink(device, proc / "self/fd/3");  // not a process number: passed over
+  fs::create_symlink("/dev/null", proc / "77/fd/0");
+  fs::create_symlink(other_device, proc / "77/fd/5");
+  fs::create_symlink(device, proc / "1234/fd/4");
+  fs::create_symlink(device, proc / "5678/fd/4");
+  std::ofstream(proc / "1234/comm") << "minicom\n";
+  std::ofstream(proc / "5678/comm") << "picocom\n";
+
+  const auto holder = platform::FindDeviceHolder(device, proc);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->pid, 1234);
+  EXPECT_EQ(holder->name, "minicom");
+  EXPECT_EQ(platform::FindDeviceHolder(root / "dev/ttyUSB9", proc), std::nullopt) << "no such device";
+  fs::remove(proc / "77/fd/5");
+  EXPECT_EQ(platform::FindDeviceHolder(other_device, proc), std::nullopt) << "nobody holds it";
+  fs::remove_all(root);
 }
 
 TEST_F(PseudoTerminalPort, DiscardInputDropsWhatArrived) {

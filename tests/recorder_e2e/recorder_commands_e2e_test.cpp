@@ -37,6 +37,7 @@ std::vector<TraceLine> ReadTrace(const fs::path& file) {
     std::istringstream words(line.substr(0, line.find("  |")));
     std::string stamp, mark, hex;
     words >> stamp >> mark;
+    if (mark != ">>" && mark != "<<") continue;  // a note of the trace, such as the latency mode
     TraceLine parsed{mark == ">>", {}};
     while (words >> hex) parsed.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex, nullptr, 16)));
     lines.push_back(std::move(parsed));

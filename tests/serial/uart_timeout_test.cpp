@@ -130,10 +130,21 @@ TEST(CharacterTime, CountsStartDataParityAndStopBits) {
     EXPECT_EQ(serial::CharacterTimeUs(c.settings), c.us) << c.settings.baud << " baud, " << c.settings.data_bits << " bits";
 }
 
-// 9600 baud 8E1: a character takes 1145 us; for three of them after a byte is sent the driver
-// looks for the answer without sleeping, then it idles a tick at a time again.
+TEST(UartWaiting, ByDefaultSleepsWhileTheReplyIsDue) {
+  RecordingRig rig;
+  serial_test::OpenDefault();
+  serial::UartSetTimeout(2);
+  ASSERT_EQ(serial::UartPutByte('a'), 'a');
+  EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
+  ASSERT_FALSE(rig.clock.waits.empty());
+  for (const auto& wait : rig.clock.waits) EXPECT_GE(wait.max_us, 1000u) << "at " << wait.at_us << " us";
+}
+
+// 9600 baud 8E1: a character takes 1145 us; with a watch of three of them after a byte is sent the
+// driver looks for the answer without sleeping, then it idles a tick at a time again.
 TEST(UartWaiting, AfterASentByteWatchesForTheReplyWithoutSleepingThenIdlesAgain) {
   RecordingRig rig;
+  serial::UartSetReplyWatch(3);
   serial_test::OpenDefault();
   serial::UartSetTimeout(2);
   const std::uint64_t sent = rig.clock.MonotonicUs();
@@ -154,14 +165,23 @@ TEST(UartWaiting, AfterASentByteWatchesForTheReplyWithoutSleepingThenIdlesAgain)
   EXPECT_GT(rig.clock.waits.back().at_us - sent, 3435u);
 }
 
-TEST(UartWaiting, AReplyThatComesDuringTheWatchIsTakenAsItComes) {
+TEST(UartWaiting, AReplyThatComesDuringTheWatchIsTakenAsItComesAndEndsTheWatch) {
   RecordingRig rig;
+  serial::UartSetReplyWatch(3);
   serial_test::OpenDefault();
+  serial::UartSetTimeout(2);
   const std::uint64_t sent = rig.clock.MonotonicUs();
-  rig.peer.SendAt(sent / 1000 + 3, {'a'});
+  rig.peer.SendAt(sent / 1000 + 2, {'a'});
   ASSERT_EQ(serial::UartPutByte('a'), 'a');
   EXPECT_EQ(serial::UartGetByte(), 'a');
-  EXPECT_LE(rig.clock.MonotonicUs() - sent, 3001u);
+  const std::uint64_t answered = rig.clock.MonotonicUs();
+  EXPECT_LE(answered - sent, 2001u);
+  EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
+  for (const auto& wait : rig.clock.waits) {
+    if (wait.at_us >= answered) {
+      EXPECT_GE(wait.max_us, 1000u) << "looking on after the answer, at " << wait.at_us;
+    }
+  }
 }
 
 TEST(UartWaiting, AByteThatArrivesDuringTheWaitEndsItEarly) {

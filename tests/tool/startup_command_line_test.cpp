@@ -90,12 +90,13 @@ TEST(LongOptions, AreTakenOutBeforeTheOneLetterRules) {
   EXPECT_FALSE(options.version);
 }
 
-TEST(LongOptions, HelpAndVersionLeaveNoArguments) {
-  std::vector<std::string> args{"--help", "--version"};
+TEST(LongOptions, HelpVersionAndDeviceListLeaveNoArguments) {
+  std::vector<std::string> args{"--help", "--version", "--list-devices"};
   const LongOptions options = TakeLongOptions(args);
   EXPECT_TRUE(args.empty());
   EXPECT_TRUE(options.help);
   EXPECT_TRUE(options.version);
+  EXPECT_TRUE(options.list_devices);
   EXPECT_EQ(options.transfer, Transfer::None);
 }
 

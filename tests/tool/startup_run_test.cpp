@@ -11,6 +11,7 @@
 #include "platform/fake_clock.h"
 #include "platform/loopback_serial_port.h"
 #include "platform/memory_terminal.h"
+#include "platform/serial_devices.h"
 #include "serial/uart.h"
 #include "textkit/kit.h"
 #include "textkit/message.h"
@@ -209,7 +210,7 @@ TEST_F(StartupRunTest, TheLastMenuEntryWipesTheScreenAndGivesTheCursorItsNormalS
   EXPECT_EQ(cursor.end, 7);
 }
 
-TEST_F(StartupRunTest, UsageHelpAndVersionPrintWithoutTakingTheScreen) {
+TEST_F(StartupRunTest, UsageHelpVersionAndDeviceListPrintWithoutTakingTheScreen) {
   struct Case {
     std::vector<std::string> args;
     std::string printed;
@@ -217,7 +218,8 @@ TEST_F(StartupRunTest, UsageHelpAndVersionPrintWithoutTakingTheScreen) {
   const std::vector<Case> cases{{{"?"}, UsageText(kQtamProfile)},
                                 {{"e", "-h"}, UsageText(kQtamProfile)},
                                 {{"--help", "e"}, UsageText(kQtamProfile)},
-                                {{"--version"}, "QTAM2 V 4.0\n"}};
+                                {{"--version"}, "QTAM2 V 4.0\n"},
+                                {{"--list-devices", "e"}, platform::SerialDeviceListing()}};
   for (const Case& c : cases) {
     out.str("");
     EXPECT_EQ(Run(c.args), 0);

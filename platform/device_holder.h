@@ -1,0 +1,24 @@
+#pragma once
+// Which process holds a device open, as /proc shows it: so that "busy" can name the program the
+// user has to end (a terminal program, a modem manager, a second copy of this one).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct DeviceHolder {
+  int pid = 0;
+  std::string name;  // the process's command name
+};
+
+// Whether the two paths lead to the same file; unlike std::filesystem::equivalent this works for
+// device files too.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The first process (by number) with a descriptor open on device; nothing when none is found or
+// /proc does not let this user see the holder's descriptors.
+std::optional<DeviceHolder> FindDeviceHolder(const std::filesystem::path& device,
+                                             const std::filesystem::path& proc_root = "/proc");
+
+}  // namespace platform
