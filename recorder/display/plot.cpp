@@ -210,8 +210,10 @@ void TimeLabelRight(const PlotLayout& l, double ms) {
   GText(false, kBlack, l.frame_x1 - 1 - kCharWidth * static_cast<int>(label.size()), l.time_y, label);
 }
 
+// Clear of the left-hand tick, which would otherwise run down the first digit ("0ms" read "bms").
 void TimeLabelLeft(const PlotLayout& l, double ms) {
-  GText(false, kBlack, l.frame_x0 + 1, l.time_y, TimeLabel(ms));
+  constexpr int kClearOfTick = 3;
+  GText(false, kBlack, l.frame_x0 + kClearOfTick, l.time_y, TimeLabel(ms));
 }
 
 std::string_view Title(const PlotStyle& style, PlotKind kind) {

@@ -228,6 +228,21 @@ TEST_F(PlotTest, TheLargePlotDrawsItsLineInTheDarkShadeWithDotsInTheCurveColour)
   EXPECT_GT(CountIn(62, 37, 620, 291, 5), 50);
 }
 
+// The enlarged plot's start time stands clear of the left-hand time tick, so that the tick does not
+// run down its first digit.
+TEST_F(PlotTest, TheStartTimeLabelStandsClearOfTheLeftTimeTick) {
+  const auto record = MoveRecord(500);
+  for (const auto& mode : {kVga, kEga}) {
+    Graphic(mode);
+    PlotLarge(PLOT_KIND_POSITION, *record, kQtam);
+    const int tick = ScaleX(61) + 1;  // the plot area's first column inside its frame
+    ASSERT_EQ(Screen().GetPixel(tick, ScaleY(292) + 1), kBlack) << "the tick";
+    int touching = 0;
+    for (int y = ScaleY(294); y <= ScaleY(308); ++y) touching += Screen().GetPixel(tick + 1, y) == kBlack ? 1 : 0;
+    EXPECT_EQ(touching, 0) << mode.first;
+  }
+}
+
 TEST_F(PlotTest, TheSpeedPlotHasNoValueLabelsWithoutAPeakSpeed) {
   auto record = MoveRecord(500);
   Graphic(kEga);
