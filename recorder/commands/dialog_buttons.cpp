@@ -1,6 +1,8 @@
 #include "recorder/commands/dialog_buttons.h"
 
+#include "graphics/primitives.h"
 #include "recorder/display/button_hit.h"
+#include "recorder/display/graphics_layer.h"
 
 namespace recorder::commands {
 
@@ -13,6 +15,10 @@ std::optional<std::size_t> ButtonAt(std::span<const Button> buttons, int x, int 
 void ShowPressed(Button button, bool down) {
   button.state = down ? kButtonDown : kButtonUp;
   GButton(button);
+}
+
+void FieldFrame(int x0, int y0, int x1, int y1) {
+  graphics::FrameRect(Screen(), PixelRect(x0, y0, x1, y1), TwoColourLook() ? kLightGrey : kYellow);
 }
 
 }  // namespace recorder::commands

@@ -27,7 +27,7 @@ constexpr PauseButtons kButtons{
 
 void DrawValue(int seconds) {
   graphics::FillRect(Screen(), PixelRect(270, 222, 340, 242), kLightGrey);
-  graphics::FrameRect(Screen(), PixelRect(270, 222, 340, 242), kYellow);
+  FieldFrame(270, 222, 340, 242);
   GText(true, kYellow, 315, 226, std::to_string(seconds));
 }
 

@@ -76,7 +76,7 @@ void DrawLayout(const Dialog& dialog, std::span<const std::string_view, 5> texts
   GText(false, kYellow, 90, 85, texts[0]);
   for (int row = 0; row < 4; ++row) {
     GText(false, kYellow, 90, kRowY[row], texts[static_cast<std::size_t>(row) + 1]);
-    graphics::FrameRect(Screen(), PixelRect(270, kRowY[row] - 3, 340, kFieldBottom[row] + 1), kYellow);
+    FieldFrame(270, kRowY[row] - 3, 340, kFieldBottom[row] + 1);
   }
 }
 

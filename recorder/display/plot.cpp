@@ -85,18 +85,19 @@ struct PlotColours {
   bool dots;  // a dot in the curve colour at each drawn sample
 };
 
+// In the two-colour look the panel and the plot area are both black: everything a plot draws is
+// light grey, or it would not show.
+PlotColours TwoColourPlot(bool dots) { return {kLightGrey, kLightGrey, kLightGrey, kLightGrey, kLightGrey, dots}; }
+
 PlotColours SmallColours(const CurveRecord& r) {
-  if (TwoColourLook())
-    return {kBlack, kLightGrey, kLightGrey, kLightGrey, DisplayClass() < kClassEga ? kLightGrey : kBlack,
-            false};
+  if (TwoColourLook()) return TwoColourPlot(false);
   const auto curve = static_cast<std::uint8_t>(r.curve_colour);
   return {kDarkGrey, curve, curve, kCommandColour, kBlack, false};
 }
 
-// The enlarged plot draws its line in the curve's dark shade and dots in the curve colour; in the
-// two-colour look everything is light grey so that it shows on the black plot area.
+// The enlarged plot draws its line in the curve's dark shade and dots in the curve colour.
 PlotColours LargeColours(const CurveRecord& r) {
-  if (TwoColourLook()) return {kLightGrey, kLightGrey, kLightGrey, kLightGrey, kLightGrey, true};
+  if (TwoColourLook()) return TwoColourPlot(true);
   const auto curve = static_cast<std::uint8_t>(r.curve_colour);
   return {kDarkGrey,      curve,  static_cast<std::uint8_t>(curve - kDarkShade),
           kCommandColour, kBlack, DisplayClass() >= kClassEga};
@@ -209,8 +210,10 @@ void TimeLabelRight(const PlotLayout& l, double ms) {
   GText(false, kBlack, l.frame_x1 - 1 - kCharWidth * static_cast<int>(label.size()), l.time_y, label);
 }
 
+// Clear of the left-hand tick, which would otherwise run down the first digit ("0ms" read "bms").
 void TimeLabelLeft(const PlotLayout& l, double ms) {
-  GText(false, kBlack, l.frame_x0 + 1, l.time_y, TimeLabel(ms));
+  constexpr int kClearOfTick = 3;
+  GText(false, kBlack, l.frame_x0 + kClearOfTick, l.time_y, TimeLabel(ms));
 }
 
 std::string_view Title(const PlotStyle& style, PlotKind kind) {

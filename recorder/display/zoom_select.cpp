@@ -17,7 +17,8 @@ constexpr int kReferenceX = 500, kReferenceY = 300;
 enum class Direction { None, Left, Right, Done };
 
 // A cursor line is a solid white column over the plot area's height put by exclusive-or: it shows
-// on the black plot and putting it again takes it away.
+// on the black plot and putting it again takes it away. In the two-colour look the column is light
+// grey, so that the picture keeps its two colours.
 class CursorLines {
  public:
   CursorLines(PlotKind kind, const CurveRecord& record) : kind_(kind), record_(record) {}
@@ -25,7 +26,7 @@ class CursorLines {
   void Toggle(int sample) const {
     const LargePlotColumn column = LargePlotColumnAt(kind_, record_, sample);
     graphics::Image line{1, column.y1 - column.y0 + 1, {}};
-    line.pixels.assign(static_cast<std::size_t>(line.height), kWhite);
+    line.pixels.assign(static_cast<std::size_t>(line.height), LookColour(kWhite));
     graphics::PutImage(Screen(), column.x, column.y0, line, graphics::PutMode::kXor);
   }
 

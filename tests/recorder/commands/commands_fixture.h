@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +92,12 @@ class TappedPeer final : public platform::SerialPeer {
  private:
   platform::SerialPeer& peer_;
 };
+
+// The colours on the screen now.
+inline std::set<std::uint8_t> ScreenColours() {
+  const auto pixels = Screen().pixels();
+  return {pixels.begin(), pixels.end()};
+}
 
 // The recorder's line, input and screen for one test.
 class RecorderRig {

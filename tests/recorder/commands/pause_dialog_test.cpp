@@ -75,5 +75,18 @@ TEST(PauseDialogTest, StepsWithinOneToSixtyAndConfirmsOrCancels) {
   }
 }
 
+// Black and white has two colours only: the yellow of the texts and of the value field's frame
+// becomes light grey.
+TEST(PauseDialogTest, TheTwoColourLookShowsOnlyBlackAndLightGrey) {
+  SilentPeer peer;
+  RecorderRig rig(peer);
+  SetBlackAndWhite(true);
+  std::set<std::uint8_t> colours;
+  rig.input.PushAction([&] { colours = ScreenColours(); });
+  rig.input.PushKey(KEY_ESC);
+  EXPECT_EQ(PauseDialog(5, kTexts), 0);
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}));
+}
+
 }  // namespace
 }  // namespace recorder::commands::testing

@@ -139,6 +139,17 @@ TEST_F(RampDialogTest, EscCancelsWithoutSendingAndKeepsTheRecord) {
   EXPECT_TRUE(tap.sent.empty());
 }
 
+// Black and white has two colours only: the yellow of the texts and of the value fields' frames
+// becomes light grey.
+TEST_F(RampDialogTest, TheTwoColourLookShowsOnlyBlackAndLightGrey) {
+  SetBlackAndWhite(true);
+  std::set<std::uint8_t> colours;
+  rig.input.PushAction([&] { colours = ScreenColours(); });
+  rig.input.PushKey(KEY_ESC);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}));
+}
+
 TEST_F(RampDialogTest, AFailedWriteClosesAsCancelledWithTheNewValuesKept) {
   SilentPeer silent;
   rig.line.Connect(silent);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "graphics/primitives.h"
 #include "recorder/display/plot_labels.h"
 #include "recorder/texts.h"
 #include "tests/recorder/display/curve_samples.h"
@@ -130,6 +131,36 @@ TEST_F(PlotTest, ACurveBeyondItsRangeStaysInsideTheBlackInteriorAndNeverTouchesT
   }
 }
 
+// Nothing of a small plot lies outside its panel and shadow, whatever the class, look and label
+// widths: the zoom and compare views clear only the plot region below the top bar, so anything
+// above row 20 or left of the panel would stay on the screen as a fragment.
+TEST_F(PlotTest, ASmallPlotDrawsNothingOutsideItsPanelInAnyClassOrLook) {
+  auto record = MoveRecord(500, 0, LagFormula::CommandMinusPosition, 1040000);
+  ASSERT_GE(record->curve_maximum[PLOT_KIND_POSITION], 1000000);  // the widest label, moved right
+  for (const auto& mode : {kVga, kEga, kCga, testing::kHercules}) {
+    for (const bool black_and_white : {false, true}) {
+      Graphic(mode, black_and_white);
+      const std::uint8_t background = Screen().Stored(3);
+      for (const int x : {kSmallPlotX, 325}) {
+        for (int k = 0; k < kPlotKinds; ++k) {
+          graphics::FillRect(Screen(), {0, 0, Screen().width() - 1, Screen().height() - 1}, background);
+          const int y = kSmallPlotY[k], w = x == kSmallPlotX ? kSmallPlotWidth : 310;
+          PlotSmall(x, y, w, kSmallPlotHeight, static_cast<PlotKind>(k), *record, kQtam);
+          const graphics::Rect panel = PixelRect(x, y, x + w + 3, y + kSmallPlotHeight + 3);
+          int outside = 0;
+          for (int py = 0; py < Screen().height(); ++py)
+            for (int px = 0; px < Screen().width(); ++px)
+              if ((px < panel.x0 || px > panel.x1 || py < panel.y0 || py > panel.y1) &&
+                  Screen().GetPixel(px, py) != background)
+                ++outside;
+          EXPECT_EQ(outside, 0) << mode.first << "x" << mode.second << " bw " << black_and_white << " x " << x
+                                << " kind " << k;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PlotTest, ACurveWithoutSamplesShowsPanelTitleAndAnEmptyPlotAreaOnly) {
   auto record = MoveRecord(0);
   Graphic(kEga);
@@ -167,6 +198,25 @@ TEST_F(PlotTest, TheTwoColourLookDrawsEveryCurveInLightGreyOnBlack) {
   }
 }
 
+// The panel and the plot area are black in the two-colour look: the value ticks, the time ticks
+// and the zero line of a small plot are light grey there, on every class, or they would not show.
+TEST_F(PlotTest, TheTwoColourLookShowsTicksAndZeroLineOfASmallPlot) {
+  auto record = MoveRecord(500);
+  record->curve_minimum[PLOT_KIND_POSITION] = -record->curve_maximum[PLOT_KIND_POSITION];  // 0 mid-height
+  for (const auto& [mode, black_and_white] : {std::pair{kVga, true}, {kEga, true}, {kCga, false}}) {
+    Graphic(mode, black_and_white);
+    PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
+    EXPECT_GT(CountIn(57, 23, 60, 100, Screen().Stored(kLightGrey)), 0) << mode.second;  // the ticks at the top and at 0
+    EXPECT_GT(CountIn(62, 102, 62, 106, Screen().Stored(kLightGrey)), 0) << mode.second;  // the left time tick
+    // Zero-line row, right of the rise, where the curve stands at the top of the range.
+    const int zero_row = (ScaleY(22) + 1 + ScaleY(101) - 1) / 2;
+    int dotted = 0;
+    for (int x = ScaleX(300); x <= ScaleX(420); ++x)
+      for (int y = zero_row - 1; y <= zero_row + 1; ++y) dotted += Screen().GetPixel(x, y) != kBlack ? 1 : 0;
+    EXPECT_GT(dotted, 20) << mode.second;
+  }
+}
+
 TEST_F(PlotTest, TheLargePlotDrawsItsLineInTheDarkShadeWithDotsInTheCurveColour) {
   const auto record = MoveRecord(500, 1);
   Graphic(kEga);
@@ -176,6 +226,21 @@ TEST_F(PlotTest, TheLargePlotDrawsItsLineInTheDarkShadeWithDotsInTheCurveColour)
   EXPECT_EQ(CountIn(62, 37, 620, 291, 5), 0);       // the QTEM build has no command curve
   PlotLarge(PLOT_KIND_POSITION, *record, kQtam);
   EXPECT_GT(CountIn(62, 37, 620, 291, 5), 50);
+}
+
+// The enlarged plot's start time stands clear of the left-hand time tick, so that the tick does not
+// run down its first digit.
+TEST_F(PlotTest, TheStartTimeLabelStandsClearOfTheLeftTimeTick) {
+  const auto record = MoveRecord(500);
+  for (const auto& mode : {kVga, kEga}) {
+    Graphic(mode);
+    PlotLarge(PLOT_KIND_POSITION, *record, kQtam);
+    const int tick = ScaleX(61) + 1;  // the plot area's first column inside its frame
+    ASSERT_EQ(Screen().GetPixel(tick, ScaleY(292) + 1), kBlack) << "the tick";
+    int touching = 0;
+    for (int y = ScaleY(294); y <= ScaleY(308); ++y) touching += Screen().GetPixel(tick + 1, y) == kBlack ? 1 : 0;
+    EXPECT_EQ(touching, 0) << mode.first;
+  }
 }
 
 TEST_F(PlotTest, TheSpeedPlotHasNoValueLabelsWithoutAPeakSpeed) {

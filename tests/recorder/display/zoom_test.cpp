@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -139,6 +140,20 @@ TEST_F(ZoomTest, CursorLinesShowOnThePlotAndGoWithoutATrace) {
     if (changed > 0) columns.push_back(x);
   }
   EXPECT_EQ(columns.size(), 2u) << "two lines";
+}
+
+TEST_F(ZoomTest, InTheTwoColourLookTheCursorLinesKeepThePictureInItsTwoColours) {
+  Graphic(kEga, true);
+  View(0, 1000);
+  PlotLarge(PLOT_KIND_POSITION, *record, style);
+  std::set<std::uint8_t> colours;
+  terminal.PushAction([&] {
+    const auto pixels = Pixels();
+    colours = {pixels.begin(), pixels.end()};
+  });
+  terminal.PushKeys({KEY_ENTER, KEY_ENTER});
+  Select();
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}));
 }
 
 TEST_F(ZoomTest, TheBarChoosesByPressHotKeyOrEsc) {
