@@ -1,6 +1,9 @@
 // The programming tool in a real terminal (tmux), against the simulated controller.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "tests/e2e/tmux_session.h"
 
 namespace {
@@ -41,6 +44,28 @@ TEST(ToolCommandLine, HelpAndVersionPrintAndEndWithStatusZero) {
   const std::string version = RunAndRead({QTEM2_PATH, "--version"}, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(version, "QTEM2 V 4.0\n");
+}
+
+// The screens need a terminal that can place the cursor and a keyboard on standard input; without
+// either the program says why and ends with status 1, before it draws or waits for anything.
+// (For a type it does not know, ncurses keeps a little memory that the leak checker would report.)
+TEST(ToolInTerminal, TerminalsTheScreenCannotRunOnEndWithAMessageAndStatusOne) {
+  ScratchDir dir;
+  for (const std::string type : {"no-such-terminal", "dumb"}) {
+    // The message is read from a file: the pane may end before tmux has shown the last output.
+    TmuxSession session({"sh", "-c", "TERM=\"$1\" ASAN_OPTIONS=detect_leaks=0 exec \"$0\" e c --sim 2> refusal.txt",
+                         QTAM2_PATH, type},
+                        dir.path());
+    EXPECT_EQ(session.WaitForExit(), 1) << type;
+    std::ifstream file(dir.path() / "refusal.txt");
+    std::string refusal;
+    std::getline(file, refusal);
+    EXPECT_EQ(refusal.rfind("QTAM2: cannot start the terminal of type " + type, 0), 0u) << refusal;
+  }
+  int status = -1;
+  const std::string refusal = RunAndRead({"sh", "-c", "exec \"$0\" e c --sim < /dev/null", QTEM2_PATH}, &status);
+  EXPECT_EQ(status, 1) << refusal;
+  EXPECT_NE(refusal.find("QTEM2: standard input is not a terminal"), std::string::npos) << refusal;
 }
 
 }  // namespace
