@@ -135,6 +135,11 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
                  std::string(services.profile.program_name) + ": unknown option " + options.unknown +
                      " (long options: --device=PATH --sim --trace=FILE --send=FILE --receive=FILE --help --version)\n",
                  kBadOption);
+  if (!options.second_transfer.empty())
+    return Print(services.err,
+                 std::string(services.profile.program_name) + ": one transfer per run, so " + options.second_transfer +
+                     " is not made\n",
+                 kBadOption);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 

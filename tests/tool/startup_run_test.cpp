@@ -260,5 +260,14 @@ TEST_F(StartupRunTest, MistypedLongOptionEndsWithStatusTwoBeforeAnyPortIsOpened)
   EXPECT_FALSE(port.IsOpen());
 }
 
+// A run makes one transfer: a second one is refused before anything is sent, never left undone
+// behind the first one's success.
+TEST_F(StartupRunTest, ASecondTransferEndsWithStatusTwoBeforeAnyPortIsOpened) {
+  EXPECT_EQ(Run({"--send=A.SPM", "e", "--receive=B.SPM", "--send=C.TBM"}), 2);
+  EXPECT_EQ(err.str(), "QTAM2: one transfer per run, so --receive=B.SPM is not made\n");
+  EXPECT_EQ(backends.terminal_starts, 0);
+  EXPECT_EQ(port.open_count(), 0);
+}
+
 }  // namespace
 }  // namespace tool
