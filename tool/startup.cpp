@@ -137,8 +137,8 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
                  kBadOption);
   if (!options.second_transfer.empty())
     return Print(services.err,
-                 std::string(services.profile.program_name) + ": one transfer per run, so " + options.second_transfer +
-                     " is not made\n",
+                 std::string(services.profile.program_name) + ": one transfer per run, so " +
+                     options.second_transfer + " is not made\n",
                  kBadOption);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);

@@ -41,7 +41,8 @@ struct ToolServices {
 };
 
 // The program: args without the program name. Gives the exit status of the usage text, --version,
-// --send/--receive, of an unknown long option (2) and of a terminal that cannot be started (1); otherwise it ends only through ToolExit (or the kit's fatal error).
+// --send/--receive, of an unknown long option or a second transfer (2) and of a terminal that cannot
+// be started (1); otherwise it ends only through ToolExit (or the kit's fatal error).
 int ToolMain(std::vector<std::string> args, ToolServices& services);
 
 // Opens the run's port: 9600 baud, even parity, 8 data bits, 1 stop bit. 1 when it opened.

@@ -53,9 +53,8 @@ TEST(ToolInTerminal, TerminalsTheScreenCannotRunOnEndWithAMessageAndStatusOne) {
   ScratchDir dir;
   for (const std::string type : {"no-such-terminal", "dumb"}) {
     // The message is read from a file: the pane may end before tmux has shown the last output.
-    TmuxSession session({"sh", "-c", "TERM=\"$1\" ASAN_OPTIONS=detect_leaks=0 exec \"$0\" e c --sim 2> refusal.txt",
-                         QTAM2_PATH, type},
-                        dir.path());
+    const std::string run = "TERM=\"$1\" ASAN_OPTIONS=detect_leaks=0 exec \"$0\" e c --sim 2> refusal.txt";
+    TmuxSession session({"sh", "-c", run, QTAM2_PATH, type}, dir.path());
     EXPECT_EQ(session.WaitForExit(), 1) << type;
     std::ifstream file(dir.path() / "refusal.txt");
     std::string refusal;
@@ -63,7 +62,8 @@ TEST(ToolInTerminal, TerminalsTheScreenCannotRunOnEndWithAMessageAndStatusOne) {
     EXPECT_EQ(refusal.rfind("QTAM2: cannot start the terminal of type " + type, 0), 0u) << refusal;
   }
   int status = -1;
-  const std::string refusal = RunAndRead({"sh", "-c", "exec \"$0\" e c --sim < /dev/null", QTEM2_PATH}, &status);
+  const std::string refusal =
+      RunAndRead({"sh", "-c", "exec \"$0\" e c --sim < /dev/null", QTEM2_PATH}, &status);
   EXPECT_EQ(status, 1) << refusal;
   EXPECT_NE(refusal.find("QTEM2: standard input is not a terminal"), std::string::npos) << refusal;
 }

@@ -241,7 +241,8 @@ TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWit
 
 TEST_F(StartupRunTest, ATerminalTheScreenCannotStartOnIsNamedAndEndsWithStatusOne) {
   backends.terminal_fails = true;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"e", "c"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"e", "c"}}) {
     err.str("");
     EXPECT_EQ(Run(args), 1) << args.size() << " arguments";
     EXPECT_EQ(err.str(), "QTAM2: cannot start the terminal of type dumb\n");
