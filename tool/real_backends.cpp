@@ -18,11 +18,20 @@ platform::SerialPort* RealBackends::SerialPort(const LongOptions& options, std::
   return port_.Make(options, profile_.address_char, clock_, error);
 }
 
-// The screens read the keyboard from standard input: without a terminal there (input from a file or
-// /dev/null) every read would find the end of the input at once, and the menu would spin for ever.
+namespace {
+
+// The screens read the keyboard from standard input and draw on standard output: without a terminal
+// on the input (a file or /dev/null) every read would find the end of the input at once and the menu
+// would spin for ever; without one on the output the user would type at a screen nobody sees.
+bool ScreenHasATerminal() {
+  return platform::IsInteractiveTerminal(STDIN_FILENO) && platform::IsInteractiveTerminal(STDOUT_FILENO);
+}
+
+}  // namespace
+
 platform::Terminal& RealBackends::StartTerminal() {
-  if (!terminal_ && !platform::IsInteractiveTerminal(STDIN_FILENO))
-    throw std::runtime_error("standard input is not a terminal; the screens read their keys from one"
+  if (!terminal_ && !ScreenHasATerminal())
+    throw std::runtime_error("standard input or output is not a terminal; the screens need one for both"
                              " (--send=FILE and --receive=FILE need none)");
   if (!terminal_) {
     terminal_ = std::make_unique<platform::NcursesTerminal>();
