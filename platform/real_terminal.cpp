@@ -140,6 +140,13 @@ void NcursesTerminal::StartCurses(std::FILE* in, std::FILE* out, const char* ter
     throw std::runtime_error(std::string("cannot start the terminal of type ") +
                              (term_type ? term_type : (getenv("TERM") ? getenv("TERM") : "(unset)")));
   set_term(screen_->screen);
+  // A terminal that cannot place the cursor (such as "dumb") would show the screen as one long line.
+  if (Capability("cup").empty()) {
+    const std::string type = termname();
+    endwin();  // newterm took the line settings already: give the shell its own back
+    delscreen(screen_->screen);
+    throw std::runtime_error("cannot start the terminal of type " + type + ": it cannot place the cursor");
+  }
   cbreak();  // Ctrl+C still ends the program through the signal guard
   noecho();
   nonl();    // Enter arrives as CR, as the keyboard gives it

@@ -14,6 +14,10 @@ bool TakeTransferOption(const std::string& arg, LongOptions& options) {
   for (auto [name, transfer] :
        {std::pair{"--send", Transfer::Send}, std::pair{"--receive", Transfer::Receive}}) {
     if (auto file = platform::LongOptionValue(arg, name)) {
+      if (options.transfer != Transfer::None) {
+        if (options.second_transfer.empty()) options.second_transfer = arg;
+        return true;
+      }
       options.transfer = transfer;
       options.transfer_file = *file;
       return true;

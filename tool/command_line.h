@@ -14,8 +14,11 @@ enum class Transfer { None, Send, Receive };
 
 // The suite's common long options and the tool's own.
 struct LongOptions : platform::CommonOptions {
-  Transfer transfer = Transfer::None;  // --send=FILE / --receive=FILE, the later one wins
+  Transfer transfer = Transfer::None;  // --send=FILE / --receive=FILE
   std::filesystem::path transfer_file;
+  // A second --send or --receive as typed: a run makes one transfer, so the program refuses it
+  // rather than quietly leave one of the two undone.
+  std::string second_transfer;
 };
 
 // Takes the long options out of args; the one-letter arguments stay in their order.

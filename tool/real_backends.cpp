@@ -1,5 +1,11 @@
 #include "tool/real_backends.h"
 
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/plain_terminal.h"
+
 namespace tool {
 
 RealBackends::RealBackends(const BuildProfile& profile) : profile_(profile) {
@@ -12,7 +18,21 @@ platform::SerialPort* RealBackends::SerialPort(const LongOptions& options, std::
   return port_.Make(options, profile_.address_char, clock_, error);
 }
 
+namespace {
+
+// The screens read the keyboard from standard input and draw on standard output: without a terminal
+// on the input (a file or /dev/null) every read would find the end of the input at once and the menu
+// would spin for ever; without one on the output the user would type at a screen nobody sees.
+bool ScreenHasATerminal() {
+  return platform::IsInteractiveTerminal(STDIN_FILENO) && platform::IsInteractiveTerminal(STDOUT_FILENO);
+}
+
+}  // namespace
+
 platform::Terminal& RealBackends::StartTerminal() {
+  if (!terminal_ && !ScreenHasATerminal())
+    throw std::runtime_error("standard input or output is not a terminal; the screens need one for both"
+                             " (--send=FILE and --receive=FILE need none)");
   if (!terminal_) {
     terminal_ = std::make_unique<platform::NcursesTerminal>();
     clock_.SetBeforeWait([this] { terminal_->Present(); });

@@ -1,6 +1,7 @@
 #include "tool/startup.h"
 
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -94,9 +95,21 @@ bool PortKnownBeforeScreen(SetupWay way, const LongOptions& options) {
   return way == SetupWay::CommandLine || options.device.has_value() || options.sim;
 }
 
+// The screen layer cannot start on every terminal (an unknown terminal type): then the program
+// says why and ends with status 1, before anything is drawn.
+platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
+  try {
+    return &services.backends.StartTerminal();
+  } catch (const std::runtime_error& error) {
+    services.err << services.profile.program_name << ": " << error.what() << '\n' << std::flush;
+    return nullptr;
+  }
+}
+
 // Steps 6 to 9 with the screen: tables, colours, port, menu.
-[[noreturn]] void RunWithScreen(SetupWay way, bool port_open_tried, ToolServices& services) {
-  textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
+[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, bool port_open_tried,
+                                ToolServices& services) {
+  textkit::KitSession kit(terminal, services.clock);
   if (way == SetupWay::Questions) AskSetupQuestions(Tool().config);
   ColourSetup(Tool().config.colour_mode);
   if (!port_open_tried) OpenToolPort();
@@ -125,6 +138,11 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
                      "--help --version)\n",
                  kBadOption);
   if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
+  if (!options.second_transfer.empty())
+    return Print(services.err,
+                 std::string(services.profile.program_name) + ": one transfer per run, so " +
+                     options.second_transfer + " is not made\n",
+                 kBadOption);
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
@@ -144,7 +162,9 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   const bool open_before_screen = PortKnownBeforeScreen(way, options);
   if (open_before_screen) OpenPortBeforeScreen(services);
   if (transfer) return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
-  RunWithScreen(way, open_before_screen, services);
+  platform::Terminal* terminal = StartTerminalOrSayWhy(services);
+  if (terminal == nullptr) return 1;
+  RunWithScreen(*terminal, way, open_before_screen, services);
 }
 
 }  // namespace tool

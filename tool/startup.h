@@ -22,7 +22,8 @@ class ToolBackends {
   // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
   // error when it cannot be had at all.
   virtual platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) = 0;
-  // Takes over the screen; asked only when the program draws.
+  // Takes over the screen; asked only when the program draws. Throws std::runtime_error when the
+  // terminal cannot be started.
   virtual platform::Terminal& StartTerminal() = 0;
   // At the end of the process, after the port is closed: gives the screen back, stops helpers.
   virtual void Shutdown() = 0;
@@ -40,7 +41,8 @@ struct ToolServices {
 };
 
 // The program: args without the program name. Gives the exit status of the usage text, --version,
-// --send/--receive and of an unknown long option (2); otherwise it ends only through ToolExit (or the kit's fatal error).
+// --send/--receive, of an unknown long option or a second transfer (2) and of a terminal that cannot
+// be started (1); otherwise it ends only through ToolExit (or the kit's fatal error).
 int ToolMain(std::vector<std::string> args, ToolServices& services);
 
 // Opens the run's port: 9600 baud, even parity, 8 data bits, 1 stop bit. 1 when it opened.

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 #include "platform/real_signals.h"
@@ -227,6 +228,25 @@ TEST(NcursesTerminalHandOver, EndingRestoresTheTerminal) {
   const std::string ending = pty.Drain();
   EXPECT_NE(ending.find(kLeaveFullScreen), std::string::npos) << ending;
   EXPECT_NE(ending.find("\033[?1003l"), std::string::npos) << ending;
+}
+
+// A terminal that cannot place the cursor would show the screen as one long line: it is refused with
+// its name, and the line settings stay the shell's. (An unknown type is refused by newterm itself,
+// which then keeps a little memory of its own that the leak checker would report.)
+TEST(NcursesTerminalStart, TerminalThatCannotPlaceTheCursorIsRefusedByName) {
+  PtyTerminal pty(nullptr);
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &before), 0);
+  try {
+    pty.Start("dumb");
+    ADD_FAILURE() << "a dumb terminal was taken";
+  } catch (const std::runtime_error& refusal) {
+    EXPECT_NE(std::string(refusal.what()).find("of type dumb"), std::string::npos) << refusal.what();
+  }
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
 
 // The signal guard's clean-up cannot call curses: it writes the prepared bytes and puts back the

@@ -84,8 +84,9 @@ TEST(LongOptions, AreTakenOutBeforeTheOneLetterRules) {
   EXPECT_TRUE(options.sim);
   EXPECT_EQ(options.device, "/dev/ttyUSB0");
   EXPECT_EQ(options.trace, "line.log");
-  EXPECT_EQ(options.transfer, Transfer::Receive);  // the later of the two wins
-  EXPECT_EQ(options.transfer_file, "b.SPM");
+  EXPECT_EQ(options.transfer, Transfer::Send);
+  EXPECT_EQ(options.transfer_file, "a.RPM");
+  EXPECT_EQ(options.second_transfer, "--receive=b.SPM") << "the program refuses a second transfer";
   EXPECT_FALSE(options.help);
   EXPECT_FALSE(options.version);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,14 @@ class TestBackends final : public ToolBackends {
   }
   platform::Terminal& StartTerminal() override {
     ++terminal_starts;
+    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
     return terminal_;
   }
   void Shutdown() override { ++shutdowns; }
 
   LongOptions asked_options;
   bool refuse_port = false;
+  bool terminal_fails = false;
   int terminal_starts = 0;
   int shutdowns = 0;
 
@@ -238,6 +241,18 @@ TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWit
   EXPECT_EQ(backends.terminal_starts, 0);
 }
 
+TEST_F(StartupRunTest, ATerminalTheScreenCannotStartOnIsNamedAndEndsWithStatusOne) {
+  backends.terminal_fails = true;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"e", "c"}}) {
+    err.str("");
+    EXPECT_EQ(Run(args), 1) << args.size() << " arguments";
+    EXPECT_EQ(err.str(), "QTAM2: cannot start the terminal of type dumb\n");
+    EXPECT_FALSE(port.IsOpen()) << "the port is closed again on the way out";
+  }
+  EXPECT_EQ(backends.shutdowns, 2);
+}
+
 TEST_F(StartupRunTest, MistypedLongOptionEndsWithStatusTwoBeforeAnyPortIsOpened) {
   for (const char* typo : {"--devcie=/dev/ttyUSB0", "--Sim"}) {
     err.str("");
@@ -246,6 +261,15 @@ TEST_F(StartupRunTest, MistypedLongOptionEndsWithStatusTwoBeforeAnyPortIsOpened)
   }
   EXPECT_EQ(backends.terminal_starts, 0);
   EXPECT_FALSE(port.IsOpen());
+}
+
+// A run makes one transfer: a second one is refused before anything is sent, never left undone
+// behind the first one's success.
+TEST_F(StartupRunTest, ASecondTransferEndsWithStatusTwoBeforeAnyPortIsOpened) {
+  EXPECT_EQ(Run({"--send=A.SPM", "e", "--receive=B.SPM", "--send=C.TBM"}), 2);
+  EXPECT_EQ(err.str(), "QTAM2: one transfer per run, so --receive=B.SPM is not made\n");
+  EXPECT_EQ(backends.terminal_starts, 0);
+  EXPECT_EQ(port.open_count(), 0);
 }
 
 }  // namespace
