@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test setup build-release build-asan bench clean
+.PHONY: run test setup build-release build-asan bench fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -22,6 +22,10 @@ test: build-asan
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do $$b; done
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each, four at a time; prints executions and findings.
+fuzz: setup
+	@./scripts/fuzz.sh
 
 clean:
 	rm -rf build

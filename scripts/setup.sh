@@ -10,6 +10,7 @@ packages=(
   tmux
   libsdl2-dev libpng-dev zlib1g-dev
   console-setup-linux console-data
+  clang libclang-rt-14-dev
 )
 
 missing=()
