@@ -108,7 +108,7 @@ TermiosSerialPort::~TermiosSerialPort() { Close(); }
 
 OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
   Close();
-  device_ = port == 2 ? port2_device_ : port1_device_;
+  device_ = DeviceOf(port);
   fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return {false, DescribeOpenError(device_, errno)};
   OpenResult result = Configure(settings);

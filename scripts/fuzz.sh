@@ -3,7 +3,8 @@
 # FUZZ_JOBS targets at a time (default 4, one core each), starting from its seed corpus in
 # fuzz/corpus/. What the fuzzer learns goes to build/fuzz/corpus/, what it finds to
 # build/fuzz/findings/<target>/. Prints the executions and the findings of every target; fails
-# when a target found something. FUZZ_TARGETS narrows the run to some targets.
+# when a target found something. FUZZ_TARGETS narrows the run to some targets; FUZZ_BUILD=0 runs
+# what is built (for runs side by side).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +13,12 @@ jobs=${FUZZ_JOBS:-4}
 all_targets=$(basename -s .cpp fuzz/targets/*.cpp)
 targets=${FUZZ_TARGETS:-$all_targets}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets) >/dev/null
+if [ "${FUZZ_BUILD:-1}" != 0 ]; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs" --target $(printf 'fuzz_%s ' $targets) >/dev/null
+fi
+# The font target writes a file per run: in memory where there is such a folder.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 
 # The longest input a target takes in one run: a full curve frame, the longest table reply.
 max_len() {
