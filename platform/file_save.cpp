@@ -97,7 +97,8 @@ void RemoveLeftovers(const std::filesystem::path& folder) {
 }
 
 // Creates, fills, syncs and closes the temporary file; on failure it is removed again.
-int FillTemporary(std::string& temp, const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+int FillTemporary(std::string& temp, const std::filesystem::path& target,
+                  std::span<const std::uint8_t> bytes) {
   Descriptor fd;
   int error = Step(SaveStep::Open, target, [&] {
     fd.get() = ::mkstemp(temp.data());

@@ -23,13 +23,14 @@ void CheckCurves(const CurveRecord& record) {
   FUZZ_CHECK(n >= 0 && n <= static_cast<int>(protocol::CURVE_MAX_SAMPLES));
   for (int k = 0; k < n; ++k) {
     const auto i = static_cast<std::size_t>(k);
-    FUZZ_CHECK(Finite(record.position_curve[i]) && Finite(record.speed_curve[i]) && Finite(record.lag_curve[i]) &&
-               Finite(record.command_curve[i]));
+    FUZZ_CHECK(Finite(record.position_curve[i]) && Finite(record.speed_curve[i]) &&
+               Finite(record.lag_curve[i]) && Finite(record.command_curve[i]));
   }
   if (n > 0) FUZZ_CHECK(Finite(record.command_curve[static_cast<std::size_t>(n)]));
   for (std::size_t c = 0; c < PLOT_CURVES; ++c) {
     FUZZ_CHECK(Finite(record.curve_minimum[c]) && Finite(record.curve_maximum[c]));
-    FUZZ_CHECK(record.view_begin[c] >= 0 && record.view_begin[c] <= record.view_end[c] && record.view_end[c] <= n);
+    FUZZ_CHECK(record.view_begin[c] >= 0 && record.view_begin[c] <= record.view_end[c] &&
+               record.view_end[c] <= n);
   }
   FUZZ_CHECK(Finite(record.lag_distance) && Finite(record.kv_factor) && Finite(record.target_position) &&
              Finite(record.peak_lag));
@@ -39,7 +40,8 @@ void CheckCurves(const CurveRecord& record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::FuzzInput input(data, size);
-  const LagFormula formula = input.Byte() & 1 ? LagFormula::TargetMinusPosition : LagFormula::CommandMinusPosition;
+  const LagFormula formula =
+      input.Byte() & 1 ? LagFormula::TargetMinusPosition : LagFormula::CommandMinusPosition;
   const auto record = MakeCurveRecord(0);
   record->sample_count = 7;  // a curve held from before
   const CurveRecord held = *record;

@@ -1,13 +1,14 @@
 // Loading a parameter file of each kind from any bytes. A refused file leaves every working copy
 // as it was; a loaded one changes only its own kind's block, and a file of exactly its kind's size
 // is saved back byte for byte.
+#include "tool/files/parameter_files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
 
 namespace {

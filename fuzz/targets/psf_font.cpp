@@ -2,6 +2,8 @@
 // over a gzip stream uncompressed and anything else as it is (never more than its limit), and the
 // PSF parser either refuses the bytes with a reason or gives a font whose every glyph lookup and
 // pixel lies inside the font, so that drawing any text with it stays inside its glyphs.
+#include "graphics/psf_font.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,7 +16,6 @@
 
 #include "fuzz/fuzz_input.h"
 #include "graphics/framebuffer.h"
-#include "graphics/psf_font.h"
 #include "platform/console_fonts.h"
 
 namespace {
@@ -50,7 +51,9 @@ std::optional<std::vector<std::uint8_t>> ReadThroughConsoleFonts(std::span<const
   return read;
 }
 
-bool Gzipped(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
+bool Gzipped(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
 
 void CheckFont(const graphics::PsfFont& font) {
   FUZZ_CHECK(font.width() >= 1 && font.height() >= 1 && font.glyph_count() >= 1);
@@ -62,7 +65,8 @@ void CheckFont(const graphics::PsfFont& font) {
     if (const auto glyph = font.GlyphFor(cp)) FUZZ_CHECK(*glyph >= 0 && *glyph < font.glyph_count());
   // Every pixel of the last glyph: the one most likely to lie past the glyph data.
   for (int row = 0; row < std::min(font.height(), 64); ++row)
-    for (int col = 0; col < std::min(font.width(), 64); ++col) font.GlyphPixel(font.glyph_count() - 1, col, row);
+    for (int col = 0; col < std::min(font.width(), 64); ++col)
+      font.GlyphPixel(font.glyph_count() - 1, col, row);
   graphics::Framebuffer fb(64, 32, graphics::PixelDepth::kFourBits);
   graphics::DrawText(fb, font, -3, 2, "Ag?\xB1\xDB", 15, font.width());
 }

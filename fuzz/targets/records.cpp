@@ -2,6 +2,8 @@
 // of any length. A refused record leaves the working copies as they were; a stored one is exactly
 // the record decoded, and encodes back to the same characters apart from the fields the controller
 // fills in and the tool does not read (there the encoder writes its own canonical characters).
+#include "protocol/records.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +12,6 @@
 #include "fuzz/fuzz_input.h"
 #include "protocol/digits.h"
 #include "protocol/ramp_math.h"
-#include "protocol/records.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
 
@@ -22,10 +23,14 @@ using protocol::NAME_LENGTH;
 // The name field as the encoder writes it back: every place after the first '^' is a '^'.
 void CanonicalName(std::string& chars) {
   const std::size_t pad = std::string_view(chars).substr(0, NAME_LENGTH).find(protocol::NAME_PAD);
-  if (pad != std::string::npos) std::fill(chars.begin() + static_cast<std::ptrdiff_t>(pad), chars.begin() + NAME_LENGTH, protocol::NAME_PAD);
+  if (pad != std::string::npos)
+    std::fill(chars.begin() + static_cast<std::ptrdiff_t>(pad), chars.begin() + NAME_LENGTH,
+              protocol::NAME_PAD);
 }
 
-void Put(std::string& chars, std::size_t offset, std::string_view field) { chars.replace(offset, field.size(), field); }
+void Put(std::string& chars, std::size_t offset, std::string_view field) {
+  chars.replace(offset, field.size(), field);
+}
 
 // An H6 field the decoder reads only `read` digits of, or as unset when it starts with '?'.
 void CanonicalH6(std::string& chars, std::size_t offset, std::size_t read) {
@@ -34,7 +39,9 @@ void CanonicalH6(std::string& chars, std::size_t offset, std::size_t read) {
 }
 
 std::string CanonicalRamp(std::string chars, const protocol::RampRecord& record) {
-  Put(chars, 8, protocol::EncodeDigits(static_cast<std::uint32_t>(protocol::target_period(record.block.target_speed)), 4));
+  Put(chars, 8,
+      protocol::EncodeDigits(static_cast<std::uint32_t>(protocol::target_period(record.block.target_speed)),
+                             4));
   Put(chars, 34, "0");
   Put(chars, 36, "0000");
   return chars;
@@ -51,7 +58,8 @@ std::string CanonicalTable(std::string chars, const protocol::TableRecord& recor
   for (std::size_t i = 0; i < n; ++i) CanonicalH6(chars, protocol::TABLE_FIRST_ENTRY + 6 * i, 5);
   const std::size_t tail = protocol::TABLE_FIRST_ENTRY + 6 * n;
   Put(chars, tail + 6, protocol::EncodeDigits(static_cast<std::uint32_t>(n), 3));
-  Put(chars, tail + 12, protocol::EncodeDigits(static_cast<std::uint32_t>(record.block.turn_count) * 4096, 6));
+  Put(chars, tail + 12,
+      protocol::EncodeDigits(static_cast<std::uint32_t>(record.block.turn_count) * 4096, 6));
   Put(chars, tail + 18, "00000");
   return chars;
 }
@@ -105,7 +113,8 @@ void CheckTable(std::string_view chars, const tool::ParameterBlocks& before) {
                          [](std::int32_t entry) { return entry == protocol::ANGLE_UNSET; }));
   FUZZ_CHECK(now.file_names[2] == FileNameOf(record->name, BlockKind::Table));
   tool::ParameterBlocks rest = now;
-  rest.table = before.table, rest.angle_table = before.angle_table, rest.prepared_count = before.prepared_count;
+  rest.table = before.table, rest.angle_table = before.angle_table,
+  rest.prepared_count = before.prepared_count;
   rest.file_names[2] = before.file_names[2];
   FUZZ_CHECK(rest == before);
   if (!NameTravelsWhole(record->name)) return;
@@ -135,9 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   switch (kind) {
-    case BlockKind::Ramp: CheckRamp(chars, before); break;
-    case BlockKind::SwitchPoints: CheckSwitchPoints(chars, before); break;
-    case BlockKind::Table: CheckTable(chars, before); break;
+    case BlockKind::Ramp:
+      CheckRamp(chars, before);
+      break;
+    case BlockKind::SwitchPoints:
+      CheckSwitchPoints(chars, before);
+      break;
+    case BlockKind::Table:
+      CheckTable(chars, before);
+      break;
   }
   return 0;
 }

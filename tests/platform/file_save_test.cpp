@@ -22,12 +22,18 @@ constexpr SaveStep kSteps[] = {SaveStep::Open,  SaveStep::Write,  SaveStep::Sync
 
 const char* NameOf(SaveStep step) {
   switch (step) {
-    case SaveStep::Open: return "open";
-    case SaveStep::Write: return "write";
-    case SaveStep::Sync: return "sync";
-    case SaveStep::Close: return "close";
-    case SaveStep::Rename: return "rename";
-    case SaveStep::SyncFolder: return "sync folder";
+    case SaveStep::Open:
+      return "open";
+    case SaveStep::Write:
+      return "write";
+    case SaveStep::Sync:
+      return "sync";
+    case SaveStep::Close:
+      return "close";
+    case SaveStep::Rename:
+      return "rename";
+    case SaveStep::SyncFolder:
+      return "sync folder";
   }
   return "?";
 }
@@ -143,8 +149,9 @@ TEST(FileSave, FullDiskReadOnlyFolderAndFolderTargetFailWithTheirReason) {
     int error;
   };
   // The folder's refusals come through the hook: the test also holds where root may write anywhere.
-  for (const Case c : {Case{"full disk", SaveStep::Write, ENOSPC}, Case{"read-only folder", SaveStep::Open, EROFS},
-                       Case{"no permission", SaveStep::Open, EACCES}}) {
+  for (const Case c :
+       {Case{"full disk", SaveStep::Write, ENOSPC}, Case{"read-only folder", SaveStep::Open, EROFS},
+        Case{"no permission", SaveStep::Open, EACCES}}) {
     SCOPED_TRACE(c.what);
     testing_support::ScratchFolder folder;
     folder.Write("A.RPM", kOld);
@@ -164,7 +171,8 @@ TEST(FileSave, FullDiskReadOnlyFolderAndFolderTargetFailWithTheirReason) {
 }
 
 TEST(FileSave, OnlyTheSavesOwnTemporaryNamesCountAsLeftovers) {
-  for (const char* name : {".A.SPM.part-x1Y2z3", ".k1.frame.part-AAAAAA"}) EXPECT_TRUE(IsSaveTemporary(name)) << name;
+  for (const char* name : {".A.SPM.part-x1Y2z3", ".k1.frame.part-AAAAAA"})
+    EXPECT_TRUE(IsSaveTemporary(name)) << name;
   for (const char* name : {"A.SPM.part-x1Y2z3", ".A.SPM.part-x1Y2z", ".A.SPM", ".part-x1Y2z3", "A.SPM"})
     EXPECT_FALSE(IsSaveTemporary(name)) << name;
 }

@@ -25,9 +25,8 @@ using Bytes = testing_support::ScratchFolder::Bytes;
 class FailingStep {
  public:
   FailingStep(platform::SaveStep step, int error) {
-    platform::SetSaveStepHook([=](platform::SaveStep now, const std::filesystem::path&) {
-      return now == step ? error : 0;
-    });
+    platform::SetSaveStepHook(
+        [=](platform::SaveStep now, const std::filesystem::path&) { return now == step ? error : 0; });
   }
   ~FailingStep() { platform::SetSaveStepHook({}); }
 };
@@ -71,7 +70,8 @@ TEST_F(ReceiveSaveTest, AReceivedBlockThatCannotBeSavedKeepsTheOldFileAndSaysWhy
 
   EXPECT_EQ(RunCommandLineTransfer(false, folder.path() / "OLD.SPM", out, err), 1);
   EXPECT_EQ(out.str(), "Daten korrekt empfangen !\n");
-  EXPECT_EQ(err.str(), "QTAM2: cannot save " + (folder.path() / "OLD.SPM").string() + ": Read-only file system\n");
+  EXPECT_EQ(err.str(),
+            "QTAM2: cannot save " + (folder.path() / "OLD.SPM").string() + ": Read-only file system\n");
   EXPECT_EQ(folder.Read("OLD.SPM"), (Bytes{1, 2, 3}));
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"OLD.SPM"});
 }
