@@ -92,10 +92,12 @@ def psf2():
     glyphs = bytes([0x80, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])
     table = bytes(['A'.encode()[0], 0xFF, 0xC3, 0x84, 0xFF, '?'.encode()[0], 0xFE, 'x'.encode()[0], 0xFF])
     return b + glyphs[:9 * 3] + table
+# The choice byte: 0 the file as it is, 1 the content of a gzip-compressed file.
 for name, font in [('psf1', psf1()), ('psf2', psf2())]:
-    write('psf_font', name, font)
-    write('psf_font', name + '.gz', gzip.compress(font, mtime=0))
-write('psf_font', 'zip_header', b'PK\x03\x04')
+    write('psf_font', name, b'\x00' + font)
+    write('psf_font', name + '_compressed', b'\x01' + font)
+    write('psf_font', name + '.gz', b'\x00' + gzip.compress(font, mtime=0))
+write('psf_font', 'zip_header', b'\x00PK\x03\x04')
 
 # Simulator sessions: flags, fault, then (pause, byte) steps of the PC; a pause byte FFh waits for
 # the engine's next event without a byte.

@@ -1,10 +1,13 @@
-// The recorder's fonts from any file content, compressed or not: the console-font reader hands
-// over a gzip stream uncompressed and anything else as it is (never more than its limit), and the
-// PSF parser either refuses the bytes with a reason or gives a font whose every glyph lookup and
-// pixel lies inside the font, so that drawing any text with it stays inside its glyphs.
+// The recorder's fonts from any file content, compressed or not: the first byte says whether the
+// rest is the font file as it is (any bytes, a damaged gzip stream among them) or the content of a
+// gzip-compressed font file. The console-font reader hands over a compressed file's content and
+// any other file as it is (never more than its limit), and the PSF parser either refuses the bytes
+// with a reason or gives a font whose every glyph lookup and pixel lies inside the font, so that
+// drawing any text with it stays inside its glyphs.
 #include "graphics/psf_font.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +54,23 @@ std::optional<std::vector<std::uint8_t>> ReadThroughConsoleFonts(std::span<const
   return read;
 }
 
+// The bytes as a gzip file holds them.
+std::vector<std::uint8_t> Gzip(std::span<const std::uint8_t> bytes) {
+  z_stream stream{};
+  constexpr int kGzipWindow = 15 + 16;
+  FUZZ_CHECK(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) ==
+             Z_OK);
+  std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  FUZZ_CHECK(deflate(&stream, Z_FINISH) == Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
 bool Gzipped(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
@@ -81,12 +101,17 @@ void ParseAndCheck(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::span<const std::uint8_t> bytes(data, size);
-  ParseAndCheck(bytes);
-  const auto read = ReadThroughConsoleFonts(bytes);
+  fuzzing::FuzzInput input(data, size);
+  const bool compressed = input.Byte() & 1;
+  const std::span<const std::uint8_t> content = input.Rest();
+  ParseAndCheck(content);
+  const std::vector<std::uint8_t> file =
+      compressed ? Gzip(content) : std::vector(content.begin(), content.end());
+  const auto read = ReadThroughConsoleFonts(file);
+  if (compressed) FUZZ_CHECK(read && std::equal(read->begin(), read->end(), content.begin(), content.end()));
   if (!read) return 0;
   FUZZ_CHECK(read->size() <= kMaxFontBytes);
-  if (!Gzipped(bytes)) FUZZ_CHECK(std::equal(read->begin(), read->end(), bytes.begin(), bytes.end()));
-  if (Gzipped(bytes)) ParseAndCheck(*read);
+  if (!Gzipped(file)) FUZZ_CHECK(std::equal(read->begin(), read->end(), file.begin(), file.end()));
+  if (Gzipped(file) && !compressed) ParseAndCheck(*read);
   return 0;
 }
