@@ -68,9 +68,15 @@ mode_t NewFileMode() {
 int Rename(const std::string& temp, const std::filesystem::path& target, SaveMode mode) {
   if (mode == SaveMode::Replace) return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
   // link refuses a name that is taken; the file then has both names until the temporary one goes.
-  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
-  ::unlink(temp.c_str());
-  return 0;
+  if (::link(temp.c_str(), target.c_str()) == 0) {
+    ::unlink(temp.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  // A file system without hard links (FAT on a USB stick): the name is looked at just before.
+  struct stat taken {};
+  if (::lstat(target.c_str(), &taken) == 0) return EEXIST;
+  return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
 }
 
 int SyncFolder(const std::filesystem::path& folder) {
