@@ -1,7 +1,7 @@
 # The two commands of the README. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test setup build-release build-asan bench fuzz clean
+.PHONY: run test setup build-release build-asan bench fuzz soak clean
 
 setup:
 	@./scripts/setup.sh
@@ -26,6 +26,10 @@ bench: build-release
 # Every fuzz target for FUZZ_SECONDS (default 60) each, four at a time; prints executions and findings.
 fuzz: setup
 	@./scripts/fuzz.sh
+
+# The tool's automatic run for 8 simulated hours with a fault every few minutes (make test runs 15 minutes).
+soak: build-asan
+	@SOAK_MINUTES=480 ./build/asan/tests/test_tool_control --gtest_filter='AutomaticSoak*'
 
 clean:
 	rm -rf build
