@@ -114,6 +114,7 @@ class AutomaticSoakTest : public testing::ControlFixture {
 
 TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFlat) {
   StartEngine();
+  clock.set_wait_budget_ms(SoakMs() + 10 * kMinute);  // a run that gets stuck fails the test
   const std::uint64_t start = clock.MonotonicMs();
   const std::uint64_t end = start + SoakMs();
   LossyLine lossy(*engine, end - 3 * kMinute);
