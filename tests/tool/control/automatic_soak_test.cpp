@@ -95,18 +95,20 @@ class AutomaticSoakTest : public testing::ControlFixture {
   void TypeOneSecondPause() { Type({'1', KEY_ENTER}); }
 
   // Watches the screen for as long as the soak lasts: confirms each error box and answers the
-  // pause box of the run that follows; at the end stops the run with a key.
+  // pause box of the run that follows; at the end stops the run with a key. One watch that never
+  // ends, so that the test's own bookkeeping does not grow.
   void Watch(std::uint64_t end_ms) {
-    When([this, end_ms] { return ErrorBoxShown() || clock.MonotonicMs() >= end_ms; },
-         [this, end_ms] {
-           if (ErrorBoxShown()) {
-             ++boxes;
-             Type({KEY_ENTER, '1', KEY_ENTER});
-           } else {
-             Type({'x'});
-           }
-           Watch(end_ms);
-         });
+    When(
+        [this, end_ms] {
+          if (ErrorBoxShown()) {
+            ++boxes;
+            Type({KEY_ENTER, '1', KEY_ENTER});
+          } else if (clock.MonotonicMs() >= end_ms) {
+            Type({'x'});
+          }
+          return false;
+        },
+        [] {});
   }
 
   int boxes = 0;
