@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: run test setup build-release build-asan bench install package clean
+.PHONY: run test setup build-release build-asan bench install package fuzz soak clean
 
 setup:
 	@./scripts/setup.sh
@@ -33,6 +33,13 @@ install: build-release
 # A Debian package of the release build in build/package/.
 package: build-release
 	@./scripts/make_package.sh build/release build/package
+# Every fuzz target for FUZZ_SECONDS (default 60) each, four at a time; prints executions and findings.
+fuzz: setup
+	@./scripts/fuzz.sh
+
+# The tool's automatic run for 8 simulated hours with a fault every few minutes (make test runs 15 minutes).
+soak: build-asan
+	@SOAK_MINUTES=480 ./build/asan/tests/test_tool_control --gtest_filter='AutomaticSoak*'
 
 clean:
 	rm -rf build

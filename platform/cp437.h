@@ -86,7 +86,9 @@ struct Utf8Literal {
 
 template <Utf8Literal L>
 struct Cp437Literal {
-  static consteval std::array<char, L.Cp437Length() + 1> Convert() {
+  // constexpr, not consteval: clang 14 refuses a consteval call in a static member's initialiser. The
+  // initialiser of a constexpr member runs at compile time all the same.
+  static constexpr std::array<char, L.Cp437Length() + 1> Convert() {
     std::array<char, L.Cp437Length() + 1> out{};
     const std::string_view v(L.text, sizeof(L.text) - 1);
     std::size_t n = 0;

@@ -106,7 +106,7 @@ TermiosSerialPort::~TermiosSerialPort() { Close(); }
 
 OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
   Close();
-  device_ = port == 2 ? port2_device_ : port1_device_;
+  device_ = DeviceOf(port);
   fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return {false, DescribeOpenError(device_, errno)};
   // The lock keeps out programs of any user (the exclusive mode does not hold back root), and

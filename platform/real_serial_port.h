@@ -31,6 +31,8 @@ class TermiosSerialPort final : public SerialPort {
   bool Write(std::uint8_t byte) override;
   void DiscardInput() override;
 
+  // The device that Open opens for port 1 (COM1) or 2 (COM2).
+  const std::string& DeviceOf(int port) const { return port == 2 ? port2_device_ : port1_device_; }
   int fd() const { return fd_; }  // -1 when closed; for the clock's wait on input
   const std::string& device() const { return device_; }  // the device of the last open
 

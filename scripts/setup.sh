@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   console-setup-linux console-data
   dpkg-dev desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

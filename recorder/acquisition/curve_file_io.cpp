@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/file_save.h"
+
 namespace recorder::acquisition {
 namespace {
 
@@ -14,18 +16,6 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Reason() { return std::strerror(errno); }
-
-// Writes everything and closes; false with *why, the file then removed.
-bool Fill(File file, const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-          std::string* why) {
-  int error = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() ? 0 : errno;
-  if (std::fclose(file.release()) != 0 && error == 0) error = errno;  // the last buffered bytes go out here
-  if (error == 0) return true;
-  *why = std::strerror(error);
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  return false;
-}
 
 }  // namespace
 
@@ -47,22 +37,16 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::pa
 
 NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                            std::string* why) {
-  File out(std::fopen(file.c_str(), "wbx"));  // x: never opens a file that is already there
-  if (!out) {
-    if (errno == EEXIST) return NewFileResult::NameTaken;
-    *why = Reason();
-    return NewFileResult::Failed;
-  }
-  return Fill(std::move(out), file, bytes, why) ? NewFileResult::Written : NewFileResult::Failed;
+  const int error = platform::SaveFile(file, bytes, platform::SaveMode::NewOnly);
+  if (error == EEXIST) return NewFileResult::NameTaken;
+  if (error != 0) *why = std::strerror(error);
+  return error == 0 ? NewFileResult::Written : NewFileResult::Failed;
 }
 
 bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why) {
-  File out(std::fopen(file.c_str(), "wb"));
-  if (!out) {
-    *why = Reason();
-    return false;
-  }
-  return Fill(std::move(out), file, bytes, why);
+  const int error = platform::SaveFile(file, bytes, platform::SaveMode::Replace);
+  if (error != 0) *why = std::strerror(error);
+  return error == 0;
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {

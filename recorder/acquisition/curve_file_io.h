@@ -16,12 +16,13 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::pa
 
 enum class NewFileResult { Written, NameTaken, Failed };
 
-// Creates the file only when no file of that name exists; a file it could not write in full is
-// removed again. *why says what failed.
+// Creates the file only when no file of that name exists. The file appears whole or not at all,
+// also after a crash. *why says what failed.
 NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                            std::string* why);
 
-// Writes the file, replacing one of that name; false with *why.
+// Writes the file, replacing one of that name: it holds the old bytes or the whole new ones, also
+// after a crash. False with *why.
 bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why);
 
 // The bytes of a text, for the writers above.

@@ -36,6 +36,8 @@ struct SpeedCase {
   speed_t speed;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.baud << " baud"; }
+
 class TermiosSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(TermiosSpeed, BothDirectionsRunAtTheRate) {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, TermiosSpeed,
                          ::testing::Values(SpeedCase{300, B300}, SpeedCase{600, B600}, SpeedCase{1200, B1200},
                                            SpeedCase{2400, B2400}, SpeedCase{4800, B4800},
                                            SpeedCase{9600, B9600}, SpeedCase{19200, B19200},
-                                           SpeedCase{38400, B9600}));
+                                           SpeedCase{38400, B9600}),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
 TEST(MakeTermios, CharacterSizeFollowsTheDataBits) {
   const std::array<std::pair<int, tcflag_t>, 4> cases{{{5, CS5}, {6, CS6}, {7, CS7}, {8, CS8}}};
@@ -277,6 +280,12 @@ TEST_F(PseudoTerminalPort, WriteNeverBlocksWhenTheLineIsFull) {
   while (accepted < 1'000'000 && port.Write('x')) ++accepted;
   EXPECT_LT(accepted, 1'000'000) << "nobody reads the master, so the line must fill up";
   EXPECT_GT(accepted, 0);
+}
+
+TEST(TermiosSerialPortOpen, WithoutDevicesNamedCom1AndCom2AreTheFirstTwoSerialPorts) {
+  const TermiosSerialPort port;
+  EXPECT_EQ(port.DeviceOf(1), "/dev/ttyS0");
+  EXPECT_EQ(port.DeviceOf(2), "/dev/ttyS1");
 }
 
 TEST(TermiosSerialPortOpen, FailuresNameTheDevice) {

@@ -50,6 +50,7 @@ TEST(Digits, NameFieldIsPaddedWithCaretsAndReadBackUpToTheFirstCaret) {
       {"ABC1", "ABC1^^^^", "ABC1"},
       {".SPM", "^^^^^^^^", ""},
       {"ABCDEFGHIJ", "ABCDEFGH", "ABCDEFGH"},
+      {"V1.2.TBM", "V1^^^^^^", "V1"},  // the name part ends at the first dot
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EncodeName(c.file_name), c.field) << c.file_name;

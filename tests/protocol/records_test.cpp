@@ -173,7 +173,7 @@ TEST(Records, DecodersRejectMalformedRecords) {
       {"short", ramp.substr(0, 40)},          {"long", ramp + "E"},
       {"no end sign", with(ramp, 40, '0')},   {"gain not a digit", with(ramp, 14, 'E')},
       {"speed not a digit", with(ramp, 21, '@')}, {"flag not a digit", with(ramp, 20, 'E')},
-      {"factor below the digits", with(ramp, 35, '/')},
+      {"factor below the digits", with(ramp, 35, '/')}, {"lag distance not a digit", with(ramp, 31, '@')},
   };
   for (const Case& c : bad_ramps) EXPECT_FALSE(DecodeRampRecord(c.chars)) << c.what;
   const Case bad_switches[] = {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "uart_fixture.h"
 
 namespace {
@@ -12,6 +15,16 @@ struct SettingsCase {
   int baud, parity, data_bits, stop_bits;
   platform::LineSettings expected;
 };
+
+// The open arguments, the parity as its letter where it is one: "Baud300ParityEData8Stop1".
+std::string ArgumentsName(const SettingsCase& c) {
+  const bool letter = std::isalnum(c.parity) != 0;
+  return "Baud" + std::to_string(c.baud) + "Parity" +
+         (letter ? std::string(1, static_cast<char>(c.parity)) : "Code" + std::to_string(c.parity)) + "Data" +
+         std::to_string(c.data_bits) + "Stop" + std::to_string(c.stop_bits);
+}
+
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << ArgumentsName(c); }
 
 class LineSettingsTable : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -54,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Stop bits 2, else 1.
         SettingsCase{9600, 'e', 8, 2, {9600, Parity::Even, 8, 2}},
         SettingsCase{9600, 'e', 8, 0, {9600, Parity::Even, 8, 1}},
-        SettingsCase{9600, 'e', 8, 3, {9600, Parity::Even, 8, 1}}));
+        SettingsCase{9600, 'e', 8, 3, {9600, Parity::Even, 8, 1}}),
+    [](const auto& info) { return ArgumentsName(info.param); });
 
 TEST(UartPortNumber, TwoIsComTwoAndAnythingElseComOne) {
   EXPECT_EQ(serial::UartPortNumber(2), 2);

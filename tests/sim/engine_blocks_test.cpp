@@ -89,6 +89,24 @@ TEST_F(BlockExchangeTest, SentSwitchPointsAreStored) {
   EXPECT_EQ(engine->model().switch_points()->name, "SP");
 }
 
+TEST_F(BlockExchangeTest, ASentBlockIsStoredOnlyOnceThePcsEotHasCome) {
+  Start();
+  protocol::SwitchPointBlock block;
+  block.points[0] = {1, 12};
+  const std::string record = protocol::EncodeSwitchPointRecord("LATE", block);
+  EXPECT_EQ(Put('c'), B("c"));
+  EXPECT_EQ(Put('S'), B("S"));
+  for (char c : record) Put(static_cast<std::uint8_t>(c));
+  const std::uint8_t bcc = protocol::Bcc(record);
+  EXPECT_EQ(Put(bcc), Bytes{bcc});
+  const auto& stored = engine->model().switch_points();
+  EXPECT_FALSE(stored && stored->name == "LATE") << "stored before the EOT";
+  EXPECT_EQ(Put(EOT), Bytes{EOT});
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name, "LATE");
+  EXPECT_EQ(stored->block, block);
+}
+
 TEST_F(BlockExchangeTest, BlankControllerAnswersRequestsWithoutTheLetter) {
   options.blank = true;
   Start();

@@ -88,6 +88,18 @@ TEST_F(EngineTest, MoveReportsDirectionThenInPositionAtTheTarget) {
   EXPECT_LT(engine->model().shaft(), 0) << "turned right, against the count";
 }
 
+// Half a turn either way is no shorter: the direct way then counts up, which is to the left by default.
+TEST_F(EngineTest, DirectMoveOfExactlyHalfATurnCountsUp) {
+  Start();
+  EXPECT_EQ(*engine->model().PositionValue(6), 2048);
+  Put(0x16);  // position 6 of the ten, from position 1 at 0
+  EXPECT_EQ(Put(CMD_MOVE_DIRECT),
+            (Bytes{STATUS_READY | STATUS_DIR_LEFT | STATUS_ACK, STATUS_READY | STATUS_DIR_LEFT}));
+  EXPECT_EQ(RunMove().back(), kReady);
+  EXPECT_EQ(engine->model().relative_position(), 2048);
+  EXPECT_GT(engine->model().shaft(), 0) << "turned left, with the count";
+}
+
 // The acknowledgement looks like that of any move; the recorder, which takes an acknowledgement in
 // position for a move already done, sees the error in the byte after it, as its move wait reads it.
 TEST_F(EngineTest, TargetWithoutPositionRaisesTheAlarmAfterTheAcknowledgement) {

@@ -169,6 +169,20 @@ TEST_F(EventWithMouseTest, MovesAreReportedWithTheCurrentButtonsAndPlace) {
   EXPECT_EQ((std::vector<int>{event.buttons, event.x, event.y}), (std::vector<int>{1, 42, 13}));
 }
 
+TEST_F(EventWithMouseTest, AMoveStraightUpOrDownIsAMove) {
+  terminal.PushMouse(0, 40, 12);
+  terminal.PushMouse(0, 40, 11);
+  terminal.PushMouse(1, 40, 11);
+  terminal.PushMouse(1, 40, 14);
+  const std::vector<std::uint16_t> codes = Codes(4);
+  EXPECT_EQ(codes, (Codes_{EV_MOVE, EV_MOVE, EV_LEFT_DOWN, EV_MOVE}));
+  Event event;
+  terminal.PushMouse(1, 40, 13);
+  EventRead(event);
+  EXPECT_EQ(event.code, EV_MOVE);
+  EXPECT_EQ((std::vector<int>{event.buttons, event.x, event.y}), (std::vector<int>{1, 40, 13}));
+}
+
 TEST_F(EventWithMouseTest, PixelCoordinatesWhenTextCoordinatesAreOff) {
   ASSERT_EQ(MouseTextCoordinates(0), 0);
   terminal.PushMouse(2, 10, 3);

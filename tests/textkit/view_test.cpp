@@ -32,6 +32,13 @@ struct SetCase {
   int result;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h << " at column " << c.col << ", row " << c.row;
+}
+
+// Test names allow letters, digits and '_' only.
+std::string NameOf(int value) { return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value); }
+
 class ViewSetLimits : public ViewTest, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(ViewSetLimits, RefusesAViewportOffTheScreenAndKeepsTheOldOne) {
@@ -55,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, ViewSetLimits,
                          ::testing::Values(SetCase{70, 0, 11, 5, 0}, SetCase{70, 0, 10, 25, 1},
                                            SetCase{0, 20, 80, 6, 0}, SetCase{0, 0, 80, 25, 1},
                                            SetCase{79, 24, 1, 1, 1}, SetCase{-1, 0, 2, 2, 0},
-                                           SetCase{0, 0, -1, 1, 0}));
+                                           SetCase{0, 0, -1, 1, 0}),
+                         [](const auto& info) {
+                           const SetCase& c = info.param;
+                           return "Col" + NameOf(c.col) + "Row" + NameOf(c.row) + "Size" + NameOf(c.w) + "x" +
+                                  NameOf(c.h);
+                         });
 
 TEST_F(ViewTest, CellsAreWindowRelativeAndOutsideDoesNothing) {
   Open(10, 5, 4, 3);

@@ -253,6 +253,20 @@ TEST_F(StartupRunTest, ATerminalTheScreenCannotStartOnIsNamedAndEndsWithStatusOn
   EXPECT_EQ(backends.shutdowns, 2);
 }
 
+// The real backends open /dev/ttyS0 for COM1 when no device is named.
+TEST_F(StartupRunTest, CommandLineTransfersWithoutArgumentsOrDeviceUseCom1) {
+  const std::string file = (std::filesystem::temp_directory_path() / "startup_run_test_NONE.SPM").string();
+  int opens = 0;
+  for (const std::string option : {"--send=", "--receive="}) {
+    EXPECT_EQ(Run({option + file}), 1) << option << ": no file to send, nobody to answer";
+    EXPECT_FALSE(backends.asked_options.device.has_value()) << option;
+    EXPECT_EQ(port.open_count(), ++opens) << option;
+    EXPECT_EQ(port.opened_port(), 1) << option;
+    EXPECT_EQ(backends.terminal_starts, 0) << option;
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(StartupRunTest, MistypedLongOptionEndsWithStatusTwoBeforeAnyPortIsOpened) {
   for (const char* typo : {"--devcie=/dev/ttyUSB0", "--Sim"}) {
     err.str("");

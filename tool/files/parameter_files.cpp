@@ -1,16 +1,12 @@
 #include "tool/files/parameter_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <utility>
 
+#include "platform/file_save.h"
 #include "protocol/records.h"
 #include "tool/parameter_blocks.h"
 
@@ -79,53 +75,9 @@ std::string ErrnoText(std::string_view what, const std::filesystem::path& file) 
   return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
 }
 
-// A descriptor that is closed however the write ends.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// mkstemp makes the file private; the saved file gets the mode any newly created file would get.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Creates the temporary file and fills it completely; on failure nothing of it is left behind.
-bool FillTemporary(std::string& temp_path, std::span<const std::uint8_t> bytes, std::string& error) {
-  FileDescriptor fd(::mkstemp(temp_path.data()));
-  if (fd.get() < 0) {
-    error = ErrnoText("cannot create a file in the directory of", temp_path);
-    return false;
-  }
-  ::fchmod(fd.get(), NewFileMode());
-  if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
-    error = ErrnoText("cannot write", temp_path);
-    ::unlink(temp_path.c_str());
-    return false;
-  }
-  return true;
+// The user's file and the reason; the temporary file of the save is never named.
+std::string SaveErrorText(const std::filesystem::path& target, int error_number) {
+  return "cannot save " + target.string() + ": " + std::strerror(error_number);
 }
 
 }  // namespace
@@ -244,47 +196,17 @@ std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::files
   return bytes;
 }
 
-namespace {
-
-// The mkstemp pattern of the temporary file beside target: a hidden name without the kind's
-// extension, so that no listing shows it meanwhile.
-std::string TemporaryPattern(const std::filesystem::path& target) {
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp_name(1, '.');
-  temp_name += target.filename().string();
-  temp_name += ".XXXXXX";
-  return (dir / temp_name).string();
-}
-
-}  // namespace
-
 bool CanWriteFileAtomically(const std::filesystem::path& target, std::string& error) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(target, ignored)) {
-    errno = EISDIR;
-    error = ErrnoText("cannot replace", target);
-    return false;
-  }
-  std::string temp = TemporaryPattern(target);
-  const FileDescriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) {
-    error = ErrnoText("cannot create a file in the directory of", temp);
-    return false;
-  }
-  ::unlink(temp.c_str());
-  return true;
+  const int error_number = platform::CheckSaveable(target);
+  if (error_number != 0) error = SaveErrorText(target, error_number);
+  return error_number == 0;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                          std::string& error) {
-  std::string temp = TemporaryPattern(target);
-  if (!FillTemporary(temp, bytes, error)) return false;
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    error = ErrnoText("cannot replace", target);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  const int error_number = platform::SaveFile(target, bytes, platform::SaveMode::Replace);
+  if (error_number != 0) error = SaveErrorText(target, error_number);
+  return error_number == 0;
 }
 
 std::vector<std::uint8_t> EncodeParameterFile(BlockKind kind) {

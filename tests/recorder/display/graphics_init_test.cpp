@@ -99,6 +99,13 @@ struct ScaleCase {
   int virtual_unit, pixel;
 };
 
+std::string ScaleName(const ScaleCase& c) {
+  const std::string unit = c.virtual_unit < 0 ? "Minus" + std::to_string(-c.virtual_unit) : std::to_string(c.virtual_unit);
+  return std::to_string(c.mode.first) + "x" + std::to_string(c.mode.second) + (c.y_axis ? "_Y" : "_X") + unit;
+}
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << ScaleName(c); }
+
 class ScaleTest : public DisplayFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaleTest, VirtualUnitsBecomePixelsTruncated) {
@@ -112,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScaleTest,
                                            ScaleCase{kVga, false, 639, 639}, ScaleCase{kEga, true, 349, 349},
                                            ScaleCase{kEga, false, 123, 123},
                                            ScaleCase{kHercules, false, 639, 718},
-                                           ScaleCase{kCga, true, 349, 199}, ScaleCase{kVga, true, -7, -9}));
+                                           ScaleCase{kCga, true, 349, 199}, ScaleCase{kVga, true, -7, -9}),
+                         [](const auto& info) { return ScaleName(info.param); });
 
 TEST_F(DisplayFixture, TheHandPointerHasItsHotSpotAtTheFingerTip) {
   Graphic(kVga);

@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveFault{"TableWithoutM", BlockKind::Table, 0, 14, '0',
                      CP437("Falsche Anzahl empfangener Zeichen")},
         ReceiveFault{"TableMisplacedN", BlockKind::Table, 0, 18, 'N',
-                     CP437("Falsche Anzahl empfangener Zeichen")},
+                     CP437("Falsche Anzahl empfangener Zeichen"), 3 + 18},
         ReceiveFault{"TableEndSignAmongTheEntries", BlockKind::Table, 0, 40, 'E',
                      CP437("Falsche Anzahl empfangener Zeichen")},
         ReceiveFault{"TableEndSignMisplacedAfterN", BlockKind::Table, 0, 75 + 10, 'E',
