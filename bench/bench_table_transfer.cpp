@@ -29,10 +29,10 @@ constexpr int kPositions = 1439;
 constexpr double kSecondsPerEchoedCharacter = 2 * 11 / 9600.0;
 
 // How the driver waits for each answer: looking without sleeping for three character times after
-// every sent byte (the driver's earlier way); sleeping in poll() until the byte is there (its way
-// now), with the kernel's default timer slack of 50 us or with 1 us. On a pseudo-terminal the three
-// come equally close to the line's limit (a byte on the descriptor wakes the sleeper, whatever the
-// slack); looking takes a whole core, sleeping a few per cent of one.
+// every sent byte (the driver's earlier way); sleeping in poll() until the byte is there, with the
+// kernel's default timer slack of 50 us or with 1 us (the driver's way now: opening the port sets
+// it). Looking takes a whole core, sleeping a few per cent of one; with the fine slack a paced
+// receive comes some 4 % closer to the line's limit than with the default one.
 enum WaitDesign { kLook = 0, kSleep = 1, kSleepFineSlack = 2 };
 constexpr std::uint32_t kLookCharacters = 3;
 
@@ -42,9 +42,9 @@ class SimulatorLink : public bench::SimulatorLink {
   SimulatorLink(bool line_speed, int design)
       : bench::SimulatorLink(Options(line_speed), serial::kToolReceiveCapacity,
                              static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths)) {
-    prctl(PR_SET_TIMERSLACK, design == kSleepFineSlack ? 1000UL : 0UL);
     serial::UartSetReplyWatch(design == kLook ? kLookCharacters : serial::kDefaultReplyWatchCharacters);
     serial::UartOpen(1, 9600, 'e', 8, 1);
+    if (design == kSleep) prctl(PR_SET_TIMERSLACK, 0UL);  // back to the kernel's default
   }
   ~SimulatorLink() { prctl(PR_SET_TIMERSLACK, 0UL); }
 

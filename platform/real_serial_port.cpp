@@ -4,6 +4,7 @@
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,7 +123,16 @@ OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
     return result;
   }
   result.latency_mode = AskForLowLatency();
+  SharpenTimerSlack();
   return result;
+}
+
+// The driver sleeps in poll() for every echo of an exchange. With the kernel's default timer slack
+// of 50 us a paced table receive took 1.06 times the line's own time, with 1 us 1.02; a send 1.03 to
+// 1.06 either way (the transfer benchmark, machine load 2 to 3). The process sleeps just as much.
+void TermiosSerialPort::SharpenTimerSlack() {
+  constexpr unsigned long kEchoWaitTimerSlackNs = 1000;
+  ::prctl(PR_SET_TIMERSLACK, kEchoWaitTimerSlackNs, 0UL, 0UL, 0UL);
 }
 
 OpenResult TermiosSerialPort::Configure(const LineSettings& settings) {

@@ -39,6 +39,7 @@ class TermiosSerialPort final : public SerialPort {
  private:
   OpenResult Configure(const LineSettings& settings);
   std::string AskForLowLatency();  // says which latency mode is in force
+  static void SharpenTimerSlack();  // for the waits of every echo
   void RestoreLatency();
 
   std::string port1_device_;
