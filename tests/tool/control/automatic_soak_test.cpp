@@ -121,6 +121,7 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   const std::uint64_t end = start + SoakMs();
   LossyLine lossy(*engine, end - 3 * kMinute);
   port.set_peer(&lossy);  // past the fixture's recording of every byte, which would grow
+  port.set_keep_written(false);  // the port's own copy of every byte too
   textkit::Fenster* window = ControlScreenBuild();
   serial::UartFlush();
   ASSERT_EQ(PositionCountQuery(), 1);
@@ -145,7 +146,12 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   EXPECT_EQ(runs, lossy.faults + 1) << "the runs end by their faults and the last by the key";
   EXPECT_GT(lossy.cycles, static_cast<int>(SoakMs() / 10'000)) << "cycles of a few seconds each";
   EXPECT_FALSE(Control().automatic_active);
-  EXPECT_LT(heap_at_end, heap_after_first_fault + 16 * 1024) << "heap in use grew over the run";
+  // By the end of the first run every buffer of the screen, the line and the run has its size;
+  // what still differs from one run to the next is the simulated controller's curve of its last
+  // move, sized by that move. Over 8 hours (120 runs) the heap in use after a run stayed within
+  // 164,106..167,460 bytes, without a trend. The limit is twice that spread, and well below what a
+  // few bytes kept per cycle add over the long run (the port's copy of every byte written: 67 KB).
+  EXPECT_LT(heap_at_end, heap_after_first_fault + 8 * 1024) << "heap in use grew over the run";
 }
 
 }  // namespace
