@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "platform/serial_peer.h"
 #include "serial/uart.h"
+#include "tests/soak_support.h"
 #include "tests/tool/control/control_fixture.h"
 #include "textkit/input.h"
 #include "tool/control/control_automatic.h"
@@ -17,34 +17,17 @@
 #include "tool/control/control_link.h"
 #include "tool/control/control_texts.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator keeps its own books (its header comes with clang, not with g++).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace tool {
 namespace {
 
 using namespace platform::keys;
+using testing_support::HeapInUse;
 
-constexpr std::uint64_t kMinute = 60'000;
+constexpr std::uint64_t kMinute = testing_support::kMinuteMs;
 constexpr std::uint64_t kFaultEvery = 4 * kMinute;
 constexpr std::uint64_t kSilence = 500;  // the acknowledgement is lost, what comes later is not
 
-std::uint64_t SoakMs() {
-  const char* minutes = std::getenv("SOAK_MINUTES");
-  return (minutes != nullptr ? std::strtoull(minutes, nullptr, 10) : 15) * kMinute;
-}
-
-std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+std::uint64_t SoakMs() { return testing_support::SoakMs(15); }
 
 // The engine behind a line that, every few minutes, swallows what the controller sends in the
 // moment after a move command: the acknowledgement is lost.
