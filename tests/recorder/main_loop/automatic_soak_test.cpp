@@ -38,7 +38,8 @@ enum Fault : int { kLostAck, kAlarm, kCutCurve, kFaultKinds };
 // Curve requests (the address and 'k') are counted.
 class FaultyLine final : public platform::SerialPeer {
  public:
-  FaultyLine(sim::Engine& engine, std::uint64_t faults_until) : engine_(engine), faults_until_(faults_until) {}
+  FaultyLine(sim::Engine& engine, std::uint64_t faults_until)
+      : engine_(engine), faults_until_(faults_until) {}
 
   void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
     if (now_ms >= next_fault_ && now_ms < faults_until_) Schedule(now_ms);
@@ -97,7 +98,7 @@ class AutomaticSoakTest : public ::testing::Test {
   // Watches every poll for as long as the soak lasts: starts a run by its key whenever the main
   // loop waits, confirms the pause dialog (5 s) and each failure box; at the end stops the run with
   // Esc and ends the program. After the positioning error the user releases the controller's
-// status by its key before the next run. One watch that puts itself back, so the script never grows.
+  // status by its key before the next run. One watch that puts itself back, so the script never grows.
   void Watch() {
     if (clock().MonotonicMs() >= end_ && !stopping_) {
       stopping_ = true;
@@ -148,7 +149,8 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownInTheirBoxesAndRecoveredW
   const int faults = line.faults;
   EXPECT_GE(faults, static_cast<int>((end_ - 2 * kMinuteMs) / kFaultEvery) - 2);
   ASSERT_EQ(static_cast<int>(requests_at_box.size()), faults) << "every fault is shown";
-  for (std::size_t i = 0; i < faces.size(); ++i) EXPECT_EQ(faces[i].size(), 1u) << "the same box for fault " << i;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    EXPECT_EQ(faces[i].size(), 1u) << "the same box for fault " << i;
   EXPECT_NE(*faces[kLostAck].begin(), *faces[kAlarm].begin());
   EXPECT_NE(*faces[kAlarm].begin(), *faces[kCutCurve].begin());
   requests_at_box.push_back(line.curve_requests);

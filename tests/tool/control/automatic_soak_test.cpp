@@ -103,7 +103,7 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   const std::uint64_t start = clock.MonotonicMs();
   const std::uint64_t end = start + SoakMs();
   LossyLine lossy(*engine, end - 3 * kMinute);
-  port.set_peer(&lossy);  // past the fixture's recording of every byte, which would grow
+  port.set_peer(&lossy);         // past the fixture's recording of every byte, which would grow
   port.set_keep_written(false);  // the port's own copy of every byte too
   textkit::Fenster* window = ControlScreenBuild();
   serial::UartFlush();
