@@ -6,12 +6,12 @@
 // minutes (two rounds of faults); SOAK_MINUTES sets the length (make soak: 8 hours).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <utility>
-#include <vector>
 
 #include "protocol/control.h"
 #include "recorder/display/graphics_layer.h"
@@ -85,13 +85,23 @@ bool FailureBoxOpen() {
   return at(250, 150) == kWhite && at(251, 151) == kRed && at(250, 210) == kWhite && at(485, 200) == kBlack;
 }
 
-// The box's face where its first line is written: the same for every box of one fault.
-std::vector<std::uint8_t> BoxFace() {
-  std::vector<std::uint8_t> face;
+// A digest (FNV-1a) of the box's face where its lines are written: the same for every box of one
+// fault. A digest, not a copy, so that the test's own books stay small.
+std::uint64_t BoxFace() {
+  std::uint64_t digest = 14695981039346656037u;
   for (int y = 150; y < 210; ++y)
-    for (int x = 250; x < 480; ++x) face.push_back(Screen().GetPixel(x, y));
-  return face;
+    for (int x = 250; x < 480; ++x) digest = (digest ^ Screen().GetPixel(x, y)) * 1099511628211u;
+  return digest;
 }
+
+// What the test notes of one kind of fault, in a fixed size whatever the length of the run.
+struct KindNotes {
+  int boxes = 0;
+  std::optional<std::uint64_t> face;
+  bool same_face = true;
+  std::size_t heap_first = 0, heap_last = 0;  // in use while the box is open, after warm-up
+  int heap_readings = 0;
+};
 
 class AutomaticSoakTest : public ::testing::Test {
  protected:
@@ -119,11 +129,19 @@ class AutomaticSoakTest : public ::testing::Test {
     rig.input.PushAction([this] { Watch(); });
   }
   void NoteBox() {
-    requests_at_box.push_back(line.curve_requests);
-    faces[line.last].insert(BoxFace());
+    if (++boxes > 1)
+      fewest_curves_between = std::min(fewest_curves_between, line.curve_requests - requests_at_box_);
+    requests_at_box_ = line.curve_requests;
+    KindNotes& notes = kinds[line.last];
+    ++notes.boxes;
+    const std::uint64_t face = BoxFace();
+    notes.same_face = notes.same_face && notes.face.value_or(face) == face;
+    notes.face = face;
     reset_due_ = line.last == kAlarm;  // the controller keeps its alarm until the status is released
     // The first round of faults opens each kind of box once and brings the buffers to their sizes.
-    if (requests_at_box.size() > kFaultKinds) heap_at_box[line.last].push_back(HeapInUse());
+    if (boxes <= kFaultKinds) return;
+    notes.heap_last = HeapInUse();
+    if (notes.heap_readings++ == 0) notes.heap_first = notes.heap_last;
   }
   platform::FakeClock& clock() { return rig.clock; }
 
@@ -134,9 +152,10 @@ class AutomaticSoakTest : public ::testing::Test {
   bool stopping_ = false;
   bool box_open_ = false;
   bool reset_due_ = false;
-  std::vector<int> requests_at_box;
-  std::array<std::set<std::vector<std::uint8_t>>, kFaultKinds> faces;
-  std::array<std::vector<std::size_t>, kFaultKinds> heap_at_box;  // in use while each box is open
+  int requests_at_box_ = 0;
+  int boxes = 0;
+  int fewest_curves_between = 1'000'000;  // curve requests between two boxes (the first one's among them)
+  std::array<KindNotes, kFaultKinds> kinds;
 };
 
 TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownInTheirBoxesAndRecoveredWithTheHeapFlat) {
@@ -148,25 +167,28 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownInTheirBoxesAndRecoveredW
 
   const int faults = line.faults;
   EXPECT_GE(faults, static_cast<int>((end_ - 2 * kMinuteMs) / kFaultEvery) - 2);
-  ASSERT_EQ(static_cast<int>(requests_at_box.size()), faults) << "every fault is shown";
-  for (std::size_t i = 0; i < faces.size(); ++i)
-    EXPECT_EQ(faces[i].size(), 1u) << "the same box for fault " << i;
-  EXPECT_NE(*faces[kLostAck].begin(), *faces[kAlarm].begin());
-  EXPECT_NE(*faces[kAlarm].begin(), *faces[kCutCurve].begin());
-  requests_at_box.push_back(line.curve_requests);
-  for (std::size_t i = 1; i < requests_at_box.size(); ++i)
-    EXPECT_GE(requests_at_box[i] - requests_at_box[i - 1], 2) << "curves received again after fault " << i;
+  ASSERT_EQ(boxes, faults) << "every fault is shown";
+  for (const KindNotes& notes : kinds) {
+    EXPECT_GE(notes.boxes, 1);
+    EXPECT_TRUE(notes.same_face) << "the same box for every fault of a kind";
+  }
+  EXPECT_NE(kinds[kLostAck].face, kinds[kAlarm].face);
+  EXPECT_NE(kinds[kAlarm].face, kinds[kCutCurve].face);
+  fewest_curves_between = std::min(fewest_curves_between, line.curve_requests - requests_at_box_);
+  EXPECT_GE(fewest_curves_between, 2) << "curves received again after every fault";
   EXPECT_GT(line.curve_requests, static_cast<int>(end_ / 20'000)) << "cycles of several seconds each";
   // Each kind of box, open, against its first opening after the first round: what still differs is
   // the curve of the last move, in the simulated controller and in K1, sized by that move. Over 8
-  // hours (160 boxes) the heap at the boxes of one kind stayed within a spread of 3.4 KB (cut
-  // curve: 668,595..671,981 bytes) without a trend; the limit is about twice that, and below what a
-  // few bytes kept per cycle add over the long run.
+  // hours (51 to 52 boxes of each kind) the heap in use stayed at 602,812 bytes at every alarm box,
+  // within 604,492..605,962 at the lost acknowledgements and 618,763..621,637 at the cut curves,
+  // without a trend. The limit is about three times the widest spread (2.9 KB), and below what a
+  // few bytes kept per box or cycle add over the long run (a beep noted per box, 4 bytes, and the
+  // vector's doubling: 1 KB over 8 hours).
   int kinds_checked = 0;
-  for (const std::vector<std::size_t>& heap : heap_at_box) {
-    if (heap.size() < 2) continue;
+  for (const KindNotes& notes : kinds) {
+    if (notes.heap_readings < 2) continue;
     ++kinds_checked;
-    EXPECT_LT(heap.back(), heap.front() + 8 * 1024) << "heap in use grew over the run";
+    EXPECT_LT(notes.heap_last, notes.heap_first + 8 * 1024) << "heap in use grew over the run";
   }
   EXPECT_GE(kinds_checked, 1);
 }
