@@ -181,9 +181,9 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownInTheirBoxesAndRecoveredW
   // the curve of the last move, in the simulated controller and in K1, sized by that move. Over 8
   // hours (51 to 52 boxes of each kind) the heap in use stayed at 602,812 bytes at every alarm box,
   // within 604,492..605,962 at the lost acknowledgements and 618,763..621,637 at the cut curves,
-  // without a trend. The limit is about three times the widest spread (2.9 KB), and below what a
-  // few bytes kept per box or cycle add over the long run (a beep noted per box, 4 bytes, and the
-  // vector's doubling: 1 KB over 8 hours).
+  // without a trend. The limit is about three times the widest spread (2.9 KB); a curve or a
+  // copy of the line's bytes kept per cycle passes it within the hour (the test port's copy of
+  // every byte grew 67 KB over the tool's soak).
   int kinds_checked = 0;
   for (const KindNotes& notes : kinds) {
     if (notes.heap_readings < 2) continue;
