@@ -40,6 +40,7 @@ fuzz: setup
 # The tool's automatic run for 8 simulated hours with a fault every few minutes (make test runs 15 minutes).
 soak: build-asan
 	@SOAK_MINUTES=480 ./build/asan/tests/test_tool_control --gtest_filter='AutomaticSoak*'
+	@SOAK_MINUTES=480 ./build/asan/tests/test_recorder_main_loop --gtest_filter='AutomaticSoak*'
 
 clean:
 	rm -rf build

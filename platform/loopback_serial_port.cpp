@@ -20,7 +20,7 @@ std::size_t LoopbackSerialPort::Read(std::span<std::uint8_t> into) {
 
 bool LoopbackSerialPort::Write(std::uint8_t byte) {
   if (!open_ || stuck_) return false;
-  written_.push_back(byte);
+  if (keep_written_) written_.push_back(byte);
   if (peer_ != nullptr) peer_->Receive(byte, clock_.MonotonicMs());
   return true;
 }

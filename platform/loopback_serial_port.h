@@ -27,6 +27,8 @@ class LoopbackSerialPort final : public SerialPort {
   void set_open_failure(std::string message) { open_failure_ = std::move(message); }
   void set_transmitter_stuck(bool stuck) { stuck_ = stuck; }
   const std::vector<std::uint8_t>& written() const { return written_; }
+  // Runs of hours write megabytes; they keep none of it.
+  void set_keep_written(bool keep) { keep_written_ = keep; }
   const LineSettings& settings() const { return settings_; }
   int open_count() const { return open_count_; }
 
@@ -35,6 +37,7 @@ class LoopbackSerialPort final : public SerialPort {
   Clock& clock_;
   bool open_ = false;
   bool stuck_ = false;
+  bool keep_written_ = true;
   int open_count_ = 0;
   int port_ = 0;
   std::string open_failure_;

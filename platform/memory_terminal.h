@@ -51,6 +51,8 @@ class MemoryTerminal final : public Terminal {
   int shown_page() const { return shown_page_; }
   const std::array<int, 16>& palette() const { return palette_; }
   const std::vector<unsigned>& tones() const { return tones_; }
+  // Runs of hours beep for every box; they keep none of it.
+  void set_keep_tones(bool keep) { keep_tones_ = keep; }
   bool mouse_cursor_visible() const { return mouse_visible_; }
   int suspend_count() const { return suspend_count_; }
   void set_mouse_present(bool present) { mouse_present_ = present; }
@@ -81,7 +83,9 @@ class MemoryTerminal final : public Terminal {
   void MouseSaveState(std::span<std::uint8_t> into) override;
   void MouseRestoreState(std::span<const std::uint8_t> from) override;
 
-  void Tone(unsigned freq) override { tones_.push_back(freq); }
+  void Tone(unsigned freq) override {
+    if (keep_tones_) tones_.push_back(freq);
+  }
   void Suspend() override { ++suspend_count_; }
   void Resume() override {}
 
@@ -112,6 +116,7 @@ class MemoryTerminal final : public Terminal {
   bool mouse_visible_ = false;
   MouseDriverState mouse_;
   std::vector<unsigned> tones_;
+  bool keep_tones_ = true;
   int suspend_count_ = 0;
 };
 

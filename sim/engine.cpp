@@ -146,6 +146,7 @@ std::size_t Engine::Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms)
 }
 std::optional<std::uint64_t> Engine::NextDueMs() const { return state_->NextEventMs(); }
 void Engine::Advance(std::uint64_t now_ms) { state_->Advance(now_ms); }
+void Engine::Inject(const Fault& fault) { state_->Inject(fault); }
 const ControllerModel& Engine::model() const { return state_->model; }
 ControllerModel& Engine::model() { return state_->model; }
 const std::vector<std::uint8_t>& Engine::last_curve() const { return state_->last_curve; }

@@ -34,6 +34,9 @@ class Engine final : public platform::SerialPeer {
   // Lets the axis move on to now_ms even while the PC is silent.
   void Advance(std::uint64_t now_ms);
 
+  // A fault to show from now on, as if it had been asked for at the start.
+  void Inject(const Fault& fault);
+
   const ControllerModel& model() const;
   ControllerModel& model();
   // The encoded curve frame of the last move (empty before the first move).

@@ -37,6 +37,7 @@ class EngineState {
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms);
   std::optional<std::uint64_t> NextEventMs() const;
   void Advance(std::uint64_t now_ms);
+  void Inject(const Fault& fault) { faults_.Add(fault); }
 
   ControllerModel model;
   std::vector<std::uint8_t> last_curve;

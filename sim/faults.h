@@ -15,6 +15,8 @@ class FaultSet {
   // The value of the first fault of this kind, or nothing when none is waiting; a one-shot fault is
   // gone afterwards.
   std::optional<int> Take(FaultKind kind);
+  // A fault that comes up while the controller runs, as a long test run schedules them.
+  void Add(const Fault& fault) { faults_.push_back(fault); }
   // Whether a fault of this kind stays in force for good.
   bool InForce(FaultKind kind) const;
 

@@ -97,6 +97,12 @@ class LoopRig {
     return MainLoop(setup);
   }
 
+  // The line to another controller, with no copy kept of what the PC sends (runs of hours).
+  void Reroute(platform::SerialPeer& peer) {
+    port_.set_peer(&peer);
+    port_.set_keep_written(false);
+  }
+
   // The screen at this point of the script.
   void Snapshot(Picture& into) {
     input.PushAction([&into] {

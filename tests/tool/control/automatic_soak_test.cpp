@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "platform/serial_peer.h"
 #include "serial/uart.h"
+#include "tests/soak_support.h"
 #include "tests/tool/control/control_fixture.h"
 #include "textkit/input.h"
 #include "tool/control/control_automatic.h"
@@ -17,34 +17,17 @@
 #include "tool/control/control_link.h"
 #include "tool/control/control_texts.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator keeps its own books (its header comes with clang, not with g++).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace tool {
 namespace {
 
 using namespace platform::keys;
+using testing_support::HeapInUse;
 
-constexpr std::uint64_t kMinute = 60'000;
+constexpr std::uint64_t kMinute = testing_support::kMinuteMs;
 constexpr std::uint64_t kFaultEvery = 4 * kMinute;
 constexpr std::uint64_t kSilence = 500;  // the acknowledgement is lost, what comes later is not
 
-std::uint64_t SoakMs() {
-  const char* minutes = std::getenv("SOAK_MINUTES");
-  return (minutes != nullptr ? std::strtoull(minutes, nullptr, 10) : 15) * kMinute;
-}
-
-std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
+std::uint64_t SoakMs() { return testing_support::SoakMs(15); }
 
 // The engine behind a line that, every few minutes, swallows what the controller sends in the
 // moment after a move command: the acknowledgement is lost.
@@ -120,7 +103,8 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   const std::uint64_t start = clock.MonotonicMs();
   const std::uint64_t end = start + SoakMs();
   LossyLine lossy(*engine, end - 3 * kMinute);
-  port.set_peer(&lossy);  // past the fixture's recording of every byte, which would grow
+  port.set_peer(&lossy);         // past the fixture's recording of every byte, which would grow
+  port.set_keep_written(false);  // the port's own copy of every byte too
   textkit::Fenster* window = ControlScreenBuild();
   serial::UartFlush();
   ASSERT_EQ(PositionCountQuery(), 1);
@@ -145,7 +129,12 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   EXPECT_EQ(runs, lossy.faults + 1) << "the runs end by their faults and the last by the key";
   EXPECT_GT(lossy.cycles, static_cast<int>(SoakMs() / 10'000)) << "cycles of a few seconds each";
   EXPECT_FALSE(Control().automatic_active);
-  EXPECT_LT(heap_at_end, heap_after_first_fault + 16 * 1024) << "heap in use grew over the run";
+  // By the end of the first run every buffer of the screen, the line and the run has its size;
+  // what still differs from one run to the next is the simulated controller's curve of its last
+  // move, sized by that move. Over 8 hours (120 runs) the heap in use after a run stayed within
+  // 164,106..167,460 bytes, without a trend. The limit is twice that spread, and well below what a
+  // few bytes kept per cycle add over the long run (the port's copy of every byte written: 67 KB).
+  EXPECT_LT(heap_at_end, heap_after_first_fault + 8 * 1024) << "heap in use grew over the run";
 }
 
 }  // namespace
