@@ -27,7 +27,11 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
 }
 
 std::string TemporaryPattern(const std::filesystem::path& target) {
-  return (FolderOf(target) / ("." + target.filename().string() + std::string(kPartTag) + "XXXXXX")).string();
+  std::string name(1, '.');
+  name += target.filename().string();
+  name += kPartTag;
+  name += "XXXXXX";
+  return (FolderOf(target) / name).string();
 }
 
 // A descriptor that is closed however the save ends; the temporary file's name is not removed
