@@ -23,6 +23,9 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     std::error_code ignored;
+    // A test may have taken its own write access away (a read-only folder).
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
