@@ -13,13 +13,12 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/editors/editor_entry.h"
+#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_fields.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
-#include "tool/files/file_dialogs.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
-#include "tool/transfer/block_transfer.h"
 
 namespace tool {
 namespace {
@@ -408,22 +407,10 @@ void LeftOrRight(KeyCode key) {
   ShowKvFactor();
 }
 
+void ShowRampKeyHelp() { KeyHelpShow(kKeyHelp); }
+
 void FunctionKey(KeyCode key) {
-  switch (key) {
-    case textkit::KEY_F1: KeyHelpShow(kKeyHelp); break;
-    case textkit::KEY_F2:
-      if (ParamFileLoad(BlockKind::Ramp)) RedrawValues();
-      break;
-    case textkit::KEY_F3: ParamFileSave(BlockKind::Ramp); break;
-    case textkit::KEY_F4:
-      if (BlockReceive(BlockKind::Ramp)) RedrawValues();
-      break;
-    case textkit::KEY_F5:
-      ShowKvFactor();
-      BlockSend(BlockKind::Ramp);
-      break;
-    default: break;
-  }
+  EditorFileKey(key, {BlockKind::Ramp, ShowRampKeyHelp, RedrawValues, nullptr, ShowKvFactor});
 }
 
 void HandleKey(KeyCode key) {

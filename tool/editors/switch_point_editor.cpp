@@ -12,13 +12,12 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/editors/editor_entry.h"
+#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_fields.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
-#include "tool/files/file_dialogs.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
-#include "tool/transfer/block_transfer.h"
 
 namespace tool {
 namespace {
@@ -176,27 +175,7 @@ void SetLogic(int point, bool positive) {
 void MoveSelection(int step) { SelectPoint(StepField(Editor().selection.current(), step, kPointCount)); }
 
 void FunctionKey(KeyCode key) {
-  switch (key) {
-    case textkit::KEY_F1:
-      ShowKeyHelp();
-      break;
-    case textkit::KEY_F2:
-      ParamFileLoad(BlockKind::SwitchPoints);
-      RedrawValues();
-      break;
-    case textkit::KEY_F3:
-      ParamFileSave(BlockKind::SwitchPoints);
-      break;
-    case textkit::KEY_F4:
-      BlockReceive(BlockKind::SwitchPoints);
-      RedrawValues();
-      break;
-    case textkit::KEY_F5:
-      BlockSend(BlockKind::SwitchPoints);
-      break;
-    default:
-      break;
-  }
+  EditorFileKey(key, {BlockKind::SwitchPoints, ShowKeyHelp, RedrawValues});
 }
 
 void HandleKey(KeyCode key) {

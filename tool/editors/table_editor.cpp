@@ -15,13 +15,12 @@
 #include "tool/config.h"
 #include "tool/editors/angle_table_editor.h"
 #include "tool/editors/editor_entry.h"
+#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_fields.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
-#include "tool/files/file_dialogs.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
-#include "tool/transfer/block_transfer.h"
 
 namespace tool {
 namespace {
@@ -305,28 +304,7 @@ void OpenAngleTable() {
 void MoveSelection(int step) { SelectField(StepField(Editor().selection.current(), step, kFieldCount)); }
 
 void FunctionKey(KeyCode key) {
-  switch (key) {
-    case textkit::KEY_F1:
-      ShowKeyHelp();
-      break;
-    case textkit::KEY_F2:
-      ParamFileLoad(BlockKind::Table);
-      RedrawValues();
-      break;
-    case textkit::KEY_F3:
-      AngleTablePrepare();
-      ParamFileSave(BlockKind::Table);
-      break;
-    case textkit::KEY_F4:
-      if (BlockReceive(BlockKind::Table)) RedrawValues();
-      break;
-    case textkit::KEY_F5:
-      AngleTablePrepare();
-      BlockSend(BlockKind::Table);
-      break;
-    default:
-      break;
-  }
+  EditorFileKey(key, {BlockKind::Table, ShowKeyHelp, RedrawValues, AngleTablePrepare, AngleTablePrepare});
 }
 
 void HandleKey(KeyCode key) {
