@@ -69,7 +69,9 @@ constexpr std::array<KeyHelpLine, 6> kHelpOthers{{
 
 void ShowKeyHelp() {
   const int model_code = Tool().profile->model_code;
-  std::vector<KeyHelpLine> lines(kHelpSelection.begin(), kHelpSelection.end());
+  std::vector<KeyHelpLine> lines;
+  lines.reserve(kHelpSelection.size() + kHelpArrows.size() + kHelpOthers.size() + 2);
+  lines.insert(lines.end(), kHelpSelection.begin(), kHelpSelection.end());
   if (model_code != 2) lines.insert(lines.end(), kHelpArrows.begin(), kHelpArrows.end());
   lines.insert(lines.end(), kHelpOthers.begin(), kHelpOthers.end());
   std::array<std::string, 2> transfer;
