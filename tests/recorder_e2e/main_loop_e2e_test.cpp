@@ -16,6 +16,7 @@
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/main_loop/loop_rig.h"
 #include "tests/recorder_e2e/frame_compare.h"
+#include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
 
 namespace recorder {
@@ -24,20 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace platform::keys;
 
-// The bytes the program sent, from its --trace log: the hex after each ">>" mark.
-std::vector<std::uint8_t> SentBytes(const std::filesystem::path& trace) {
-  std::ifstream in(trace);
-  std::vector<std::uint8_t> sent;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string word;
-    words >> word >> word;  // the time, the direction
-    if (word != ">>") continue;
-    while (words >> word && word.size() == 2 && word[0] != '|')
-      sent.push_back(static_cast<std::uint8_t>(std::stoi(word, nullptr, 16)));
-  }
-  return sent;
-}
+using testing::SentBytes;
 
 struct Step {
   std::string xdotool_key;      // what the user types in the window

@@ -16,6 +16,7 @@
 #include "protocol/curve_frame.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/recorder/display/curve_samples.h"
+#include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
 
 namespace recorder {
@@ -24,26 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// One line of the trace: the bytes the PC sent (>>) or received (<<) in one go.
-struct TraceLine {
-  bool sent;
-  std::vector<std::uint8_t> bytes;
-};
-
-std::vector<TraceLine> ReadTrace(const fs::path& file) {
-  std::vector<TraceLine> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line.substr(0, line.find("  |")));
-    std::string stamp, mark, hex;
-    words >> stamp >> mark;
-    if (mark != ">>" && mark != "<<") continue;  // a note of the trace, such as the latency mode
-    TraceLine parsed{mark == ">>", {}};
-    while (words >> hex) parsed.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex, nullptr, 16)));
-    lines.push_back(std::move(parsed));
-  }
-  return lines;
-}
+using testing::ReadTrace;
+using testing::TraceLine;
 
 std::size_t SentCount(const fs::path& trace, std::uint8_t byte) {
   std::size_t n = 0;
