@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/real_clock.h"
-#include "platform/real_pty.h"
-#include "platform/real_terminal.h"
+#include "platform/clock/real_clock.h"
+#include "platform/serial/real_pty.h"
+#include "platform/terminal/real_terminal.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
 

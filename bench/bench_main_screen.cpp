@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_fonts.h"
-#include "platform/headless_graphics_display.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/headless_graphics_display.h"
 #include "protocol/curve_frame.h"
 #include "recorder/acquisition/curve_compute.h"
 #include "recorder/display/graphics_layer.h"

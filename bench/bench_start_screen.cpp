@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/console_fonts.h"
-#include "platform/headless_graphics_display.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/headless_graphics_display.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/main_loop_screen.h"
 #include "recorder/profile.h"

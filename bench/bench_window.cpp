@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "graphics/primitives.h"
-#include "platform/console_fonts.h"
-#include "platform/headless_graphics_display.h"
-#include "platform/real_clock.h"
-#include "platform/sdl_window.h"
-#include "platform/window_fit.h"
+#include "platform/clock/real_clock.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/headless_graphics_display.h"
+#include "platform/window/sdl_window.h"
+#include "platform/window/window_fit.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/profile.h"
 #include "recorder/start_screen.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/real_clock.h"
-#include "platform/real_serial_port.h"
+#include "platform/clock/real_clock.h"
+#include "platform/serial/real_serial_port.h"
 #include "serial/uart.h"
 #include "sim/child_simulator.h"
 

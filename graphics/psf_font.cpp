@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace graphics {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/long_options.h"
+#include "base/long_options.h"
 
 namespace recorder {
 

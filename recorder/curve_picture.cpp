@@ -1,8 +1,8 @@
 #include "recorder/curve_picture.h"
 
 #include "graphics/primitives.h"
-#include "platform/headless_graphics_display.h"
-#include "platform/png_file.h"
+#include "platform/window/headless_graphics_display.h"
+#include "platform/window/png_file.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/plot.h"
 #include "recorder/texts.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/font_source.h"
+#include "platform/window/font_source.h"
 #include "recorder/acquisition/curve_record.h"
 #include "recorder/profile.h"
 

@@ -4,7 +4,7 @@
 // the display it wraps.
 #include <optional>
 
-#include "platform/graphics_display.h"
+#include "platform/window/graphics_display.h"
 #include "recorder/command_line.h"
 
 namespace recorder {

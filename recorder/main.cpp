@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/real_signals.h"
+#include "platform/process/real_signals.h"
 #include "recorder/profile.h"
 #include "recorder/real_backends.h"
 #include "recorder/startup.h"

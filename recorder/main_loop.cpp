@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/main_loop_actions.h"
 #include "recorder/main_loop_screen.h"

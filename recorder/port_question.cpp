@@ -1,6 +1,6 @@
 #include "recorder/port_question.h"
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"
 

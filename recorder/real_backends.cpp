@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/plain_terminal.h"
+#include "platform/terminal/plain_terminal.h"
 
 namespace recorder {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/console_fonts.h"
-#include "platform/real_clock.h"
-#include "platform/real_terminal.h"
-#include "platform/sdl_window.h"
+#include "platform/clock/real_clock.h"
+#include "platform/terminal/real_terminal.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/sdl_window.h"
 #include "recorder/startup.h"
 #include "sim/program_port.h"
 

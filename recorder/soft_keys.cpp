@@ -1,6 +1,6 @@
 #include "recorder/soft_keys.h"
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "recorder/display/button_hit.h"
 
 namespace recorder {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 #include "recorder/acquisition/curve_files.h"
 #include "recorder/acquisition/curve_recording.h"
 #include "recorder/command_line.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/font_source.h"
-#include "platform/graphics_display.h"
-#include "platform/long_options.h"
-#include "platform/serial_port.h"
-#include "platform/terminal.h"
+#include "base/long_options.h"
+#include "platform/clock/clock.h"
+#include "platform/serial/serial_port.h"
+#include "platform/terminal/terminal.h"
+#include "platform/window/font_source.h"
+#include "platform/window/graphics_display.h"
 #include "recorder/profile.h"
 
 namespace recorder {

@@ -1,6 +1,6 @@
 #include "recorder/texts.h"
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace recorder {
 

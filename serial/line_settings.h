@@ -1,7 +1,7 @@
 #pragma once
 // How the driver's open arguments become the port number and the device's line settings. The
 // rules are lenient on purpose: an unknown value falls back to the usual setting.
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 namespace serial {
 

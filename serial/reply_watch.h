@@ -6,7 +6,7 @@
 // instead, for machines whose wake-up is slow; the first byte that comes ends the watch.
 #include <cstdint>
 
-#include "platform/serial_port.h"
+#include "platform/serial/serial_port.h"
 
 namespace serial {
 

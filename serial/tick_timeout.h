@@ -4,7 +4,7 @@
 // count starts again at 0) costs nothing.
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
 
 namespace serial {
 

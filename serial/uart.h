@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/serial_port.h"
+#include "platform/clock/clock.h"
+#include "platform/serial/serial_port.h"
 
 namespace serial {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/real_pty.h"
+#include "platform/serial/real_pty.h"
 #include "sim/engine.h"
 #include "sim/host.h"
 #include "sim/pty_hop.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/serial_peer.h"
+#include "platform/serial/serial_peer.h"
 #include "sim/model.h"
 #include "sim/options.h"
 

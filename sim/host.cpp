@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/trace_log.h"
+#include "platform/serial/trace_log.h"
 #include "sim/line_pacing.h"
 
 namespace sim {

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/real_pty.h"
+#include "platform/serial/real_pty.h"
 #include "sim/engine.h"
 #include "sim/line_pacing.h"
 

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/real_pty.h"
-#include "platform/serial_devices.h"
+#include "platform/serial/real_pty.h"
+#include "platform/serial/serial_devices.h"
 #include "sim/command_line.h"
 #include "sim/engine.h"
 #include "sim/host.h"

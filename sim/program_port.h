@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/long_options.h"
-#include "platform/real_serial_port.h"
-#include "platform/trace_log.h"
-#include "platform/tracing_serial_port.h"
+#include "base/long_options.h"
+#include "platform/clock/clock.h"
+#include "platform/serial/real_serial_port.h"
+#include "platform/serial/trace_log.h"
+#include "platform/serial/tracing_serial_port.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How long a byte takes through the pseudo-terminal itself, each way, so that a paced line can take
 // that hop off its times (sim/line_pacing.h).
-#include "platform/real_pty.h"
+#include "platform/serial/real_pty.h"
 #include "sim/line_pacing.h"
 
 namespace sim {

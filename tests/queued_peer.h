@@ -6,7 +6,7 @@
 #include <deque>
 #include <span>
 
-#include "platform/serial_peer.h"
+#include "platform/serial/serial_peer.h"
 
 namespace testing_support {
 

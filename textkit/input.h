@@ -2,7 +2,7 @@
 // Keyboard, mouse, the event reader, the tick clock, delay, tone and character operations.
 #include <cstdint>
 
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 #include "textkit/kit.h"
 
 namespace textkit {

@@ -6,8 +6,8 @@
 // the mouse, the event reader and the clock, and its screen operations are a programming error.
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/terminal.h"
+#include "platform/clock/clock.h"
+#include "platform/terminal/terminal.h"
 
 namespace textkit {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/terminal.h"
+#include "platform/clock/clock.h"
+#include "platform/terminal/terminal.h"
 #include "textkit/vio.h"
 
 namespace textkit {

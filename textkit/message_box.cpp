@@ -1,7 +1,7 @@
 // The message box: a few lines in a shadowed window, confirmed with Enter or a click on OK.
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "textkit/input.h"
 #include "textkit/message.h"
 #include "textkit/window.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "textkit/input.h"
 #include "textkit/message.h"
 #include "textkit/window.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/long_options.h"
+#include "base/long_options.h"
 #include "tool/config.h"
 
 namespace tool {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/real_command_runner.h"
-#include "platform/real_signals.h"
+#include "platform/process/real_command_runner.h"
+#include "platform/process/real_signals.h"
 #include "tool/profile.h"
 #include "tool/real_backends.h"
 #include "tool/startup.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"

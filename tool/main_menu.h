@@ -3,7 +3,7 @@
 // that shows the running editor's function keys, and the batch launch on Ctrl+F1.
 #include <functional>
 
-#include "platform/command_runner.h"
+#include "platform/process/command_runner.h"
 
 namespace tool {
 

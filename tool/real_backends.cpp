@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/plain_terminal.h"
+#include "platform/terminal/plain_terminal.h"
 
 namespace tool {
 

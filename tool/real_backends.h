@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/real_clock.h"
-#include "platform/real_terminal.h"
+#include "platform/clock/real_clock.h"
+#include "platform/terminal/real_terminal.h"
 #include "sim/program_port.h"
 #include "tool/startup.h"
 

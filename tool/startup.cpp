@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/serial_devices.h"
+#include "base/cp437.h"
+#include "platform/serial/serial_devices.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/command_runner.h"
-#include "platform/serial_port.h"
-#include "platform/terminal.h"
+#include "platform/clock/clock.h"
+#include "platform/process/command_runner.h"
+#include "platform/serial/serial_port.h"
+#include "platform/terminal/terminal.h"
 #include "tool/command_line.h"
 #include "tool/profile.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
 #include "protocol/bcc.h"
 #include "protocol/control.h"
 #include "protocol/records.h"

@@ -19,7 +19,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "graphics/framebuffer.h"
-#include "platform/console_fonts.h"
+#include "platform/window/console_fonts.h"
 
 namespace {
 

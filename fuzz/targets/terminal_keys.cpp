@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/cp437.h"
-#include "platform/real_terminal_keys.h"
+#include "platform/terminal/real_terminal_keys.h"
 
 namespace {
 

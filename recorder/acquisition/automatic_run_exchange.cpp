@@ -1,9 +1,9 @@
 // The automatic run's exchanges with the controller: acknowledgements, the target's digits and the
 // wait for the end of the move. Every failure shows the run's box.
+#include "controller/control_exchange.h"
 #include "protocol/control.h"
 #include "recorder/acquisition/automatic_run.h"
 #include "recorder/acquisition/automatic_run_steps.h"
-#include "serial/control_exchange.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/file_save.h"
+#include "platform/files/file_save.h"
 
 namespace recorder::acquisition {
 namespace {

@@ -2,7 +2,7 @@
 // The texts of the curve receive and of the link handshakes, German and English, in code page 437.
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 
 namespace recorder::acquisition {
 

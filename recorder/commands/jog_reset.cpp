@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "controller/control_exchange.h"
 #include "protocol/control.h"
 #include "recorder/acquisition/link.h"
-#include "serial/control_exchange.h"
 #include "serial/uart.h"
 
 namespace recorder::commands {

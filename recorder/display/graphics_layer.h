@@ -11,8 +11,8 @@
 #include "graphics/framebuffer.h"
 #include "graphics/image.h"
 #include "graphics/psf_font.h"
-#include "platform/font_source.h"
-#include "platform/graphics_display.h"
+#include "platform/window/font_source.h"
+#include "platform/window/graphics_display.h"
 
 namespace recorder {
 

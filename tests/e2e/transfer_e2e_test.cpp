@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 

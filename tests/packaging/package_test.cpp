@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/serial_devices.h"
+#include "platform/serial/serial_devices.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/window/png_file.h"
 #include "protocol/curve_frame.h"
 #include "recorder/startup.h"
 #include "tests/recorder/display/curve_samples.h"

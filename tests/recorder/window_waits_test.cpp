@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/loopback_serial_port.h"
-#include "platform/memory_terminal.h"
-#include "platform/real_clock.h"
-#include "platform/sdl_window.h"
+#include "platform/clock/real_clock.h"
+#include "platform/testing/loopback_serial_port.h"
+#include "platform/testing/memory_terminal.h"
+#include "platform/window/sdl_window.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"

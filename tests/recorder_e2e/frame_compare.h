@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_display.h"
+#include "platform/window/graphics_display.h"
 
 namespace e2e {
 

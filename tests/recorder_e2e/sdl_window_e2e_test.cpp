@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_window.h"
+#include "platform/window/sdl_window.h"
 #include "tests/recorder_e2e/frame_compare.h"
 #include "tests/recorder_e2e/x_session.h"
 

@@ -6,8 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
 #include "serial/uart.h"
 
 namespace serial_test {

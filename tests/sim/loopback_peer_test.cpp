@@ -1,8 +1,8 @@
 // The engine plugs into the loopback serial port as the peer the program's driver talks to.
 #include <gtest/gtest.h>
 
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
 #include "sim/engine.h"
 
 namespace sim {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fake_clock.h"
-#include "platform/memory_terminal.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/memory_terminal.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
 #include "textkit/vio.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tests/textkit/kit_fixture.h"
 #include "textkit/message.h"
 #include "textkit/window.h"

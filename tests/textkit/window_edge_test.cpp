@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_clock.h"
-#include "platform/memory_terminal.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/memory_terminal.h"
 #include "tests/textkit/kit_fixture.h"
 #include "textkit/window.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 #include "tests/tool/tool_fixture.h"
 #include "textkit/vio.h"
 #include "tool/parameter_blocks.h"

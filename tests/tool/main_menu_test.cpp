@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/command_runner.h"
-#include "platform/cp437.h"
+#include "base/cp437.h"
+#include "platform/process/command_runner.h"
 #include "tests/tool/editor_fixture.h"
 #include "tool/editors/ramp_editor.h"
 #include "tool/editors/switch_point_editor.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/loopback_serial_port.h"
+#include "platform/testing/loopback_serial_port.h"
 #include "protocol/bcc.h"
 #include "tests/queued_peer.h"
 

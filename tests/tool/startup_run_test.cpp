@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
-#include "platform/memory_terminal.h"
-#include "platform/serial_devices.h"
+#include "base/cp437.h"
+#include "platform/serial/serial_devices.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
+#include "platform/testing/memory_terminal.h"
 #include "serial/uart.h"
 #include "textkit/kit.h"
 #include "textkit/message.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
-#include "platform/memory_terminal.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
+#include "platform/testing/memory_terminal.h"
 #include "serial/uart.h"
 #include "textkit/kit.h"
 #include "tool/colours.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "textkit/message.h"
 #include "textkit/vio.h"
 #include "tool/config.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "controller/control_exchange.h"
 #include "protocol/control.h"
 #include "protocol/digits.h"
-#include "serial/control_exchange.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "tool/config.h"

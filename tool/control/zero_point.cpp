@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "protocol/control.h"
 #include "serial/uart.h"
 #include "textkit/input.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The function keys every editor shares: F1 its key help, F2 load and F3 save of its parameter file,
 // F4 receive from and F5 send to the controller.
-#include "platform/key_codes.h"
+#include "platform/terminal/key_codes.h"
 #include "protocol/blocks.h"
 
 namespace tool {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "textkit/vio.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "protocol/ramp_math.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"

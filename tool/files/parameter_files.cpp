@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/file_save.h"
+#include "platform/files/file_save.h"
 #include "protocol/records.h"
 #include "tool/parameter_blocks.h"
 

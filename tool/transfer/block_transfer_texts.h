@@ -3,7 +3,7 @@
 // that belongs to each outcome of an exchange.
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tool/message_table.h"
 #include "tool/transfer/block_transfer_exchange.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "protocol/ramp_math.h"
 #include "tool/config.h"
 #include "tool/files/parameter_files.h"

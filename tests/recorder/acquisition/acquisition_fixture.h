@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
+#include "base/cp437.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
 #include "protocol/curve_frame.h"
 #include "recorder/acquisition/acquisition_profile.h"
 #include "recorder/acquisition/receive_feedback.h"

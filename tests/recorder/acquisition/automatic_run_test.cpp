@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_terminal.h"
+#include "platform/testing/memory_terminal.h"
 #include "protocol/control.h"
 #include "recorder/acquisition/curve_record.h"
 #include "sim/engine.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/file_save.h"
+#include "platform/files/file_save.h"
 #include "recorder/acquisition/curve_recording.h"
 #include "tests/scratch_folder.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "acquisition_fixture.h"
-#include "platform/real_clock.h"
-#include "platform/real_serial_port.h"
+#include "platform/clock/real_clock.h"
+#include "platform/serial/real_serial_port.h"
 #include "recorder/acquisition/curve_receive.h"
 #include "recorder/acquisition/curve_recording.h"
 #include "tests/e2e/separate_simulator.h"

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_fonts.h"
-#include "platform/headless_graphics_display.h"
-#include "platform/memory_terminal.h"
-#include "platform/serial_peer.h"
+#include "platform/serial/serial_peer.h"
+#include "platform/testing/memory_terminal.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/headless_graphics_display.h"
 #include "recorder/acquisition/receive_texts.h"
 #include "recorder/commands/command_link.h"
 #include "recorder/display/graphics_layer.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "base/cp437.h"
 #include "graphics/image.h"
-#include "platform/cp437.h"
 #include "tests/recorder/commands/commands_fixture.h"
 
 namespace recorder::commands::testing {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/commands/commands_fixture.h"

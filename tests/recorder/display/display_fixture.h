@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_fonts.h"
-#include "platform/fake_clock.h"
-#include "platform/headless_graphics_display.h"
-#include "platform/memory_terminal.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/memory_terminal.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/headless_graphics_display.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
 #include "textkit/input.h"

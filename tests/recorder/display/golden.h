@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/png_file.h"
+#include "platform/window/png_file.h"
 #include "recorder/display/graphics_layer.h"
 
 namespace recorder::testing {

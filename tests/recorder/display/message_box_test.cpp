@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/display/golden.h"
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "base/cp437.h"
 #include "graphics/primitives.h"
-#include "platform/cp437.h"
 #include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/display/golden.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "recorder/display/plot.h"
 #include "recorder/display/zoom_select.h"
 #include "recorder/display/zoom_view.h"

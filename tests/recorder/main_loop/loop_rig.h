@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_fonts.h"
-#include "platform/fake_clock.h"
-#include "platform/headless_graphics_display.h"
-#include "platform/loopback_serial_port.h"
-#include "platform/memory_terminal.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
+#include "platform/testing/memory_terminal.h"
+#include "platform/window/console_fonts.h"
+#include "platform/window/headless_graphics_display.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/main_loop.h"
 #include "recorder/texts.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/serial_peer.h"
+#include "platform/serial/serial_peer.h"
 #include "serial/uart.h"
 #include "tests/soak_support.h"
 #include "tests/tool/control/control_fixture.h"

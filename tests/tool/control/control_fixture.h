@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/serial_peer.h"
+#include "platform/serial/serial_peer.h"
 #include "protocol/control.h"
 #include "sim/engine.h"
 #include "tests/queued_peer.h"

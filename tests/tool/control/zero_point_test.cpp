@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tests/tool/control/control_fixture.h"
 #include "textkit/window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/scripted_controller.h"
 #include "tool/files/parameter_files.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "protocol/records.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/scripted_controller.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
+#include "base/cp437.h"
+#include "platform/terminal/key_codes.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/file_save.h"
+#include "platform/files/file_save.h"
 #include "protocol/records.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool/scripted_controller.h"

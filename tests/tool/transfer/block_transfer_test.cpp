@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "protocol/records.h"
 #include "sim/engine.h"
 #include "tests/tool/scripted_controller.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_clock.h"
-#include "platform/loopback_serial_port.h"
+#include "platform/testing/fake_clock.h"
+#include "platform/testing/loopback_serial_port.h"
 #include "protocol/records.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"

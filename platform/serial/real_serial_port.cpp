@@ -1,0 +1,212 @@
+#include "platform/serial/real_serial_port.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "platform/serial/device_holder.h"
+#include "platform/serial/serial_devices.h"
+
+namespace platform {
+
+namespace {
+
+speed_t SpeedOf(int baud) {
+  switch (baud) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 19200: return B19200;
+    default: return B9600;
+  }
+}
+
+tcflag_t CharacterSizeOf(int data_bits) {
+  switch (data_bits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+  }
+}
+
+tcflag_t ParityFlagsOf(Parity parity) {
+  switch (parity) {
+    case Parity::Even: return PARENB;
+    case Parity::Odd: return PARENB | PARODD;
+    case Parity::None: break;
+  }
+  return 0;
+}
+
+std::string BusyMessage(std::string_view device) {
+  if (const auto holder = FindDeviceHolder(std::filesystem::path(device)))
+    return std::string(device) + " is in use by process " + std::to_string(holder->pid) + " (" + holder->name + ")";
+  return std::string(device) + " is busy: another program has it open";
+}
+
+// Pseudo-terminals keep every setting but parity and character size (the kernel forces 8 bits
+// without parity there), and the C library may report that as EINVAL. Such a port works.
+bool TookEffectExceptParity(int fd, const termios& wanted) {
+  termios actual{};
+  if (::tcgetattr(fd, &actual) != 0) return false;
+  constexpr tcflag_t kParityAndSize = CSIZE | PARENB | PARODD | CMSPAR;
+  return actual.c_iflag == wanted.c_iflag && actual.c_oflag == wanted.c_oflag &&
+         actual.c_lflag == wanted.c_lflag &&
+         (actual.c_cflag & ~kParityAndSize) == (wanted.c_cflag & ~kParityAndSize) &&
+         ::cfgetospeed(&actual) == ::cfgetospeed(&wanted) && actual.c_cc[VMIN] == wanted.c_cc[VMIN] &&
+         actual.c_cc[VTIME] == wanted.c_cc[VTIME];
+}
+
+}  // namespace
+
+termios MakeTermios(const LineSettings& settings) {
+  termios t{};
+  ::cfmakeraw(&t);
+  t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  t.c_cflag |= CharacterSizeOf(settings.data_bits) | ParityFlagsOf(settings.parity) | CLOCAL | CREAD;
+  if (settings.stop_bits == 2) t.c_cflag |= CSTOPB;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  ::cfsetispeed(&t, SpeedOf(settings.baud));
+  ::cfsetospeed(&t, SpeedOf(settings.baud));
+  return t;
+}
+
+std::string DescribeOpenError(std::string_view device, int error_number) {
+  const std::string prefix = "cannot open " + std::string(device) + ": ";
+  switch (error_number) {
+    case ENOENT: return prefix + "no such device";
+    case EBUSY:
+    case EWOULDBLOCK: return BusyMessage(device);
+    case ENOTTY: return prefix + "it is not a serial device";
+    case EACCES:
+    case EPERM: {
+      const std::string group = GroupOwning(std::filesystem::path(device));
+      if (group.empty()) return prefix + "permission denied";
+      return prefix + "permission denied; the user needs to be in the group " + group + " that owns the device";
+    }
+    default: return prefix + std::strerror(error_number);
+  }
+}
+
+TermiosSerialPort::TermiosSerialPort(std::string port1_device, std::string port2_device)
+    : port1_device_(std::move(port1_device)), port2_device_(std::move(port2_device)) {}
+
+TermiosSerialPort::~TermiosSerialPort() { Close(); }
+
+OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
+  Close();
+  device_ = DeviceOf(port);
+  fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) return {false, DescribeOpenError(device_, errno)};
+  // The lock keeps out programs of any user (the exclusive mode does not hold back root), and
+  // other serial programs honour it too.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(std::exchange(fd_, -1));  // before looking for the holder, which must not be this descriptor
+    return {false, DescribeOpenError(device_, error)};
+  }
+  OpenResult result = Configure(settings);
+  if (!result.ok) {
+    ::close(std::exchange(fd_, -1));
+    return result;
+  }
+  result.latency_mode = AskForLowLatency();
+  SharpenTimerSlack();
+  return result;
+}
+
+// The driver sleeps in poll() for every echo of an exchange. With the kernel's default timer slack
+// of 50 us a paced table receive took 1.06 times the line's own time, with 1 us 1.02; a send 1.03 to
+// 1.06 either way (the transfer benchmark, machine load 2 to 3). The process sleeps just as much.
+void TermiosSerialPort::SharpenTimerSlack() {
+  constexpr unsigned long kEchoWaitTimerSlackNs = 1000;
+  ::prctl(PR_SET_TIMERSLACK, kEchoWaitTimerSlackNs, 0UL, 0UL, 0UL);
+}
+
+OpenResult TermiosSerialPort::Configure(const LineSettings& settings) {
+  termios current{};
+  if (::tcgetattr(fd_, &current) != 0) return {false, DescribeOpenError(device_, errno)};
+  if (::ioctl(fd_, TIOCEXCL) != 0) return {false, DescribeOpenError(device_, errno)};
+  const termios wanted = MakeTermios(settings);
+  if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
+    const int error = errno;
+    if (error != EINVAL || !TookEffectExceptParity(fd_, wanted))
+      return {false, "cannot set the line settings of " + device_ + ": " + std::strerror(error)};
+  }
+  // Raise DTR and RTS; pseudo-terminals have no modem lines and refuse, which does no harm.
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(fd_, TIOCMBIS, &lines);
+  return {true, {}};
+}
+
+// Every byte of this protocol waits for its echo, so the driver's receive latency is paid at every
+// byte: ask the driver to pass each byte on at once. What was set before comes back at close.
+std::string TermiosSerialPort::AskForLowLatency() {
+  std::string mode;
+  serial_struct serial{};
+  if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) {
+    mode = "low latency: the driver has no low-latency mode";
+  } else if (serial.flags & ASYNC_LOW_LATENCY) {
+    mode = "low latency: on already";
+  } else {
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (::ioctl(fd_, TIOCSSERIAL, &serial) == 0) {
+      low_latency_to_restore_ = true;
+      mode = "low latency: switched on (switched off again at close)";
+    } else {
+      mode = std::string("low latency: the driver refused it (") + std::strerror(errno) + ")";
+    }
+  }
+  std::error_code ec;
+  const std::string name = std::filesystem::canonical(device_, ec).filename().string();
+  if (const auto timer = LatencyTimerMs(name))
+    mode += "; adapter latency timer " + std::to_string(*timer) + " ms";
+  return device_ + ": " + mode;
+}
+
+void TermiosSerialPort::RestoreLatency() {
+  if (!low_latency_to_restore_) return;
+  low_latency_to_restore_ = false;
+  serial_struct serial{};
+  if (::ioctl(fd_, TIOCGSERIAL, &serial) != 0) return;
+  serial.flags &= ~ASYNC_LOW_LATENCY;
+  ::ioctl(fd_, TIOCSSERIAL, &serial);
+}
+
+void TermiosSerialPort::Close() {
+  if (fd_ < 0) return;
+  RestoreLatency();
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(fd_, TIOCMBIC, &lines);
+  ::ioctl(fd_, TIOCNXCL);
+  ::close(std::exchange(fd_, -1));
+}
+
+std::size_t TermiosSerialPort::Read(std::span<std::uint8_t> into) {
+  if (fd_ < 0 || into.empty()) return 0;
+  const ssize_t n = ::read(fd_, into.data(), into.size());
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool TermiosSerialPort::Write(std::uint8_t byte) {
+  if (fd_ < 0) return false;
+  return ::write(fd_, &byte, 1) == 1;
+}
+
+void TermiosSerialPort::DiscardInput() {
+  if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The serial device of the operating system: a tty opened exclusively and locked, in raw mode,
+// non-blocking, with the driver's low-latency mode while it is open.
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/serial/serial_port.h"
+
+namespace platform {
+
+// The raw-mode terminal settings for a line setting: speed, character size, parity, stop bits,
+// no flow control, reads that never wait.
+termios MakeTermios(const LineSettings& settings);
+
+// What went wrong when opening device failed with error_number, in words the user can act on.
+std::string DescribeOpenError(std::string_view device, int error_number);
+
+class TermiosSerialPort final : public SerialPort {
+ public:
+  explicit TermiosSerialPort(std::string port1_device = "/dev/ttyS0", std::string port2_device = "/dev/ttyS1");
+  ~TermiosSerialPort() override;
+  TermiosSerialPort(const TermiosSerialPort&) = delete;
+  TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
+
+  OpenResult Open(int port, const LineSettings& settings) override;
+  void Close() override;
+  bool IsOpen() const override { return fd_ >= 0; }
+  std::size_t Read(std::span<std::uint8_t> into) override;
+  bool Write(std::uint8_t byte) override;
+  void DiscardInput() override;
+
+  // The device that Open opens for port 1 (COM1) or 2 (COM2).
+  const std::string& DeviceOf(int port) const { return port == 2 ? port2_device_ : port1_device_; }
+  int fd() const { return fd_; }  // -1 when closed; for the clock's wait on input
+  const std::string& device() const { return device_; }  // the device of the last open
+
+ private:
+  OpenResult Configure(const LineSettings& settings);
+  std::string AskForLowLatency();  // says which latency mode is in force
+  static void SharpenTimerSlack();  // for the waits of every echo
+  void RestoreLatency();
+
+  std::string port1_device_;
+  std::string port2_device_;
+  std::string device_;
+  int fd_ = -1;
+  bool low_latency_to_restore_ = false;
+};
+
+}  // namespace platform

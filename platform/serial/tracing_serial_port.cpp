@@ -1,0 +1,24 @@
+#include "platform/serial/tracing_serial_port.h"
+
+namespace platform {
+
+OpenResult TracingSerialPort::Open(int port, const LineSettings& settings) {
+  OpenResult result = port_.Open(port, settings);
+  if (result.ok && !result.latency_mode.empty()) log_.Note(result.latency_mode, clock_.MonotonicUs());
+  return result;
+}
+
+std::size_t TracingSerialPort::Read(std::span<std::uint8_t> into) {
+  const std::size_t count = port_.Read(into);
+  log_.Record(TraceDirection::Received, into.first(count), clock_.MonotonicUs());
+  return count;
+}
+
+bool TracingSerialPort::Write(std::uint8_t byte) {
+  if (!port_.Write(byte)) return false;
+  const std::uint8_t sent[] = {byte};
+  log_.Record(TraceDirection::Sent, sent, clock_.MonotonicUs());
+  return true;
+}
+
+}  // namespace platform

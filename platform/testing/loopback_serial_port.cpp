@@ -1,0 +1,34 @@
+#include "platform/testing/loopback_serial_port.h"
+
+#include <array>
+
+namespace platform {
+
+OpenResult LoopbackSerialPort::Open(int port, const LineSettings& settings) {
+  if (!open_failure_.empty()) return {false, open_failure_};
+  settings_ = settings;
+  port_ = port;
+  open_ = true;
+  ++open_count_;
+  return {true, {}};
+}
+
+std::size_t LoopbackSerialPort::Read(std::span<std::uint8_t> into) {
+  if (!open_ || peer_ == nullptr) return 0;
+  return peer_->Transmit(into, clock_.MonotonicMs());
+}
+
+bool LoopbackSerialPort::Write(std::uint8_t byte) {
+  if (!open_ || stuck_) return false;
+  if (keep_written_) written_.push_back(byte);
+  if (peer_ != nullptr) peer_->Receive(byte, clock_.MonotonicMs());
+  return true;
+}
+
+void LoopbackSerialPort::DiscardInput() {
+  std::array<std::uint8_t, 256> sink{};
+  while (Read(sink) > 0) {
+  }
+}
+
+}  // namespace platform

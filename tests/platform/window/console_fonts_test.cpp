@@ -1,0 +1,110 @@
+#include "platform/window/console_fonts.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/cp437.h"
+#include "graphics/psf_font.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ClassFont {
+  const char* name;
+  int height;
+  bool all_of_cp437;  // the Uni2 fonts lack a few symbols (arrows, peseta, infinity, ...)
+};
+
+// What the recorder's texts and frames use: ASCII, the accented letters, box drawing and sharp s.
+bool RecorderCharacter(int ch) {
+  return (ch >= 32 && ch < 127) || (ch >= 128 && ch <= 165 && ch != 158) || (ch >= 176 && ch <= 223) ||
+         ch == 225;
+}
+
+class ConsoleFontsTest : public ::testing::TestWithParam<ClassFont> {};
+
+// The system's fonts, as the setup script installs them: each class's cell size, and a glyph for
+// every character the recorder shows (for the 480-line font: all of code page 437).
+TEST_P(ConsoleFontsTest, EachClassFontIsFoundAndShowsTheRecordersCharacters) {
+  ConsoleFonts fonts;
+  std::string error;
+  const auto bytes = fonts.Read(GetParam().name, error);
+  ASSERT_TRUE(bytes.has_value()) << error;
+  const auto font = graphics::PsfFont::Parse(*bytes, error);
+  ASSERT_TRUE(font.has_value()) << error;
+  EXPECT_EQ(font->width(), 8);
+  EXPECT_EQ(font->height(), GetParam().height);
+  ASSERT_TRUE(font->has_unicode_table());
+  std::string missing;
+  for (int ch = 1; ch < 255; ++ch)
+    if ((GetParam().all_of_cp437 || RecorderCharacter(ch)) &&
+        !font->GlyphFor(kCp437ToUnicode[static_cast<std::size_t>(ch)]))
+      missing += std::to_string(ch) + " ";
+  EXPECT_EQ(missing, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ConsoleFontsTest,
+                         ::testing::Values(ClassFont{"VGAFIX.FON", 16, true},
+                                           ClassFont{"EGAFIX.FON", 14, false},
+                                           ClassFont{"CGAFIX.FON", 8, false},
+                                           ClassFont{"HERCULES.FON", 14, false}),
+                         [](const auto& info) { return std::string(info.param.name).substr(0, 3); });
+
+class FontFolder : public ::testing::Test {
+ protected:
+  FontFolder() {
+    std::string pattern = (fs::temp_directory_path() / "fonts.XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  ~FontFolder() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  fs::path dir_;
+};
+
+TEST_F(FontFolder, WithoutTheFontTheMessageNamesTheFoldersSearched) {
+  ConsoleFonts fonts({dir_, dir_ / "more"});
+  std::string error;
+  EXPECT_FALSE(fonts.Read("VGAFIX.FON", error).has_value());
+  EXPECT_NE(error.find("VGAFIX.FON"), std::string::npos) << error;
+  EXPECT_NE(error.find("default8x16"), std::string::npos) << error;
+  EXPECT_NE(error.find(dir_.string() + ", " + (dir_ / "more").string()), std::string::npos) << error;
+}
+
+TEST_F(FontFolder, AnUncompressedFontIsReadAsItIs) {
+  std::ofstream(dir_ / "Uni2-VGA8.psf", std::ios::binary) << std::string("\x36\x04\x00\x08rest", 8);
+  ConsoleFonts fonts({dir_});
+  std::string error;
+  const auto bytes = fonts.Read("cgafix.fon", error);
+  ASSERT_TRUE(bytes.has_value()) << error;
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("\x36\x04\x00\x08rest", 8));
+}
+
+TEST_F(FontFolder, ADamagedGzipFileIsReportedNotTaken) {
+  gzFile gz = gzopen((dir_ / "default8x16.psf.gz").c_str(), "wb");
+  gzputs(gz, "a font");
+  gzclose(gz);
+  fs::resize_file(dir_ / "default8x16.psf.gz", 12);  // cut inside the compressed stream
+  ConsoleFonts fonts({dir_});
+  std::string error;
+  EXPECT_FALSE(fonts.Read("VGAFIX.FON", error).has_value());
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST(ConsoleFontsNamesTest, OnlyTheFourFontFilesAreKnown) {
+  ConsoleFonts fonts;
+  std::string error;
+  EXPECT_FALSE(fonts.Read("LITT.CHR", error).has_value());
+  EXPECT_NE(error.find("LITT.CHR"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform

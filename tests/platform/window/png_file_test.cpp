@@ -1,0 +1,53 @@
+#include "platform/window/png_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFile(const std::string& name) {
+  return fs::temp_directory_path() / (name + "." + std::to_string(::getpid()) + ".png");
+}
+
+TEST(PngFileTest, IndexedPixelsAndThePaletteComeBackAsWritten) {
+  const fs::path path = TempFile("roundtrip");
+  Palette16 palette{};
+  for (int i = 0; i < 16; ++i)
+    palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 16), 7,
+                                            static_cast<std::uint8_t>(255 - i)};
+  const std::vector<std::uint8_t> pixels{0,  1, 2, 15, 14,
+                                         13, 7, 8, 9};  // odd width: packed rows end mid-byte
+  std::string error;
+  ASSERT_TRUE(WriteIndexedPng(path, 3, 3, pixels, palette, error)) << error;
+  const auto image = ReadIndexedPng(path, error);
+  fs::remove(path);
+  ASSERT_TRUE(image.has_value()) << error;
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(image->height, 3);
+  EXPECT_EQ(image->pixels, pixels);
+  EXPECT_EQ(image->palette[15].r, 240);
+  EXPECT_EQ(image->palette[15].b, 240);
+}
+
+TEST(PngFileTest, FailuresAreReportedWithTheReason) {
+  std::string error;
+  const Palette16 palette{};
+  EXPECT_FALSE(WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, std::vector<std::uint8_t>{0}, palette, error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+  EXPECT_FALSE(WriteIndexedPng(TempFile("size"), 2, 2, std::vector<std::uint8_t>{0}, palette, error));
+  const fs::path junk = TempFile("junk");
+  std::ofstream(junk) << "not a picture";
+  EXPECT_FALSE(ReadIndexedPng(junk, error).has_value());
+  EXPECT_NE(error.find(junk.string()), std::string::npos);
+  fs::remove(junk);
+}
+
+}  // namespace
+}  // namespace platform
