@@ -1,6 +1,6 @@
 #include "base/cp437.h"
 
-namespace platform {
+namespace base {
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
@@ -20,4 +20,4 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace base

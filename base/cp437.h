@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace base {
 
 // The Unicode code point shown for each CP437 code, the control range as its glyphs.
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
@@ -104,7 +104,7 @@ struct Cp437Literal {
 };
 }  // namespace detail
 
-}  // namespace platform
+}  // namespace base
 
 // A UTF-8 string literal as a zero-terminated CP437 std::string_view, converted at compile time.
-#define CP437(literal) (::platform::detail::Cp437Literal<::platform::detail::Utf8Literal(literal)>::view)
+#define CP437(literal) (::base::detail::Cp437Literal<::base::detail::Utf8Literal(literal)>::view)

@@ -1,6 +1,6 @@
 #include "base/long_options.h"
 
-namespace platform {
+namespace base {
 
 std::optional<std::string> LongOptionValue(std::string_view arg, std::string_view name) {
   if (!arg.starts_with(name) || arg.size() == name.size() || arg[name.size()] != '=') return {};
@@ -42,4 +42,4 @@ CommonOptions TakeCommonOptions(std::vector<std::string>& args, const OwnOption&
   return options;
 }
 
-}  // namespace platform
+}  // namespace base

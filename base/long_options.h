@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace base {
 
 struct CommonOptions {
   std::optional<std::string> device;           // --device=PATH
@@ -32,4 +32,4 @@ using OwnOption = std::function<bool(const std::string& arg)>;
 // argument like any other.
 CommonOptions TakeCommonOptions(std::vector<std::string>& args, const OwnOption& own = {});
 
-}  // namespace platform
+}  // namespace base

@@ -118,7 +118,7 @@ bool PsfFont::ReadUnicodeTable(std::span<const std::uint8_t> table, bool utf8) {
         }
         const std::string_view rest(reinterpret_cast<const char*>(table.data()) + at, table.size() - at);
         std::size_t used = 0;
-        const char32_t cp = platform::DecodeUtf8(rest, used);
+        const char32_t cp = base::DecodeUtf8(rest, used);
         at += used;
         if (!in_sequence) unicode_.try_emplace(cp, glyph);
       } else {
@@ -149,7 +149,7 @@ std::optional<int> PsfFont::GlyphFor(char32_t code_point) const {
 
 int PsfFont::GlyphForCp437(std::uint8_t ch) const {
   if (unicode_.empty()) return ch < glyph_count_ ? ch : 0;
-  if (auto g = GlyphFor(platform::kCp437ToUnicode[ch])) return *g;
+  if (auto g = GlyphFor(base::kCp437ToUnicode[ch])) return *g;
   if (auto g = GlyphFor(U'?')) return *g;
   return 0;
 }

@@ -19,14 +19,14 @@ constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{
 // A path option: taken when it has a value.
 bool TakePath(const std::string& arg, std::string_view name,
               const std::function<void(std::filesystem::path)>& take) {
-  const auto value = platform::LongOptionValue(arg, name);
+  const auto value = base::LongOptionValue(arg, name);
   if (!value || value->empty()) return false;
   take(*value);
   return true;
 }
 
 bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
-  const auto value = platform::LongOptionValue(arg, "--mode");
+  const auto value = base::LongOptionValue(arg, "--mode");
   if (!value) return false;
   for (const auto& [name, mode] : kModeNames) {
     if (*value == name) {
@@ -38,7 +38,7 @@ bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
 }
 
 bool TakeOwnOption(const std::string& arg, RecorderOptions& options) {
-  if (platform::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
+  if (base::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
   return TakePath(arg, "--open", [&](std::filesystem::path p) { options.open.push_back(std::move(p)); }) ||
          TakePath(arg, "--export", [&](std::filesystem::path p) { options.export_dir = std::move(p); }) ||
          TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); });
@@ -58,8 +58,8 @@ constexpr std::size_t kArgumentsLookedAt = 3;
 
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args) {
   RecorderOptions options;
-  static_cast<platform::CommonOptions&>(options) =
-      platform::TakeCommonOptions(args, [&](const std::string& arg) { return TakeOwnOption(arg, options); });
+  static_cast<base::CommonOptions&>(options) =
+      base::TakeCommonOptions(args, [&](const std::string& arg) { return TakeOwnOption(arg, options); });
   return options;
 }
 

@@ -13,7 +13,7 @@ namespace recorder {
 // The graphics classes, best first; --mode forces one of them.
 enum class ForcedMode { Vga, Ega, Cga, Hercules };
 
-struct RecorderOptions : platform::CommonOptions {
+struct RecorderOptions : base::CommonOptions {
   std::optional<ForcedMode> mode;                   // --mode=vga|ega|cga|hercules
   std::vector<std::filesystem::path> open;          // --open=FILE, as often as given: K1, then K2
   std::optional<std::filesystem::path> export_dir;  // --export=DIR

@@ -31,7 +31,7 @@ std::unique_ptr<CurveRecord> AllocateCurve(const LoopState& s, int index) {
 // where it can be read.
 int EndForLackOfMemory() {
   Graphics().display.RestoreTextMode();
-  Graphics().out(platform::Cp437ToUtf8((*RecorderText().main)[MAIN_OUT_OF_MEMORY]) + "\n");
+  Graphics().out(base::Cp437ToUtf8((*RecorderText().main)[MAIN_OUT_OF_MEMORY]) + "\n");
   return 1;
 }
 

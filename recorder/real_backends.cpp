@@ -12,7 +12,7 @@ RealBackends::RealBackends(const RecorderProfile& profile) : profile_(profile) {
 
 RealBackends::~RealBackends() { Shutdown(); }
 
-platform::SerialPort* RealBackends::SerialPort(const platform::CommonOptions& options, std::string& error) {
+platform::SerialPort* RealBackends::SerialPort(const base::CommonOptions& options, std::string& error) {
   return port_.Make(options, profile_.address_char, clock_, error);
 }
 

@@ -24,7 +24,7 @@ class RealBackends final : public RecorderBackends {
 
   platform::Clock& clock() { return clock_; }
 
-  platform::SerialPort* SerialPort(const platform::CommonOptions& options, std::string& error) override;
+  platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override;
   bool InputIsTerminal() override;
   platform::Terminal& StartTerminal() override;
   void StopTerminal() override;

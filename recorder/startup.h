@@ -22,7 +22,7 @@ class RecorderBackends {
   virtual ~RecorderBackends() = default;
   // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
   // error when it cannot be had at all.
-  virtual platform::SerialPort* SerialPort(const platform::CommonOptions& options, std::string& error) = 0;
+  virtual platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) = 0;
   // Whether a user can type on standard input; without one the port question is not asked and
   // no message waits for a key.
   virtual bool InputIsTerminal() = 0;

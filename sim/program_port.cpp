@@ -9,7 +9,7 @@ ProgramPort::ProgramPort() = default;
 
 ProgramPort::~ProgramPort() { Close(); }
 
-platform::SerialPort* ProgramPort::Make(const platform::CommonOptions& options, char address_char,
+platform::SerialPort* ProgramPort::Make(const base::CommonOptions& options, char address_char,
                                         platform::Clock& clock, std::string& error) {
   if (options.sim) {
     Options simulated;

@@ -24,7 +24,7 @@ class ProgramPort {
 
   // The port for the options; --sim starts a controller of the model that answers to
   // address_char. Nullptr, with a message in error, when it cannot be had at all.
-  platform::SerialPort* Make(const platform::CommonOptions& options, char address_char,
+  platform::SerialPort* Make(const base::CommonOptions& options, char address_char,
                              platform::Clock& clock, std::string& error);
   // The open device's descriptor for the clock's wait, -1 when there is none.
   int fd() const;

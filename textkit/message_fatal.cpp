@@ -51,7 +51,7 @@ class FatalReportRunning {
                                   int zeile) {
   VioClear(' ', 0x07);
   VioSetCursor(0, 0);
-  const std::string cause_text = platform::Cp437ToUtf8(cause);
+  const std::string cause_text = base::Cp437ToUtf8(cause);
   std::printf("Schwerer Laufzeitfehler Ziegel-Toolbox. ");
   std::printf("Programm wurde abgebrochen.\n");
   std::printf("Fehlerart: %s\n", cause_text.c_str());

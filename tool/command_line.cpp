@@ -13,7 +13,7 @@ namespace {
 bool TakeTransferOption(const std::string& arg, LongOptions& options) {
   for (auto [name, transfer] :
        {std::pair{"--send", Transfer::Send}, std::pair{"--receive", Transfer::Receive}}) {
-    if (auto file = platform::LongOptionValue(arg, name)) {
+    if (auto file = base::LongOptionValue(arg, name)) {
       if (options.transfer != Transfer::None) {
         if (options.second_transfer.empty()) options.second_transfer = arg;
         return true;
@@ -43,7 +43,7 @@ void ApplyArgument(std::string& arg, ToolConfig& config) {
 
 LongOptions TakeLongOptions(std::vector<std::string>& args) {
   LongOptions options;
-  static_cast<platform::CommonOptions&>(options) = platform::TakeCommonOptions(
+  static_cast<base::CommonOptions&>(options) = base::TakeCommonOptions(
       args, [&](const std::string& arg) { return TakeTransferOption(arg, options); });
   return options;
 }

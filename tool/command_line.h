@@ -13,7 +13,7 @@ namespace tool {
 enum class Transfer { None, Send, Receive };
 
 // The suite's common long options and the tool's own.
-struct LongOptions : platform::CommonOptions {
+struct LongOptions : base::CommonOptions {
   Transfer transfer = Transfer::None;  // --send=FILE / --receive=FILE
   std::filesystem::path transfer_file;
   // A second --send or --receive as typed: a run makes one transfer, so the program refuses it

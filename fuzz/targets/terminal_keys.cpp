@@ -23,10 +23,10 @@ void CheckCharacter(char32_t ch) {
   const auto key = KeyFromCharacter(ch);
   if (ch == U'\r' || ch == U'\n') return FUZZ_CHECK(key == platform::keys::KEY_ENTER);
   if (ch == 0x7F) return FUZZ_CHECK(key == platform::keys::KEY_BACKSPACE);
-  if (!key) return FUZZ_CHECK(ch == 0 || platform::UnicodeToCp437(ch) < 0);
+  if (!key) return FUZZ_CHECK(ch == 0 || base::UnicodeToCp437(ch) < 0);
   FUZZ_CHECK(*key >= 1 && *key <= 0xFF);
   if (ch < 0x80) return FUZZ_CHECK(*key == static_cast<KeyCode>(ch));
-  FUZZ_CHECK(platform::kCp437ToUnicode[*key] == ch || (ch == kBeta && *key == 0xE1));
+  FUZZ_CHECK(base::kCp437ToUnicode[*key] == ch || (ch == kBeta && *key == 0xE1));
 }
 
 // The curses codes bound as the terminal binds them: each common sequence to a code of its own.
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (std::size_t i = 0; i < typed.size();) {
     const std::size_t at = i;
-    const char32_t ch = platform::DecodeUtf8(typed, i);
+    const char32_t ch = base::DecodeUtf8(typed, i);
     FUZZ_CHECK(i > at && i <= typed.size() && i - at <= 4);
     CheckCharacter(ch);
   }
-  const auto cp437 = platform::Utf8ToCp437(typed);
+  const auto cp437 = base::Utf8ToCp437(typed);
   FUZZ_CHECK(cp437.size() <= typed.size());
 
   for (std::size_t i = 0; i + 1 < codes.size(); i += 2) {

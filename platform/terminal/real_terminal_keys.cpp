@@ -60,7 +60,7 @@ std::optional<KeyCode> KeyFromCharacter(char32_t ch) {
   if (ch == U'\r' || ch == U'\n') return kEnter;
   if (ch == 0x7F) return kBackspace;
   if (ch == 0) return std::nullopt;  // Ctrl+Space: the BIOS gives no ASCII byte and no key we use
-  const int code = UnicodeToCp437(ch);
+  const int code = base::UnicodeToCp437(ch);
   if (code <= 0) return std::nullopt;
   return static_cast<KeyCode>(code);
 }

@@ -97,7 +97,7 @@ CellLook LookOf(std::uint8_t attr, const std::array<int, 16>& palette, ColourDep
   return look;
 }
 
-char32_t GlyphOf(std::uint8_t code) { return kCp437ToUnicode[code]; }
+char32_t GlyphOf(std::uint8_t code) { return base::kCp437ToUnicode[code]; }
 
 PairCache::Pair PairCache::For(int fg, int bg) {
   const auto key = std::make_pair(fg, bg);

@@ -227,7 +227,7 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT: {
       const std::string_view text(event.text.text);
       for (std::size_t i = 0; i < text.size();)
-        if (const auto key = keymap::KeyFromCharacter(DecodeUtf8(text, i))) typed_.push_back(*key);
+        if (const auto key = keymap::KeyFromCharacter(base::DecodeUtf8(text, i))) typed_.push_back(*key);
       return true;
     }
     case SDL_MOUSEMOTION: {

@@ -45,7 +45,7 @@ std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples,
 // The export needs neither a port nor a window: backends that give neither.
 class NoMachine final : public RecorderBackends {
  public:
-  platform::SerialPort* SerialPort(const platform::CommonOptions&, std::string& error) override {
+  platform::SerialPort* SerialPort(const base::CommonOptions&, std::string& error) override {
     asked.push_back("port");
     error = "no port";
     return nullptr;

@@ -35,7 +35,7 @@ class TestBackends final : public RecorderBackends {
                platform::HeadlessGraphicsDisplay& display, platform::SerialPort& port)
       : terminal_(terminal), window_input_(window_input), display_(display), port_(port) {}
 
-  platform::SerialPort* SerialPort(const platform::CommonOptions& options, std::string& error) override {
+  platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override {
     log.push_back("port");
     asked_sim = options.sim;
     if (refuse_port) error = "no such device";

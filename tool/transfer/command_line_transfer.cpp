@@ -46,7 +46,7 @@ std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::
 
 // Prints the transfer's message; 0 when it worked.
 int Report(TransferResult result, TransferDirection direction, std::ostream& out) {
-  out << platform::Cp437ToUtf8(TransferMessage(result, direction)) << '\n' << std::flush;
+  out << base::Cp437ToUtf8(TransferMessage(result, direction)) << '\n' << std::flush;
   return result == TransferResult::Ok ? 0 : 1;
 }
 

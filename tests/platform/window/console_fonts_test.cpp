@@ -45,7 +45,7 @@ TEST_P(ConsoleFontsTest, EachClassFontIsFoundAndShowsTheRecordersCharacters) {
   std::string missing;
   for (int ch = 1; ch < 255; ++ch)
     if ((GetParam().all_of_cp437 || RecorderCharacter(ch)) &&
-        !font->GlyphFor(kCp437ToUnicode[static_cast<std::size_t>(ch)]))
+        !font->GlyphFor(base::kCp437ToUnicode[static_cast<std::size_t>(ch)]))
       missing += std::to_string(ch) + " ";
   EXPECT_EQ(missing, "");
 }

@@ -42,7 +42,7 @@ class RecordingFeedback final : public ReceiveFeedback {
   std::vector<std::string> calls;
 
  private:
-  static std::string Text(std::string_view cp437) { return platform::Cp437ToUtf8(cp437); }
+  static std::string Text(std::string_view cp437) { return base::Cp437ToUtf8(cp437); }
 };
 
 // The recorder's driver on a loopback line to `peer`, opened as at start-up (4.0 s time-out).

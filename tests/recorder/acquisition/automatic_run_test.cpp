@@ -48,8 +48,8 @@ class RecordingRunView final : public AutomaticRunView {
     if (on_curve) on_curve(k1);
   }
   void ShowFailureBox(const FailureBox& box) override {
-    calls.push_back("box|" + platform::Cp437ToUtf8(box.lines[0]) + "|" + platform::Cp437ToUtf8(box.lines[1]) +
-                    "|" + platform::Cp437ToUtf8(box.lines[2]) + "|" + platform::Cp437ToUtf8(box.button));
+    calls.push_back("box|" + base::Cp437ToUtf8(box.lines[0]) + "|" + base::Cp437ToUtf8(box.lines[1]) +
+                    "|" + base::Cp437ToUtf8(box.lines[2]) + "|" + base::Cp437ToUtf8(box.button));
   }
 
   int pause_answer = 1;
