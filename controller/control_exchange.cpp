@@ -3,14 +3,14 @@
 #include "protocol/control.h"
 #include "serial/uart.h"
 
-namespace serial {
+namespace controller {
 namespace {
 
 // The next status byte whose acknowledgement bit is `ack_set`, or nothing after a time-out.
 std::optional<std::uint8_t> StatusWithAck(bool ack_set, const std::function<void(std::uint8_t)>& on_status) {
   for (;;) {
-    const std::uint16_t read = UartGetByte();
-    if (read == UART_TIMEOUT) return std::nullopt;
+    const std::uint16_t read = serial::UartGetByte();
+    if (read == serial::UART_TIMEOUT) return std::nullopt;
     const auto status = static_cast<std::uint8_t>(read);
     on_status(status);
     if (((status & protocol::STATUS_ACK) != 0) == ack_set) return status;
@@ -30,12 +30,12 @@ std::optional<Acknowledgement> AckRead(const std::function<void(std::uint8_t)>& 
 TargetSendResult TargetSend(int target, const std::function<bool()>& ack_wait) {
   const auto digits = protocol::TargetDigitBytes(target);
   if (!digits) return TargetSendResult::TooManyDigits;
-  UartFlush();
+  serial::UartFlush();
   for (std::uint8_t digit : *digits) {
-    UartPutByte(digit);
+    serial::UartPutByte(digit);
     if (!ack_wait()) return TargetSendResult::NotAcknowledged;
   }
   return TargetSendResult::Sent;
 }
 
-}  // namespace serial
+}  // namespace controller

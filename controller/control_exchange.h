@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace serial {
+namespace controller {
 
 // The two status bytes that acknowledge a command: the first one with STATUS_ACK set, and the
 // first one after it with STATUS_ACK clear.
@@ -26,4 +26,4 @@ enum class TargetSendResult { Sent, TooManyDigits, NotAcknowledged };
 // controller did not acknowledge; the first such digit ends the send.
 TargetSendResult TargetSend(int target, const std::function<bool()>& ack_wait);
 
-}  // namespace serial
+}  // namespace controller

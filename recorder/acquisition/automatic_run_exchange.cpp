@@ -20,7 +20,7 @@ bool EscWaiting() {
 }
 
 std::optional<std::uint8_t> AckWait(const AutomaticRunSetup& setup) {
-  const auto ack = serial::AckRead([](std::uint8_t) {});
+  const auto ack = controller::AckRead([](std::uint8_t) {});
   if (!ack) {
     ShowRunBox(setup, kTransmissionError);
     return std::nullopt;
@@ -30,11 +30,11 @@ std::optional<std::uint8_t> AckWait(const AutomaticRunSetup& setup) {
 
 int SendTarget(int target, const AutomaticRunSetup& setup) {
   bool box_shown = false;
-  const serial::TargetSendResult sent = serial::TargetSend(target, [&] {
+  const controller::TargetSendResult sent = controller::TargetSend(target, [&] {
     box_shown = !AckWait(setup);
     return !box_shown;
   });
-  if (sent == serial::TargetSendResult::Sent) return 1;
+  if (sent == controller::TargetSendResult::Sent) return 1;
   if (!box_shown) ShowRunBox(setup, kTransmissionError);
   return 0;
 }

@@ -39,7 +39,7 @@ int Jog(const CommandLink& link, std::uint8_t command) {
   if (!mode) return 0;
   serial::UartFlush();
   serial::UartPutByte(command);
-  if (!serial::AckRead([](std::uint8_t) {})) {
+  if (!controller::AckRead([](std::uint8_t) {})) {
     ShowLineThreeBox(link, link.texts.time_out);
     return 0;
   }

@@ -26,7 +26,7 @@ void TakeStatus(std::uint8_t status) {
 }
 
 std::uint16_t Acknowledged(bool give_acknowledging_byte) {
-  const auto ack = serial::AckRead(TakeStatus);
+  const auto ack = controller::AckRead(TakeStatus);
   if (!ack) {
     ControlErrorBox(kControlTexts().no_ack);
     return UART_TIMEOUT;
@@ -72,13 +72,13 @@ std::uint16_t AckWait() { return Acknowledged(false); }
 std::uint16_t AckByteWait() { return Acknowledged(true); }
 
 int SendTarget() {
-  switch (serial::TargetSend(Control().target_position, [] { return AckWait() != UART_TIMEOUT; })) {
-    case serial::TargetSendResult::Sent:
+  switch (controller::TargetSend(Control().target_position, [] { return AckWait() != UART_TIMEOUT; })) {
+    case controller::TargetSendResult::Sent:
       return 1;
-    case serial::TargetSendResult::TooManyDigits:
+    case controller::TargetSendResult::TooManyDigits:
       textkit::Beep();
       return 0;
-    case serial::TargetSendResult::NotAcknowledged:
+    case controller::TargetSendResult::NotAcknowledged:
       return 0;
   }
   return 0;
