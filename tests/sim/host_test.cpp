@@ -70,7 +70,6 @@ struct Spawned {
   std::string first_line;
 };
 
-#ifdef QTSIM_PATH
 Spawned SpawnQtsim(std::vector<std::string> args) {
   int out[2];
   if (pipe(out) != 0) return {};
@@ -165,7 +164,6 @@ TEST_F(QtsimTest, KeepsARealFileThatStandsWhereTheLinkShouldGo) {
   EXPECT_EQ(WaitForExit(qtsim.pid), 1);
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
-#endif
 
 TEST(ChildSimulatorTest, ServesAcrossReopensAndGoesWithItsOwner) {
   Options options;

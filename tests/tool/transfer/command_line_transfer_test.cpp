@@ -270,8 +270,6 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
 
 // --- the programs themselves against their simulated controller ---------------------------------
 
-#if defined(QTAM2_PATH) && defined(QTEM2_PATH)
-
 struct ProgramRun {
   int status;
   std::string output;  // standard output and standard error
@@ -313,8 +311,6 @@ TEST_F(CommandLineTransferTest, ProgramsEndWith1OnFilesTheyCannotUse) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("NONE.SPM"), std::string::npos) << missing.output;
 }
-
-#endif
 
 }  // namespace
 }  // namespace tool
