@@ -108,7 +108,6 @@ constexpr int kMaxValueEnd = 69;
 constexpr int kMaxValueCells = 9;
 
 constexpr int FieldRow(int field) { return 2 + 2 * field; }
-constexpr bool IsChoice(int field) { return field >= kCountDirection && field <= kDistribution; }
 
 constexpr IntegerField kWidthField{FieldRow(kWidth), 26, 2, 2};
 constexpr IntegerField kCountField{FieldRow(kPositionCount), 28, 4, 4};
