@@ -71,7 +71,9 @@ bool IsParameterFileName(const std::filesystem::directory_entry& entry, BlockKin
          name_part <= protocol::NAME_LENGTH;
 }
 
-// The working copy changes only once a file passed every check; its choices go in as shown.
+// Why a file's block, its choices already taken as shown, is not stored: a value outside its limits
+// or (MustBeWhole) a file shorter than `whole_size`, the size a save of the block as read writes.
+// The working copy changes only once a file passed every check.
 std::optional<FileRefusal> Checked(std::optional<protocol::FieldOutOfRange> outside,
                                    std::span<const std::uint8_t> bytes, std::size_t whole_size,
                                    FileLength length) {
@@ -85,7 +87,6 @@ std::optional<FileRefusal> Checked(std::optional<protocol::FieldOutOfRange> outs
 
 FileRefusal NotOfItsKind() { return {"no valid parameter file of its kind", std::nullopt}; }
 
-// A whole file is as long as the one that a save of the block as read would write.
 std::optional<FileRefusal> StoreRamp(std::span<const std::uint8_t> bytes, FileLength length) {
   auto ramp = DecodeRampFile(bytes);
   if (!ramp) return NotOfItsKind();
