@@ -284,6 +284,7 @@ void NcursesTerminal::FollowTerminalSize() {
   const bool small = getmaxy(stdscr) < kScreenRows || getmaxx(stdscr) < kScreenCols;
   if (small == too_small_) return;
   too_small_ = small;
+  if (too_small_) typed_.clear();  // the screens behind the notice cannot be seen: nothing may act on them
   redraw_all_ = true;
   screen_->notice_cols = screen_->notice_rows = 0;
   screen_->cursor_visible = -1;
@@ -399,10 +400,12 @@ void NcursesTerminal::FlushKeys() {
 }
 
 // Takes in everything the terminal has sent: keys into the type-ahead, mouse reports into the
-// driver state, size changes into the next Present.
+// driver state, size changes into the next Present. While the terminal is too small, keys and
+// clicks are dropped: they would act on screens hidden behind the notice.
 void NcursesTerminal::PumpInput() {
   if (suspended_) return;
   set_term(screen_->screen);
+  FollowTerminalSize();
   wint_t ch = 0;
   for (int got = wget_wch(stdscr, &ch); got != ERR; got = wget_wch(stdscr, &ch)) {
     if (got == KEY_CODE_YES && ch == KEY_MOUSE) {
@@ -410,6 +413,9 @@ void NcursesTerminal::PumpInput() {
     } else if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
       redraw_all_ = true;
       clearok(curscr, TRUE);
+      FollowTerminalSize();
+    } else if (too_small_) {
+      continue;  // a key typed behind the notice
     } else if (got == KEY_CODE_YES) {
       if (const auto key = keys_in_.FromCursesCode(static_cast<int>(ch))) typed_.push_back(*key);
     } else if (const auto key = keymap::KeyFromCharacter(static_cast<char32_t>(ch))) {
@@ -423,6 +429,7 @@ void NcursesTerminal::PumpInput() {
 void NcursesTerminal::TakeMouseReports() {
   std::vector<MEVENT> reports;
   for (MEVENT report{}; getmouse(&report) == OK;) reports.push_back(report);
+  if (too_small_) return;
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
     const int col = std::clamp(it->x, 0, kScreenCols - 1);
     const int row = std::clamp(it->y, 0, kScreenRows - 1);

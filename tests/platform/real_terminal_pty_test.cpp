@@ -111,6 +111,28 @@ TEST(NcursesTerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(large.find("Please enlarge"), std::string::npos);
 }
 
+// The screens behind the notice cannot be seen: nothing typed or clicked meanwhile may reach them,
+// neither while the notice shows nor once the terminal is large again, and neither may a key that
+// was waiting when the notice came up.
+TEST(NcursesTerminalScreen, NothingTypedOrClickedBehindTheNoticeReachesTheProgram) {
+  PtyTerminal pty("xterm-256color");
+  NcursesTerminal& terminal = pty.terminal();
+  int buttons = 0;
+  ASSERT_TRUE(terminal.MouseReset(buttons));
+  pty.Type("q");
+  pty.PumpUntilTypedIsRead(1);  // taken in, not yet read by the program
+  pty.Resize(60, 20);
+  const std::string f5_and_a_click = "\033[15~\033[<0;11;6M\033[<0;11;6m";
+  pty.Type(f5_and_a_click);
+  pty.PumpUntilTypedIsRead(f5_and_a_click.size());
+  EXPECT_FALSE(terminal.KeyWaiting());
+
+  pty.Resize(80, 25);
+  pty.Type("z");
+  EXPECT_EQ(pty.NextKey(), std::optional<KeyCode>('z'));
+  EXPECT_EQ(terminal.MousePress(0).count, 0);
+}
+
 // ---- keys ----
 
 struct TypedKey {
