@@ -122,7 +122,8 @@ int FillTemporary(std::string& temp, const std::filesystem::path& target,
   if (error != 0) return error;
   ::fchmod(fd.get(), NewFileMode());
   error = Step(SaveStep::Write, target, [&] { return WriteAll(fd.get(), bytes); });
-  if (error == 0) error = Step(SaveStep::Sync, target, [&] { return Calls().fsync(fd.get()) == 0 ? 0 : errno; });
+  if (error == 0)
+    error = Step(SaveStep::Sync, target, [&] { return Calls().fsync(fd.get()) == 0 ? 0 : errno; });
   if (error == 0) error = Step(SaveStep::Close, target, [&] { return fd.Close(); });
   if (error != 0) ::unlink(temp.c_str());
   return error;
