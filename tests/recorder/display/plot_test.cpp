@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -48,6 +49,8 @@ struct GoldenCase {
   int samples;
   std::int16_t sample_period = 3820;  // 2000 samples: 8328 ms
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class PlotGoldenTest : public PlotTest, public ::testing::WithParamInterface<GoldenCase> {};
 

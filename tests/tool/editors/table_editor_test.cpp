@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,8 @@ struct StepCase {
   std::int32_t after;
   const char* max_value = "";  // the turns' largest position value shown after the step
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class TableStepTest : public ::testing::TestWithParam<StepCase>, public TableEditorTestBase {
  protected:
