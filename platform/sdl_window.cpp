@@ -257,8 +257,7 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
         redraw_ = true;
       return false;
     case SDL_QUIT:
-      // Closing the window asks to end the program as Esc does.
-      typed_.push_back(KEY_ESC);
+      close_requested_ = true;
       return true;
     default:
       return false;
@@ -269,11 +268,16 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
 
 bool SdlWindow::KeyWaiting() {
   Pump();
-  return !typed_.empty();
+  return !typed_.empty() || close_requested_;
 }
 
+// The keys typed before the window was closed come first.
 KeyCode SdlWindow::ReadKey() {
-  if (typed_.empty()) return 0;
+  if (typed_.empty()) {
+    if (!close_requested_) return 0;
+    close_requested_ = false;
+    return KEY_ESC;
+  }
   const KeyCode key = typed_.front();
   typed_.pop_front();
   return key;

@@ -103,6 +103,10 @@ class SdlWindow final : public GraphicsDisplay, public InputDevices {
   bool redraw_ = true;  // the window lost its content (exposed, resized) or shows nothing yet
 
   std::deque<KeyCode> typed_;
+  // Closing the window asks to end the program as Esc does. Unlike a key typed ahead it is no
+  // type-ahead: it stays until it is read, also when the program drops what was typed meanwhile
+  // (as after a curve receive).
+  bool close_requested_ = false;
   MouseDriverState mouse_;
   std::chrono::steady_clock::time_point last_pump_{};
 };
