@@ -159,9 +159,10 @@ std::vector<LineRecord> LineRecords() {
   std::vector<LineRecord> records;
   records.push_back({"moved right", MoveRecord(500, 0, LagFormula::CommandMinusPosition, 1040000)});
   // Every field at the top of its digits; the shaft twice the target away on the far side.
-  records.push_back({"digits at their ends",
-                     testing::RecordFromFrame(LineFrame("0001????????????7????0?????", '1', "?????", 400), 0,
-                                              LagFormula::CommandMinusPosition)});
+  records.push_back(
+      {"digits at their ends",
+       testing::RecordFromFrame(LineFrame("0001" + std::string(20, '?') + "0?????", '1', "?????", 400), 0,
+                                LagFormula::CommandMinusPosition)});
   records.push_back(
       {"bytes below the digits, negative time",
        testing::RecordFromFrame(LineFrame(std::string(20, '\x00') + "?000" + '0' + low, '0', high, 400), 1,
@@ -205,6 +206,8 @@ int ChangedOutside(const graphics::Rect& inside, std::uint8_t background) {
 TEST_F(PlotTest, APlotDrawsNothingOutsideItsPanelInAnyClassOrLookWhateverTheLineBrought) {
   const std::vector<LineRecord> records = LineRecords();
   ASSERT_GE(records[0].record->curve_maximum[PLOT_KIND_POSITION], 1000000);  // the widest label, moved right
+  ASSERT_EQ(records[1].record->target_position, 1048575);
+  ASSERT_LT(records[1].record->peak_lag, -1000000);
   ASSERT_LT(records[2].record->sample_period, 0);
   ASSERT_GT(records[4].record->curve_minimum[PLOT_KIND_LAG], 1000000);
   for (const auto& [name, record] : records) {
