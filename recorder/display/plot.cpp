@@ -87,9 +87,7 @@ struct PlotColours {
 
 // In the two-colour look the panel and the plot area are both black: everything a plot draws is
 // light grey, or it would not show.
-PlotColours TwoColourPlot(bool dots) {
-  return {kLightGrey, kLightGrey, kLightGrey, kLightGrey, kLightGrey, dots};
-}
+PlotColours TwoColourPlot(bool dots) { return {kLightGrey, kLightGrey, kLightGrey, kLightGrey, kLightGrey, dots}; }
 
 PlotColours SmallColours(const CurveRecord& r) {
   if (TwoColourLook()) return TwoColourPlot(false);
@@ -105,14 +103,10 @@ PlotColours LargeColours(const CurveRecord& r) {
           kCommandColour, kBlack, DisplayClass() >= kClassEga};
 }
 
-graphics::Rect PlotFrame(const PlotLayout& l) {
-  return PixelRect(l.frame_x0, l.frame_y0, l.frame_x1, l.frame_y1);
-}
+graphics::Rect PlotFrame(const PlotLayout& l) { return PixelRect(l.frame_x0, l.frame_y0, l.frame_x1, l.frame_y1); }
 
 // The plot area inside its frame: what the curve is clipped to.
-graphics::Rect Interior(const graphics::Rect& frame) {
-  return {frame.x0 + 1, frame.y0 + 1, frame.x1 - 1, frame.y1 - 1};
-}
+graphics::Rect Interior(const graphics::Rect& frame) { return {frame.x0 + 1, frame.y0 + 1, frame.x1 - 1, frame.y1 - 1}; }
 
 // The black plot area in its white frame; gives the interior that the curve is clipped to.
 graphics::Rect PlotArea(const PlotLayout& l) {

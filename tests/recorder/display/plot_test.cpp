@@ -296,10 +296,8 @@ TEST_F(PlotTest, TheTwoColourLookShowsTicksAndZeroLineOfASmallPlot) {
   for (const auto& [mode, black_and_white] : {std::pair{kVga, true}, {kEga, true}, {kCga, false}}) {
     Graphic(mode, black_and_white);
     PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
-    EXPECT_GT(CountIn(57, 23, 60, 100, Screen().Stored(kLightGrey)), 0)
-        << mode.second;  // the ticks at the top and at 0
-    EXPECT_GT(CountIn(62, 102, 62, 106, Screen().Stored(kLightGrey)), 0)
-        << mode.second;  // the left time tick
+    EXPECT_GT(CountIn(57, 23, 60, 100, Screen().Stored(kLightGrey)), 0) << mode.second;  // the ticks at the top and at 0
+    EXPECT_GT(CountIn(62, 102, 62, 106, Screen().Stored(kLightGrey)), 0) << mode.second;  // the left time tick
     // Zero-line row, right of the rise, where the curve stands at the top of the range.
     const int zero_row = (ScaleY(22) + 1 + ScaleY(101) - 1) / 2;
     int dotted = 0;
@@ -330,8 +328,7 @@ TEST_F(PlotTest, TheStartTimeLabelStandsClearOfTheLeftTimeTick) {
     const int tick = ScaleX(61) + 1;  // the plot area's first column inside its frame
     ASSERT_EQ(Screen().GetPixel(tick, ScaleY(292) + 1), kBlack) << "the tick";
     int touching = 0;
-    for (int y = ScaleY(294); y <= ScaleY(308); ++y)
-      touching += Screen().GetPixel(tick + 1, y) == kBlack ? 1 : 0;
+    for (int y = ScaleY(294); y <= ScaleY(308); ++y) touching += Screen().GetPixel(tick + 1, y) == kBlack ? 1 : 0;
     EXPECT_EQ(touching, 0) << mode.first;
   }
 }
