@@ -40,11 +40,16 @@ write('records', 'switch_points', '\x01' + SWITCH)
 write('records', 'table_10', '\x02' + TABLE10)
 write('records', 'table_unset_entry', '\x02' + TABLE_UNSET)
 write('records', 'table_256_turns', '\x02' + table(4, 256, 'V1^^^^^^'))
+write('records', 'table_no_positions', '\x02' + table(0))
+CHOICES_7 = table(2)
+CHOICES_7 = CHOICES_7[:22] + '797' + CHOICES_7[25] + '5' + CHOICES_7[27:32] + '3' + CHOICES_7[33:]
+write('records', 'table_choices_7', '\x02' + CHOICES_7)
 
 # Block receive: the choice byte, then the controller's answers: address echo, command letter,
 # version, record, check byte, EOT.
 for name, choice, letter, record in [('ramp', 0, 'R', RAMP), ('switch_points', 1, 'S', SWITCH),
-                                     ('table_10', 2, 'T', TABLE10), ('table_qtem', 0x82, 'T', TABLE_UNSET)]:
+                                     ('table_10', 2, 'T', TABLE10), ('table_qtem', 0x82, 'T', TABLE_UNSET),
+                                     ('table_no_positions', 2, 'T', table(0))]:
     address = 'd' if choice & 0x80 else 'c'
     write('block_receive', name, chr(choice) + address + letter + 'SIM4.0' + record + chr(bcc(record)) + '\x04')
 write('block_receive', 'no_valid_values', '\x00c\x15')
@@ -57,6 +62,8 @@ write('parameter_files', 'ramp_short', b'\x00' + MAGIC + struct.pack('<3h', 500,
 write('parameter_files', 'switch_points', b'\x01' + MAGIC + struct.pack('<8H', 0, 1, 1, 100, 0, 0, 1, 65535))
 write('parameter_files', 'table_10', b'\x02' + MAGIC + struct.pack('<8i', 1, 0, 0, 0, 0, 1, 10, 1) +
       struct.pack('<10i', *[i * 409 for i in range(10)]))
+write('parameter_files', 'table_choices_7', b'\x02' + MAGIC + struct.pack('<8i', 1, 7, 9, 5, 3, 2, 1, 1) +
+      struct.pack('<i', 0))
 write('parameter_files', 'table_too_many', b'\x02' + MAGIC + struct.pack('<8i', 1, 0, 0, 0, 0, 1, 1441, 1))
 write('parameter_files', 'wrong_magic', b'\x01VLMR 0003\x01' + bytes(16))
 

@@ -86,6 +86,14 @@ inline constexpr std::int32_t ANGLE_UNSET = -1;
 inline constexpr std::int32_t INCREMENTS_PER_TURN = 4096;
 inline constexpr std::int32_t MAX_TURN_COUNT = 256;
 inline constexpr std::int16_t PREPARED_COUNT_INITIAL = 10;
+// position_width travels as one character 30h + value, which the controller reads up to 7Fh.
+inline constexpr std::int32_t POSITION_WIDTH_MIN = 1;
+inline constexpr std::int32_t POSITION_WIDTH_MAX = 79;
+
+// The largest position value of a table of `turn_count` turns, in 64 bits for any count a file holds.
+constexpr std::int64_t LargestPositionValue(std::int32_t turn_count) {
+  return std::int64_t{turn_count} * INCREMENTS_PER_TURN - 1;
+}
 
 // Position values of the table's positions, 4096 per turn; initially all 0.
 using AngleTable = std::array<std::int32_t, ANGLE_TABLE_SIZE>;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kH2 = 2, kH3 = 3, kH4 = 4, kH6 = 6;
 constexpr std::int32_t kFlagMax = 15;
-constexpr std::int32_t kPositionWidthMin = 1, kPositionWidthMax = 79;
 
 // Ramp record offsets of the fields read back.
 constexpr std::size_t kRampKv = 12, kRampSettling = 16, kRampSwitchOff = 20, kRampMaxSpeed = 21,
@@ -178,7 +177,7 @@ static std::optional<TableBlock> TableFields(std::string_view tail, std::size_t 
   auto count_direction = Flag(tail[kTabCountDirection]);
   auto distribution = Flag(tail[kTabDistribution]);
   auto table_type = Flag(tail[kTabTableType]);
-  auto position_width = Field1(tail[kTabPositionWidth], kPositionWidthMin, kPositionWidthMax);
+  auto position_width = Field1(tail[kTabPositionWidth], POSITION_WIDTH_MIN, POSITION_WIDTH_MAX);
   auto start_mode = Flag(tail[kTabStartMode]);
   auto turns = DecodeDigits(tail.substr(kTabTurns, kH2));
   auto travel = Flag(tail[kTabTravel]);
@@ -199,7 +198,8 @@ std::optional<TableRecord> DecodeTableRecord(std::string_view chars) {
   if (chars.size() < TABLE_RECORD_FIXED_LENGTH) return std::nullopt;
   const std::size_t entry_chars = chars.size() - TABLE_RECORD_FIXED_LENGTH;
   const std::size_t n = entry_chars / TABLE_ENTRY_LENGTH;
-  if (entry_chars % TABLE_ENTRY_LENGTH != 0 || n == 0 || n > ANGLE_TABLE_SIZE) return std::nullopt;
+  // A table of no positions is a valid reply: the 'N' right after the 'M'.
+  if (entry_chars % TABLE_ENTRY_LENGTH != 0 || n > ANGLE_TABLE_SIZE) return std::nullopt;
   const std::string_view tail = chars.substr(TABLE_FIRST_ENTRY + TABLE_ENTRY_LENGTH * n);
   if (chars[NAME_LENGTH] != TABLE_START || tail.front() != TABLE_END || tail[kTabEnd] != END_SIGN)
     return std::nullopt;
@@ -228,8 +228,14 @@ std::int16_t AngleTablePrepare(const TableBlock& block, AngleTable& angles, std:
     for (std::size_t i = 0; i < used; ++i)
       angles[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(static_cast<double>(i) / count * span));
     std::fill(angles.begin() + count, angles.end(), ANGLE_UNSET);
-  } else if (count < prepared_count) {
-    std::fill(angles.begin() + count, angles.end(), ANGLE_UNSET);
+  } else {
+    if (count < prepared_count) std::fill(angles.begin() + count, angles.end(), ANGLE_UNSET);
+    // A typed position beyond the turns (they were lowered after it was typed) is no position of this
+    // table: it goes as the entries past a lowered count go, so that it is never saved or sent.
+    const std::int64_t largest = LargestPositionValue(block.turn_count);
+    std::replace_if(
+        angles.begin(), angles.begin() + count, [largest](std::int32_t angle) { return angle > largest; },
+        ANGLE_UNSET);
   }
   return static_cast<std::int16_t>(count);
 }

@@ -56,13 +56,14 @@ std::string EncodeTableRecord(std::string_view name, const TableBlock& block, co
 
 std::optional<RampRecord> DecodeRampRecord(std::string_view chars);
 std::optional<SwitchPointRecord> DecodeSwitchPointRecord(std::string_view chars);
-// position_count comes from the record's length.
+// position_count comes from the record's length; it may be 0.
 std::optional<TableRecord> DecodeTableRecord(std::string_view chars);
 // Whether `chars` decode as a record of this kind.
 bool RecordDecodes(BlockKind kind, std::string_view chars);
 
 // Brings the angle table in line with the table block and returns the new prepared count (the
-// position_count it was prepared for). Even distribution recomputes every entry in use.
+// position_count it was prepared for). Even distribution recomputes every entry in use; a typed table
+// loses the entries past a lowered count and the positions beyond its turns.
 std::int16_t AngleTablePrepare(const TableBlock& block, AngleTable& angles, std::int16_t prepared_count);
 
 }  // namespace protocol

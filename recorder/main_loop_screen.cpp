@@ -16,6 +16,7 @@ constexpr int kMarkerX[2] = {443, 593};
 constexpr std::uint8_t kCurveColour[2] = {acquisition::CURVE_COLOUR_K1, acquisition::CURVE_COLOUR_K2};
 
 constexpr int kColumnX = 529, kColumnStep = 50, kColumnW = 46, kColumnTop = 225, kColumnBottom = 305;
+constexpr std::size_t kColumnChars = 6;  // right-aligned at its end, the sixth touches the table's line
 constexpr int kColumnRows[4] = {228, 248, 268, 288};
 
 // The kept regions: the bottom bar and the right-hand panel with its keys and legend.
@@ -49,6 +50,14 @@ void ParameterColumns(const LoopState& s) {
     if (curve.present) ParameterColumn(*curve.record, s.profile);
 }
 
+// A lag distance too wide for its column (4000 quarters and more, far beyond what the ramp
+// dialog sets) is written by its whole part, so that it does not run over the next column.
+std::string LagDistanceInColumn(float lag_distance) {
+  std::string text = LagDistanceText(lag_distance);
+  if (text.size() > kColumnChars) text.erase(text.find(','));
+  return text;
+}
+
 }  // namespace
 
 void CurveIndicator(bool k1_shown, bool k2_shown) {
@@ -74,7 +83,7 @@ void ParameterColumn(const CurveRecord& r, const RecorderProfile& profile) {
   const int right = x0 + kColumnW + 1;
   RightAligned(right, kColumnRows[0], std::to_string(r.max_speed));
   RightAligned(right, kColumnRows[1], std::to_string(r.target_speed));
-  RightAligned(right, kColumnRows[2], LagDistanceText(r.lag_distance));
+  RightAligned(right, kColumnRows[2], LagDistanceInColumn(r.lag_distance));
   RightAligned(right, kColumnRows[3], WholeNumberLabel(r.kv_factor));
 }
 

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <iostream>
+
 #include "platform/terminal/plain_terminal.h"
+#include "serial/uart.h"
 
 namespace recorder {
 
@@ -33,7 +36,9 @@ void RealBackends::StopTerminal() {
 
 platform::SdlWindow& RealBackends::Window() {
   if (!window_) {
-    window_ = std::make_unique<platform::SdlWindow>(std::string(profile_.program_name));
+    window_ = std::make_unique<platform::SdlWindow>(
+        std::string(profile_.program_name),
+        [this](const std::string& reason) { GiveBackAtDisplayLoss(reason); });
     clock_.SetPump([this] { return window_->Pump(); }, platform::SdlWindow::kPumpSliceUs);
   }
   return *window_;
@@ -51,6 +56,14 @@ void RealBackends::Shutdown() {
   clock_.SetPump({}, 0);
   window_.reset();
   port_.Close();
+}
+
+// The window's display is gone and the process ends right after this: the serial line is given
+// back as at every end, the window is left as it is.
+void RealBackends::GiveBackAtDisplayLoss(const std::string& reason) {
+  serial::UartClose();
+  port_.Close();
+  std::cerr << profile_.program_name << ": " << reason << '\n' << std::flush;
 }
 
 void RealBackends::WatchDescriptors(std::vector<int>& fds) {

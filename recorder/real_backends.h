@@ -37,6 +37,7 @@ class RealBackends final : public RecorderBackends {
 
  private:
   platform::SdlWindow& Window();
+  void GiveBackAtDisplayLoss(const std::string& reason);
   void WatchDescriptors(std::vector<int>& fds);
 
   const RecorderProfile& profile_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/block_limits.h"
 #include "protocol/records.h"
 #include "tool/config.h"
 
@@ -18,10 +19,12 @@ std::string FileNameFor(std::string_view name, BlockKind kind) {
   return file;
 }
 
-// Each decoder works on a temporary; the working copy changes only once the record is known whole.
+// Each decoder works on a temporary; the working copy changes only once the record is known whole
+// and within what the blocks hold. Its choices are taken as the screens show them.
 int StoreRamp(std::string_view chars) {
   auto record = protocol::DecodeRampRecord(chars);
-  if (!record) return 0;
+  if (!record || protocol::OutOfRange(record->block)) return 0;
+  protocol::TakeTwoWayFieldsAsShown(record->block);
   Blocks().ramp = record->block;
   Blocks().kv_factor = record->kv_factor;
   file_name(BlockKind::Ramp) = FileNameFor(record->name, BlockKind::Ramp);
@@ -31,6 +34,7 @@ int StoreRamp(std::string_view chars) {
 int StoreSwitchPoints(std::string_view chars) {
   auto record = protocol::DecodeSwitchPointRecord(chars);
   if (!record) return 0;
+  protocol::TakeTwoWayFieldsAsShown(record->block);
   Blocks().switch_points = record->block;
   file_name(BlockKind::SwitchPoints) = FileNameFor(record->name, BlockKind::SwitchPoints);
   return 1;
@@ -38,7 +42,8 @@ int StoreSwitchPoints(std::string_view chars) {
 
 int StoreTable(std::string_view chars) {
   auto record = protocol::DecodeTableRecord(chars);
-  if (!record) return 0;
+  if (!record || protocol::OutOfRange(record->block, record->entries)) return 0;
+  protocol::TakeTwoWayFieldsAsShown(record->block);
   TakeTable(record->block, record->entries);
   file_name(BlockKind::Table) = FileNameFor(record->name, BlockKind::Table);
   return 1;

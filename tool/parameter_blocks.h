@@ -48,8 +48,8 @@ void TakeTable(const protocol::TableBlock& block, std::span<const std::int32_t> 
 std::string EncodeRecord(BlockKind kind);
 
 // Stores a received record into the working copy of `kind` and its file name: 1 when the record was
-// complete and valid, 0 (nothing changed) otherwise. device_version is the caller's: it comes ahead of
-// the record.
+// complete, valid and within the blocks' limits, 0 (nothing changed) otherwise. Its two-way fields are
+// stored as the screens show them. device_version is the caller's: it comes ahead of the record.
 int DecodeRecord(BlockKind kind, std::string_view chars);
 
 }  // namespace tool

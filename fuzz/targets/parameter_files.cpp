@@ -1,11 +1,14 @@
 // Loading a parameter file of each kind from any bytes. A refused file leaves every working copy
-// as it was; a loaded one changes only its own kind's block, and a file of exactly its kind's size
-// is saved back byte for byte.
+// as it was; a loaded one changes only its own kind's block, saves as a file that even a command
+// line's send takes, and a file of exactly its kind's size is saved back byte for byte, except that
+// a two-way field holding anything but 0 is saved as 1.
 #include "tool/files/parameter_files.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
@@ -30,6 +33,36 @@ std::optional<std::size_t> CanonicalSize(BlockKind kind, std::span<const std::ui
   return kMagicSize + kTableHeaderSize + 4 * static_cast<std::size_t>(count);
 }
 
+// Offsets and widths of the two-way fields in a file of the kind.
+std::vector<std::pair<std::size_t, std::size_t>> TwoWayFields(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::Ramp:
+      return {{kMagicSize + 6, 2}, {kMagicSize + 10, 2}};
+    case BlockKind::SwitchPoints:
+      return {{kMagicSize, 2}, {kMagicSize + 4, 2}, {kMagicSize + 8, 2}, {kMagicSize + 12, 2}};
+    case BlockKind::Table:
+      return {{kMagicSize + 4, 4},
+              {kMagicSize + 8, 4},
+              {kMagicSize + 12, 4},
+              {kMagicSize + 16, 4},
+              {kMagicSize + 20, 4}};
+  }
+  return {};
+}
+
+// The whole file with every two-way field as the screens show it: 1 for anything but 0.
+std::vector<std::uint8_t> AsShown(BlockKind kind, std::span<const std::uint8_t> file) {
+  std::vector<std::uint8_t> shown(file.begin(), file.end());
+  for (const auto& [offset, width] : TwoWayFields(kind)) {
+    const bool set = std::any_of(shown.begin() + static_cast<std::ptrdiff_t>(offset),
+                                 shown.begin() + static_cast<std::ptrdiff_t>(offset + width),
+                                 [](std::uint8_t byte) { return byte != 0; });
+    std::fill_n(shown.begin() + static_cast<std::ptrdiff_t>(offset), width, 0);
+    shown[offset] = set ? 1 : 0;
+  }
+  return shown;
+}
+
 // The working copies with the block of `kind` put back as it was before.
 tool::ParameterBlocks OthersOf(BlockKind kind, const tool::ParameterBlocks& before) {
   tool::ParameterBlocks blocks = tool::Blocks();
@@ -52,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tool::ResetParameterBlocks();
   const tool::ParameterBlocks before = tool::Blocks();
 
-  if (!tool::StoreParameterFile(kind, file)) {
+  if (tool::StoreParameterFile(kind, file)) {
     FUZZ_CHECK(tool::Blocks() == before);
     return 0;
   }
@@ -67,9 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What is saved loads back to the same working copy, and a whole file is saved as it was.
   const std::vector<std::uint8_t> saved = tool::EncodeParameterFile(kind);
   const tool::ParameterBlocks loaded = tool::Blocks();
-  FUZZ_CHECK(tool::StoreParameterFile(kind, saved));
+  FUZZ_CHECK(!tool::StoreParameterFile(kind, saved, tool::FileLength::MustBeWhole));
   FUZZ_CHECK(tool::Blocks() == loaded);
-  if (CanonicalSize(kind, file) == file.size())
-    FUZZ_CHECK(std::vector<std::uint8_t>(file.begin(), file.end()) == saved);
+  if (CanonicalSize(kind, file) == file.size()) FUZZ_CHECK(AsShown(kind, file) == saved);
   return 0;
 }

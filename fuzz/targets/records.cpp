@@ -1,7 +1,8 @@
 // The three record decoders as the tool stores a received record: bytes as they come off the line,
-// of any length. A refused record leaves the working copies as they were; a stored one is exactly
-// the record decoded, and encodes back to the same characters apart from the fields the controller
-// fills in and the tool does not read (there the encoder writes its own canonical characters).
+// of any length. A refused record leaves the working copies as they were; a stored one is the record
+// decoded, each two-way field 1 where the record holds anything but '0', and encodes back to the same
+// characters apart from those fields and the fields the controller fills in and the tool does not
+// read (there the encoder writes its own canonical characters).
 #include "protocol/records.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
+#include "protocol/block_limits.h"
 #include "protocol/digits.h"
 #include "protocol/ramp_math.h"
 #include "tool/config.h"
@@ -32,6 +34,14 @@ void Put(std::string& chars, std::size_t offset, std::string_view field) {
   chars.replace(offset, field.size(), field);
 }
 
+// A two-way field as the screens show it and the tool sends it back: '1' for anything but '0'.
+void CanonicalTwoWay(std::string& chars, std::size_t offset) {
+  if (chars[offset] != protocol::DIGIT_ZERO) chars[offset] = '1';
+}
+
+// The stored value of a two-way field whose record value was `decoded`.
+bool StoredAsShown(std::int32_t stored, std::int32_t decoded) { return stored == (decoded != 0 ? 1 : 0); }
+
 // An H6 field the decoder reads only `read` digits of, or as unset when it starts with '?'.
 void CanonicalH6(std::string& chars, std::size_t offset, std::size_t read) {
   if (chars[offset] == protocol::UNSET_DIGIT) return Put(chars, offset, protocol::UNSET_H6);
@@ -44,11 +54,16 @@ std::string CanonicalRamp(std::string chars, const protocol::RampRecord& record)
                              4));
   Put(chars, 34, "0");
   Put(chars, 36, "0000");
+  CanonicalTwoWay(chars, 20);
+  CanonicalTwoWay(chars, 33);
   return chars;
 }
 
 std::string CanonicalSwitchPoints(std::string chars) {
-  for (std::size_t i = 0; i < 4; ++i) CanonicalH6(chars, 8 + 7 * i, 4);
+  for (std::size_t i = 0; i < 4; ++i) {
+    CanonicalH6(chars, 8 + 7 * i, 4);
+    CanonicalTwoWay(chars, 14 + 7 * i);
+  }
   Put(chars, 36, "E");
   return chars;
 }
@@ -61,6 +76,7 @@ std::string CanonicalTable(std::string chars, const protocol::TableRecord& recor
   Put(chars, tail + 12,
       protocol::EncodeDigits(static_cast<std::uint32_t>(record.block.turn_count) * 4096, 6));
   Put(chars, tail + 18, "00000");
+  for (const std::size_t two_way : {1, 2, 3, 5, 11}) CanonicalTwoWay(chars, tail + two_way);
   return chars;
 }
 
@@ -75,7 +91,12 @@ void CheckRamp(std::string_view chars, const tool::ParameterBlocks& before) {
   const auto record = protocol::DecodeRampRecord(chars);
   const tool::ParameterBlocks& now = tool::Blocks();
   if (!record) return;
-  FUZZ_CHECK(now.ramp == record->block && now.kv_factor == record->kv_factor);
+  protocol::RampBlock choices_apart = now.ramp;
+  choices_apart.release_control = record->block.release_control;
+  choices_apart.switch_off_mode = record->block.switch_off_mode;
+  FUZZ_CHECK(choices_apart == record->block && now.kv_factor == record->kv_factor);
+  FUZZ_CHECK(StoredAsShown(now.ramp.release_control, record->block.release_control));
+  FUZZ_CHECK(StoredAsShown(now.ramp.switch_off_mode, record->block.switch_off_mode));
   FUZZ_CHECK(now.file_names[0] == FileNameOf(record->name, BlockKind::Ramp));
   tool::ParameterBlocks rest = now;
   rest.ramp = before.ramp, rest.kv_factor = before.kv_factor, rest.file_names[0] = before.file_names[0];
@@ -83,14 +104,17 @@ void CheckRamp(std::string_view chars, const tool::ParameterBlocks& before) {
   if (!NameTravelsWhole(record->name)) return;
   std::string canonical = CanonicalRamp(std::string(chars), *record);
   CanonicalName(canonical);
-  FUZZ_CHECK(protocol::EncodeRampRecord(record->name, record->block, record->kv_factor) == canonical);
+  FUZZ_CHECK(protocol::EncodeRampRecord(record->name, now.ramp, record->kv_factor) == canonical);
 }
 
 void CheckSwitchPoints(std::string_view chars, const tool::ParameterBlocks& before) {
   const auto record = protocol::DecodeSwitchPointRecord(chars);
   const tool::ParameterBlocks& now = tool::Blocks();
   if (!record) return;
-  FUZZ_CHECK(now.switch_points == record->block);
+  for (std::size_t i = 0; i < 4; ++i) {
+    FUZZ_CHECK(now.switch_points.points[i].position == record->block.points[i].position);
+    FUZZ_CHECK(StoredAsShown(now.switch_points.points[i].logic, record->block.points[i].logic));
+  }
   FUZZ_CHECK(now.file_names[1] == FileNameOf(record->name, BlockKind::SwitchPoints));
   tool::ParameterBlocks rest = now;
   rest.switch_points = before.switch_points, rest.file_names[1] = before.file_names[1];
@@ -98,7 +122,7 @@ void CheckSwitchPoints(std::string_view chars, const tool::ParameterBlocks& befo
   if (!NameTravelsWhole(record->name)) return;
   std::string canonical = CanonicalSwitchPoints(std::string(chars));
   CanonicalName(canonical);
-  FUZZ_CHECK(protocol::EncodeSwitchPointRecord(record->name, record->block) == canonical);
+  FUZZ_CHECK(protocol::EncodeSwitchPointRecord(record->name, now.switch_points) == canonical);
 }
 
 void CheckTable(std::string_view chars, const tool::ParameterBlocks& before) {
@@ -106,8 +130,20 @@ void CheckTable(std::string_view chars, const tool::ParameterBlocks& before) {
   const tool::ParameterBlocks& now = tool::Blocks();
   if (!record) return;
   const std::size_t n = record->entries.size();
-  FUZZ_CHECK(n >= 1 && n <= protocol::ANGLE_TABLE_SIZE);
-  FUZZ_CHECK(now.table == record->block && now.table.position_count == static_cast<std::int32_t>(n));
+  FUZZ_CHECK(n <= protocol::ANGLE_TABLE_SIZE);
+  const protocol::TableBlock& got = now.table;
+  const protocol::TableBlock& sent = record->block;
+  FUZZ_CHECK(got.position_width == sent.position_width && got.turn_count == sent.turn_count &&
+             got.position_count == static_cast<std::int32_t>(n));
+  FUZZ_CHECK(StoredAsShown(got.count_direction, sent.count_direction) &&
+             StoredAsShown(got.start_mode, sent.start_mode) &&
+             StoredAsShown(got.table_type, sent.table_type) &&
+             StoredAsShown(got.travel_to_centre, sent.travel_to_centre) &&
+             StoredAsShown(got.distribution, sent.distribution));
+  // Every position in use lies on the table's turns.
+  FUZZ_CHECK(std::all_of(record->entries.begin(), record->entries.end(), [&](std::int32_t entry) {
+    return entry == protocol::ANGLE_UNSET || (entry >= 0 && entry < got.turn_count * 4096);
+  }));
   FUZZ_CHECK(std::equal(record->entries.begin(), record->entries.end(), now.angle_table.begin()));
   FUZZ_CHECK(std::all_of(now.angle_table.begin() + static_cast<std::ptrdiff_t>(n), now.angle_table.end(),
                          [](std::int32_t entry) { return entry == protocol::ANGLE_UNSET; }));
@@ -122,7 +158,7 @@ void CheckTable(std::string_view chars, const tool::ParameterBlocks& before) {
   std::copy(record->entries.begin(), record->entries.end(), angles.begin());
   std::string canonical = CanonicalTable(std::string(chars), *record);
   CanonicalName(canonical);
-  FUZZ_CHECK(protocol::EncodeTableRecord(record->name, record->block, angles) == canonical);
+  FUZZ_CHECK(protocol::EncodeTableRecord(record->name, now.table, angles) == canonical);
 }
 
 }  // namespace
@@ -138,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tool::ParameterBlocks before = tool::Blocks();
   const int stored = tool::DecodeRecord(kind, chars);
   const bool has_block = kind != BlockKind::Ramp || tool::Tool().profile->has_ramp_block;
-  FUZZ_CHECK(stored == (has_block && protocol::RecordDecodes(kind, chars) ? 1 : 0));
+  FUZZ_CHECK(stored == (has_block && protocol::RecordWithinLimits(kind, chars) ? 1 : 0));
   if (!stored) {
     FUZZ_CHECK(tool::Blocks() == before);
     return 0;

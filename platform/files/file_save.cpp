@@ -20,6 +20,11 @@ SaveStepHook& Hook() {
   return hook;
 }
 
+SaveFileCalls& Calls() {
+  static SaveFileCalls calls = SystemSaveFileCalls();
+  return calls;
+}
+
 int Before(SaveStep step, const std::filesystem::path& target) { return Hook() ? Hook()(step, target) : 0; }
 
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
@@ -45,7 +50,7 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int& get() { return fd_; }
-  int Close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+  int Close() { return Calls().close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
 
  private:
   int fd_ = -1;
@@ -53,7 +58,7 @@ class Descriptor {
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = Calls().write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;
@@ -117,7 +122,8 @@ int FillTemporary(std::string& temp, const std::filesystem::path& target,
   if (error != 0) return error;
   ::fchmod(fd.get(), NewFileMode());
   error = Step(SaveStep::Write, target, [&] { return WriteAll(fd.get(), bytes); });
-  if (error == 0) error = Step(SaveStep::Sync, target, [&] { return ::fsync(fd.get()) == 0 ? 0 : errno; });
+  if (error == 0)
+    error = Step(SaveStep::Sync, target, [&] { return Calls().fsync(fd.get()) == 0 ? 0 : errno; });
   if (error == 0) error = Step(SaveStep::Close, target, [&] { return fd.Close(); });
   if (error != 0) ::unlink(temp.c_str());
   return error;
@@ -132,6 +138,10 @@ bool IsSaveTemporary(std::string_view name) {
 }
 
 void SetSaveStepHook(SaveStepHook hook) { Hook() = std::move(hook); }
+
+SaveFileCalls SystemSaveFileCalls() { return {::write, ::fsync, ::close}; }
+
+void SetSaveFileCalls(const SaveFileCalls& calls) { Calls() = calls; }
 
 int SaveFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, SaveMode mode) {
   std::error_code ignored;

@@ -4,6 +4,9 @@
 // are synced to the disk, and only then take the target's name. A save also removes what an
 // earlier save that was cut short left in the folder. Every step goes past a hook, through which
 // tests fail or stop a save at each step in turn.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +42,18 @@ int CheckSaveable(const std::filesystem::path& target);
 // crash would. An empty hook (the default) lets every step run.
 using SaveStepHook = std::function<int(SaveStep step, const std::filesystem::path& target)>;
 void SetSaveStepHook(SaveStepHook hook);
+
+// The system calls a save makes on its open temporary file. The step hook acts before a step runs,
+// so it cannot show a call that fails on its own once it has run (a close that reports a write the
+// server refused, as on NFS): tests put in calls that fail as the system's can. The default is the
+// system's own.
+struct SaveFileCalls {
+  ssize_t (*write)(int fd, const void* bytes, std::size_t count);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+};
+SaveFileCalls SystemSaveFileCalls();
+void SetSaveFileCalls(const SaveFileCalls& calls);
 
 // Whether a file name is that of a save's temporary file.
 bool IsSaveTemporary(std::string_view file_name);

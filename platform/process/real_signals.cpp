@@ -15,6 +15,13 @@ std::atomic<int> cleanup_count{0};
 
 constexpr std::array kTerminationSignals = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
+sigset_t TerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kTerminationSignals) sigaddset(&set, sig);
+  return set;
+}
+
 void RunEmergencyCleanups() {
   for (int i = cleanup_count.load() - 1; i >= 0; --i)
     if (auto* fn = cleanups[static_cast<std::size_t>(i)].load()) fn();
@@ -22,7 +29,7 @@ void RunEmergencyCleanups() {
 
 // The other termination signals stay blocked meanwhile (see the mask below), so the clean-ups run
 // once; a crash inside one of them ends the process at once with the default action.
-void OnTerminationSignal(int sig) {
+[[noreturn]] void OnTerminationSignal(int sig) {
   RunEmergencyCleanups();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
@@ -50,9 +57,15 @@ void RegisterEmergencyCleanup(void (*fn)()) {
 void InstallTerminationHandlers() {
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kTerminationSignals) sigaddset(&action.sa_mask, sig);
+  action.sa_mask = TerminationSignals();
   for (int sig : kTerminationSignals) sigaction(sig, &action, nullptr);
+}
+
+// A termination signal that comes meanwhile waits, as it would inside the handler.
+void EndAsBySignal(int sig) {
+  const sigset_t termination = TerminationSignals();
+  sigprocmask(SIG_BLOCK, &termination, nullptr);
+  OnTerminationSignal(sig);
 }
 
 }  // namespace platform

@@ -14,4 +14,9 @@ void RegisterEmergencyCleanup(void (*fn)());
 // Handlers for SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL.
 void InstallTerminationHandlers();
 
+// Ends the process as the termination signal sig would, from outside a signal handler: the
+// clean-ups run, then the signal's default action, even where sig is blocked or ignored (a hang-up
+// that a parent keeps to itself is still a hang-up).
+[[noreturn]] void EndAsBySignal(int sig);
+
 }  // namespace platform

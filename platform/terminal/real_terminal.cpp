@@ -1,6 +1,8 @@
 #include "platform/terminal/real_terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <utility>
 
 #include "platform/process/real_signals.h"
+#include "platform/terminal/real_terminal_capabilities.h"
 
 // curses.h comes last: its KEY_ macros would otherwise clash with our key names.
 #define NCURSES_NOMACROS
@@ -50,11 +53,17 @@ void RestoreTerminalFromSignal() {
   tcsetattr(emergency.in_fd, TCSANOW, &emergency.shell_mode);
 }
 
-// A terminfo string, or nothing when the terminal has none.
-std::string_view Capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
+// A terminal that has gone (its window closed, the connection to it dropped) reports a hang-up on
+// its input; a read would give the end of the input or EIO.
+bool HungUp(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// A terminal without an alternate screen (linux, vt100) would keep the program's last screen under
+// the shell's prompt: it is cleared, the cursor home, as leaving the full-screen mode leaves xterm.
+std::string ClearingWithoutAlternateScreen() {
+  return capabilities::Raw("rmcup").empty() ? capabilities::Bytes("clear") : std::string();
 }
 
 // The glyphs need Unicode output and typed umlauts arrive as UTF-8; only the character type is
@@ -105,6 +114,7 @@ struct NcursesTerminal::Screen {
   int cursor_visible = -1;
   int cursor_col = -1, cursor_row = -1;
   int notice_cols = 0, notice_rows = 0;
+  std::string clearing;  // what leaves the terminal clean at the end, after the full-screen mode
   // The curses look of each attribute under the current palette.
   std::array<bool, 256> look_known{};
   std::array<attr_t, 256> look_attrs{};
@@ -141,12 +151,13 @@ void NcursesTerminal::StartCurses(std::FILE* in, std::FILE* out, const char* ter
                              (term_type ? term_type : (getenv("TERM") ? getenv("TERM") : "(unset)")));
   set_term(screen_->screen);
   // A terminal that cannot place the cursor (such as "dumb") would show the screen as one long line.
-  if (Capability("cup").empty()) {
+  if (capabilities::Raw("cup").empty()) {
     const std::string type = termname();
     endwin();  // newterm took the line settings already: give the shell its own back
     delscreen(screen_->screen);
     throw std::runtime_error("cannot start the terminal of type " + type + ": it cannot place the cursor");
   }
+  screen_->clearing = ClearingWithoutAlternateScreen();
   cbreak();  // Ctrl+C still ends the program through the signal guard
   noecho();
   nonl();    // Enter arrives as CR, as the keyboard gives it
@@ -190,14 +201,15 @@ void NcursesTerminal::StartMouse() {
   mouseinterval(0);  // presses and releases as they come, never merged into clicks
   const mmask_t granted = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
   mouse_present_ = granted != 0 && has_mouse();
-  screen_->all_motion_mode = mouse_present_ && Capability("kmous").starts_with("\033[");
+  screen_->all_motion_mode = mouse_present_ && capabilities::Raw("kmous").starts_with("\033[");
   screen_->all_motion_pending = screen_->all_motion_mode;
 }
 
 void NcursesTerminal::ArmEmergencyRestore() {
   std::string bytes;
   if (screen_->all_motion_mode) bytes += kMouseOff;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) bytes += Capability(name);
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) bytes += capabilities::Bytes(name);
+  bytes += screen_->clearing;
   emergency.length = std::min(bytes.size(), emergency.bytes.size());
   std::memcpy(emergency.bytes.data(), bytes.data(), emergency.length);
   emergency.out_fd.store(screen_->out_fd);
@@ -212,6 +224,7 @@ void NcursesTerminal::Restore() {
   handed_over_ = false;
   if (screen_->all_motion_mode) WriteAll(screen_->out_fd, kAllMotionOff);
   endwin();
+  WriteAll(screen_->out_fd, screen_->clearing);  // after endwin, which leaves the cursor at the bottom
   suspended_ = true;
 }
 
@@ -284,6 +297,7 @@ void NcursesTerminal::FollowTerminalSize() {
   const bool small = getmaxy(stdscr) < kScreenRows || getmaxx(stdscr) < kScreenCols;
   if (small == too_small_) return;
   too_small_ = small;
+  if (too_small_) typed_.clear();  // the screens behind the notice cannot be seen: nothing may act on them
   redraw_all_ = true;
   screen_->notice_cols = screen_->notice_rows = 0;
   screen_->cursor_visible = -1;
@@ -399,10 +413,12 @@ void NcursesTerminal::FlushKeys() {
 }
 
 // Takes in everything the terminal has sent: keys into the type-ahead, mouse reports into the
-// driver state, size changes into the next Present.
+// driver state, size changes into the next Present. While the terminal is too small, keys and
+// clicks are dropped: they would act on screens hidden behind the notice.
 void NcursesTerminal::PumpInput() {
   if (suspended_) return;
   set_term(screen_->screen);
+  FollowTerminalSize();
   wint_t ch = 0;
   for (int got = wget_wch(stdscr, &ch); got != ERR; got = wget_wch(stdscr, &ch)) {
     if (got == KEY_CODE_YES && ch == KEY_MOUSE) {
@@ -410,12 +426,25 @@ void NcursesTerminal::PumpInput() {
     } else if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
       redraw_all_ = true;
       clearok(curscr, TRUE);
+      FollowTerminalSize();
+    } else if (too_small_) {
+      continue;  // a key typed behind the notice
     } else if (got == KEY_CODE_YES) {
       if (const auto key = keys_in_.FromCursesCode(static_cast<int>(ch))) typed_.push_back(*key);
     } else if (const auto key = keymap::KeyFromCharacter(static_cast<char32_t>(ch))) {
       typed_.push_back(*key);
     }
   }
+  if (HungUp(screen_->in_fd)) EndOnHangUp();
+}
+
+// The SIGHUP that a terminal's end brings does not reach a program whose parent keeps it to itself
+// (make, a script in a dropped SSH session): the program would run on for ever with the serial
+// device held. It ends as that signal would end it, but the terminal is gone: nothing is written
+// to it and its settings are left alone.
+void NcursesTerminal::EndOnHangUp() {
+  emergency.out_fd.store(-1);
+  EndAsBySignal(SIGHUP);
 }
 
 // Curses hands out the queued reports newest first; the driver state must see them in the order
@@ -423,6 +452,7 @@ void NcursesTerminal::PumpInput() {
 void NcursesTerminal::TakeMouseReports() {
   std::vector<MEVENT> reports;
   for (MEVENT report{}; getmouse(&report) == OK;) reports.push_back(report);
+  if (too_small_) return;
   for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
     const int col = std::clamp(it->x, 0, kScreenCols - 1);
     const int row = std::clamp(it->y, 0, kScreenRows - 1);

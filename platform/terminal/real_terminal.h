@@ -70,6 +70,7 @@ class NcursesTerminal final : public Terminal {
   void StartMouse();
   void ArmEmergencyRestore();
   void PumpInput();
+  [[noreturn]] void EndOnHangUp();
   void TakeMouseReports();
   void FollowTerminalSize();
   bool DrawChangedCells();

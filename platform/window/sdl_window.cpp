@@ -11,6 +11,7 @@
 #include "base/cp437.h"
 #include "platform/terminal/real_terminal_keys.h"
 #include "platform/window/sdl_translate.h"
+#include "platform/window/x_display_loss.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL opens a D-Bus connection for the desktop's services; libdbus keeps a buffer of it that
@@ -49,7 +50,8 @@ bool SamePalette(const Palette16& a, const Palette16& b) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(std::string title) : title_(std::move(title)) {}
+SdlWindow::SdlWindow(std::string title, DisplayLost on_display_lost)
+    : title_(std::move(title)), on_display_lost_(std::move(on_display_lost)) {}
 
 // SDL's video subsystem stays until the process ends: shutting it down unloads the libraries it
 // loaded (X11, D-Bus) with what they keep allocated, and starting it again for a later mode costs
@@ -77,6 +79,8 @@ bool SdlWindow::SetMode(int width, int height) {
     no_screen_ = true;
     return false;
   }
+  // After SDL has opened its connection, so that what SDL sets up for it cannot take this back.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") EndProcessWhenXDisplayIsLost(on_display_lost_);
   if (!OpenWindow(width, height)) return false;
   width_ = width;
   height_ = height;
@@ -253,8 +257,7 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
         redraw_ = true;
       return false;
     case SDL_QUIT:
-      // Closing the window asks to end the program as Esc does.
-      typed_.push_back(KEY_ESC);
+      close_requested_ = true;
       return true;
     default:
       return false;
@@ -265,11 +268,16 @@ bool SdlWindow::TakeEvent(const SDL_Event& event) {
 
 bool SdlWindow::KeyWaiting() {
   Pump();
-  return !typed_.empty();
+  return !typed_.empty() || close_requested_;
 }
 
+// The keys typed before the window was closed come first.
 KeyCode SdlWindow::ReadKey() {
-  if (typed_.empty()) return 0;
+  if (typed_.empty()) {
+    if (!close_requested_) return 0;
+    close_requested_ = false;
+    return KEY_ESC;
+  }
   const KeyCode key = typed_.front();
   typed_.pop_front();
   return key;

@@ -7,10 +7,14 @@
 // SDL has no descriptor to wait on, so the clock's wait calls Pump at least every kPumpSliceUs:
 // the window then takes in its events and shows the framebuffer when it changed. Idle, a pump
 // finds nothing to do and costs a comparison of the frame.
+//
+// When the window's X display goes (the window killed, the desktop session ended), the program
+// gives back what it holds and the process ends with status 1 (see x_display_loss.h).
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,7 +35,11 @@ class SdlWindow final : public GraphicsDisplay, public InputDevices {
  public:
   static constexpr std::uint64_t kPumpSliceUs = 20'000;
 
-  explicit SdlWindow(std::string title);
+  // Runs, with a sentence naming the display, when the connection to the display is lost; the
+  // process ends right after it.
+  using DisplayLost = std::function<void(const std::string& reason)>;
+
+  explicit SdlWindow(std::string title, DisplayLost on_display_lost = {});
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -80,6 +88,7 @@ class SdlWindow final : public GraphicsDisplay, public InputDevices {
   void FreeCursor();
 
   std::string title_;
+  DisplayLost on_display_lost_;
   std::string error_;
   bool no_screen_ = false;  // SDL found no display at all
   SDL_Window* window_ = nullptr;
@@ -94,6 +103,10 @@ class SdlWindow final : public GraphicsDisplay, public InputDevices {
   bool redraw_ = true;  // the window lost its content (exposed, resized) or shows nothing yet
 
   std::deque<KeyCode> typed_;
+  // Closing the window asks to end the program as Esc does. Unlike a key typed ahead it is no
+  // type-ahead: it stays until it is read, also when the program drops what was typed meanwhile
+  // (as after a curve receive).
+  bool close_requested_ = false;
   MouseDriverState mouse_;
   std::chrono::steady_clock::time_point last_pump_{};
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "platform/files/file_save.h"
 
@@ -17,10 +18,34 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string Reason() { return std::strerror(errno); }
 
+std::string NotARegularFile(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory:
+      return std::strerror(EISDIR);
+    case std::filesystem::file_type::fifo:
+      return "it is a FIFO, not a regular file";
+    case std::filesystem::file_type::character:
+      return "it is a character device, not a regular file";
+    case std::filesystem::file_type::block:
+      return "it is a block device, not a regular file";
+    case std::filesystem::file_type::socket:
+      return "it is a socket, not a regular file";
+    default:
+      return "it is not a regular file";
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& file, std::size_t limit,
                                                        std::string* why) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  // A file that cannot be looked at is left to the open, which says why.
+  if (!ec && !std::filesystem::is_regular_file(status)) {
+    *why = NotARegularFile(status.type());
+    return std::nullopt;
+  }
   const File in(std::fopen(file.c_str(), "rb"));
   if (!in) {
     *why = Reason();

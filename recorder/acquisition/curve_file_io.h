@@ -10,7 +10,9 @@
 
 namespace recorder::acquisition {
 
-// Up to `limit` bytes from the start of the file, or nothing with *why.
+// Up to `limit` bytes from the start of the file, or nothing with *why. A file that is not a
+// regular file is refused without being opened: opening a FIFO waits for a writer that may never
+// come, and opening a device acts on it.
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& file, std::size_t limit,
                                                        std::string* why);
 

@@ -1,10 +1,14 @@
 #include "recorder/acquisition/curve_files.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <system_error>
 
+#include "protocol/digits.h"
 #include "recorder/acquisition/curve_csv.h"
 #include "recorder/acquisition/curve_file_io.h"
 #include "recorder/acquisition/curve_json.h"
@@ -25,6 +29,22 @@ std::string CheckRequest(const CurveExport& request) {
     if (!stems.insert(frame.stem()).second)
       return "two frames named " + frame.stem().string() + " would be exported to the same files";
   return {};
+}
+
+// A frame file is the recorder's own: its header is made of digit characters, all but the one
+// character that stands where a sample has its sign and is not looked at. The offset of the first
+// header byte that is not, as far as the file reaches; none when there is none.
+std::optional<std::size_t> FirstStrangeHeaderByte(std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < std::min(bytes.size(), protocol::CURVE_HEADER_SIZE); ++i)
+    if (i != protocol::CURVE_UNUSED_SIGN && !protocol::IsHexDigit(static_cast<char>(bytes[i]))) return i;
+  return std::nullopt;
+}
+
+std::string StrangeHeaderByte(const std::filesystem::path& file, std::size_t offset, std::uint8_t byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02x", byte);
+  return file.string() + ": not a curve frame: byte " + std::to_string(offset) + " of its header is " + hex +
+         ", not a digit character ('0' to '?')";
 }
 
 bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
@@ -50,6 +70,10 @@ int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFor
   const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE, &why);
   if (!bytes) {
     *error = "cannot read " + file.string() + ": " + why;
+    return 0;
+  }
+  if (const auto offset = FirstStrangeHeaderByte(*bytes)) {
+    *error = StrangeHeaderByte(file, *offset, (*bytes)[*offset]);
     return 0;
   }
   ReceiveBuffer& buffer = CurveReceiveBuffer();

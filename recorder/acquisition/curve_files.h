@@ -14,8 +14,9 @@
 namespace recorder::acquisition {
 
 // 1 with the record filled (or cleared, for a frame without a usable sample), as a receive would
-// leave it; 0 with *error, a line naming the file, when it cannot be read or breaks off before
-// the end sign. The record is untouched then.
+// leave it; 0 with *error, a line naming the file, when it cannot be read, is no regular file, has a
+// header that is not made of digit characters, or breaks off before the end sign. The record is
+// untouched then.
 int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
                   std::string* error);
 

@@ -152,15 +152,19 @@ class LabelColumn {
  public:
   LabelColumn(const PlotLayout& l, const graphics::Rect& inside, Range values, std::uint8_t tick_colour)
       : map_{{ScaleX(l.label_x0), inside.y0, inside.x0 - 2, inside.y1}, 0, 1, values.lo, values.hi},
+        panel_x0_(l.label_x0),
         tick_colour_(tick_colour) {}
 
-  // `shift` moves the label that many characters further right.
-  void Tick(double value, const std::string& label, int shift = 0) const {
+  // A tick at the value, labelled with it; `shift` moves the label that many characters further right.
+  void Tick(double value, int shift = 0) const {
     const int y = map_.Y(value);
     if (y < map_.px.y0 || y > map_.px.y1) return;  // outside the column: no tick and no label there
     const int tick_x0 = map_.X(kTickStart);
     graphics::DrawLine(Screen(), tick_x0, y, map_.px.x1, y, tick_colour_);
     const int right = VirtualX(tick_x0) + shift * kCharWidth;
+    // As wide as the room between the panel's frame and the tick allows.
+    const std::string label = WholeNumberLabelWithin(
+        value, static_cast<std::size_t>(std::max(0, right - panel_x0_ - 1) / kCharWidth));
     // Centred on its tick, but kept within the column, so that a label at the top or bottom of the
     // range does not reach out of the panel.
     const int top = std::max(VirtualY(map_.px.y0),
@@ -170,6 +174,7 @@ class LabelColumn {
 
  private:
   WorldMap map_;
+  int panel_x0_;  // the panel's left-hand frame, virtual
   std::uint8_t tick_colour_;
 };
 
@@ -178,24 +183,19 @@ void ValueLabels(const LabelColumn& column, PlotKind kind, const CurveRecord& r)
   switch (kind) {
     case PLOT_KIND_POSITION: {
       const double top = r.curve_maximum[PLOT_KIND_POSITION];
-      column.Tick(top, WholeNumberLabel(top), top >= kShiftFrom ? 1 : 0);
-      column.Tick(0, "0");
+      column.Tick(top, top >= kShiftFrom ? 1 : 0);
+      column.Tick(0);
       break;
     }
     case PLOT_KIND_SPEED:
       if (r.peak_speed <= 0) break;
-      column.Tick(r.peak_speed, WholeNumberLabel(r.peak_speed));
-      column.Tick(0, "0");
+      column.Tick(r.peak_speed);
+      column.Tick(0);
       break;
-    case PLOT_KIND_LAG: {
-      column.Tick(r.peak_lag, WholeNumberLabel(r.peak_lag));
-      const double bottom = r.curve_minimum[PLOT_KIND_LAG];
-      if (bottom < 0)
-        column.Tick(0, "0");
-      else
-        column.Tick(bottom, WholeNumberLabel(bottom));
+    case PLOT_KIND_LAG:
+      column.Tick(r.peak_lag);
+      column.Tick(std::max(0.0, static_cast<double>(r.curve_minimum[PLOT_KIND_LAG])));
       break;
-    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace recorder {
 
@@ -15,6 +16,15 @@ constexpr double kMsPerSamplePeriodUnit = 0.00109;
 std::string WholeNumberLabel(double value) {
   if (!std::isfinite(value)) return "0";
   return std::to_string(static_cast<long long>(std::trunc(value)));
+}
+
+std::string WholeNumberLabelWithin(double value, std::size_t room) {
+  std::string label = WholeNumberLabel(value);
+  for (const auto& [unit, size] : {std::pair{"k", 1e3}, std::pair{"M", 1e6}}) {
+    if (label.size() <= room) break;
+    label = WholeNumberLabel(value / size) + unit;
+  }
+  return label;
 }
 
 std::string TimeLabel(double milliseconds) {

@@ -1,16 +1,41 @@
 // The programming tool in a real terminal (tmux), against the simulated controller.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/serial/real_pty.h"
+#include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace {
 
 using e2e::RunAndRead;
 using e2e::ScratchDir;
+using e2e::SeparateSimulator;
 using e2e::TmuxSession;
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::istringstream in(screen);
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
+}
 
 TEST(ToolInTerminal, AsksTheSetUpQuestionsThenShowsTheMenuAndEndsFromItsLastEntry) {
   ScratchDir dir;
@@ -77,6 +102,131 @@ TEST(ToolInTerminal, TerminalsTheScreenCannotRunOnEndWithAMessageAndStatusOne) {
                              dir.path());
   EXPECT_EQ(output_to_file.WaitForExit(), 1);
   EXPECT_EQ(FirstLine(dir.path() / "refusal.txt").rfind(not_a_terminal, 0), 0u);
+}
+
+// Whether the terminal type has an alternate screen (xterm) or not (linux, vt100), the program
+// leaves nothing of its screens behind, and what the shell writes next starts at the top left
+// instead of over the last row. (The shell's word comes only after the status 0; the pause after it
+// keeps the pane as it is.)
+TEST(ToolInTerminal, TheEndLeavesTheTerminalCleanWhateverItsType) {
+  ScratchDir dir;
+  for (const std::string type : {"xterm-256color", "linux", "vt100"}) {
+    SCOPED_TRACE(type);
+    // For the linux type curses would load the console's mouse library, whose memory the leak
+    // checker reports.
+    const std::string run = "TERM=\"$1\" NCURSES_GPM_TERMS= \"$0\" e c --sim && printf SHELL && sleep 30";
+    TmuxSession session({"sh", "-c", run, QTAM2_PATH, type}, dir.path());
+    std::string screen;
+    ASSERT_TRUE(session.WaitFor("Q T A M  -  M A I N M E N U", &screen)) << screen;
+    session.Keys({"Up"});
+    session.Settle();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("SHELL", &screen)) << screen;
+    const std::vector<std::string> rows = Rows(screen);
+    ASSERT_EQ(rows.size(), 25u) << screen;
+    EXPECT_EQ(rows[0], "SHELL") << screen;
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), std::vector<std::string>(24)) << screen;
+  }
+}
+
+// The tool on a terminal of its own that is not its controlling one, with SIGHUP blocked: when the
+// terminal goes, no signal tells it so, as under make or a script whose SSH session dropped.
+class ToolOnAnUnsignalledTerminal {
+ public:
+  explicit ToolOnAnUnsignalledTerminal(const std::vector<std::string>& args) {
+    std::string error;
+    pty_ = platform::RealPty::Open(&error);
+    if (!pty_) throw std::runtime_error(error);
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ioctl(pty_->master_fd(), TIOCSWINSZ, &size);
+    pid_ = fork();
+    if (pid_ == 0) RunTool(pty_->slave_path(), args);
+  }
+  ~ToolOnAnUnsignalledTerminal() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  ToolOnAnUnsignalledTerminal(const ToolOnAnUnsignalledTerminal&) = delete;
+  ToolOnAnUnsignalledTerminal& operator=(const ToolOnAnUnsignalledTerminal&) = delete;
+
+  // Reads the screen until it shows text (up to 15 s).
+  bool WaitFor(const std::string& text) {
+    std::string shown;
+    char buffer[4096];
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+      pollfd p{pty_->master_fd(), POLLIN, 0};
+      if (poll(&p, 1, 50) == 1 && (p.revents & POLLIN)) {
+        const ssize_t n = read(pty_->master_fd(), buffer, sizeof buffer);
+        if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    return shown.find(text) != std::string::npos;
+  }
+
+  void CloseTheTerminal() { pty_.reset(); }
+
+  // The wait status once the tool has ended (up to 15 s); nothing while it still runs.
+  std::optional<int> WaitForEnd() {
+    for (int i = 0; i < 300; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  [[noreturn]] static void RunTool(const std::string& terminal, const std::vector<std::string>& args) {
+    setsid();
+    const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    for (int std_fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(fd, std_fd);
+    sigset_t hang_up;
+    sigemptyset(&hang_up);
+    sigaddset(&hang_up, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hang_up, nullptr);
+    setenv("TERM", "xterm-256color", 1);
+    std::vector<char*> argv{const_cast<char*>(QTAM2_PATH)};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(QTAM2_PATH, argv.data());
+    _exit(127);
+  }
+
+  std::unique_ptr<platform::RealPty> pty_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+// A device that no program holds any more: the next one may open it and take its lock.
+bool DeviceIsFree(const std::filesystem::path& device) {
+  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
+
+TEST(ToolInTerminal, ATerminalThatGoesWithoutAHangUpSignalEndsTheToolAsTheSignalWouldAndFreesItsDevice) {
+  ScratchDir dir;
+  const auto device = dir.path() / "ttyQT";
+  SeparateSimulator qtsim(device, {});
+  ToolOnAnUnsignalledTerminal tool({"e", "c", "--device=" + device.string()});
+  ASSERT_TRUE(tool.WaitFor("M A I N M E N U"));
+  ASSERT_FALSE(DeviceIsFree(device)) << "the tool holds its device while it runs";
+
+  tool.CloseTheTerminal();
+  const std::optional<int> status = tool.WaitForEnd();
+  ASSERT_TRUE(status.has_value()) << "still running after its terminal went";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
+  EXPECT_TRUE(DeviceIsFree(device));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "graphics/framebuffer.h"
 #include "tests/graphics/raster_picture.h"
@@ -83,6 +84,8 @@ struct ClippedLine {
   int x0, y0, x1, y1;
   Rows expected;
 };
+
+void PrintTo(const ClippedLine& c, std::ostream* os) { *os << c.name; }
 
 class LineClipTest : public ::testing::TestWithParam<ClippedLine> {};
 

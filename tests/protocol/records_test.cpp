@@ -132,7 +132,7 @@ TEST(TableRecord, DecodeCountsTheEntriesAndIgnoresTheRedundantFields) {
 }
 
 TEST(TableRecord, RoundTripsUpToTheWholeTable) {
-  for (std::int32_t count : {1, 10, 1439, 1440}) {
+  for (std::int32_t count : {0, 1, 10, 1439, 1440}) {
     TableBlock block = DistinctTable();
     block.position_count = count;
     block.turn_count = 256;
@@ -184,7 +184,6 @@ TEST(Records, DecodersRejectMalformedRecords) {
   };
   for (const Case& c : bad_switches) EXPECT_FALSE(DecodeSwitchPointRecord(c.chars)) << c.what;
   const Case bad_tables[] = {
-      {"no entries", "T^^^^^^^MN01111001001001000000000E"},
       {"length off the entry grid", table.substr(0, 38) + "0E"},
       {"no M", with(table, 8, '0')},
       {"no N", with(table, 15, '0')},

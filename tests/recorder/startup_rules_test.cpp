@@ -2,6 +2,7 @@
 // the usage text byte for byte.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ArgumentCase {
   char language;
   bool black_and_white;
 };
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
 
 class OneLetterArguments : public ::testing::TestWithParam<ArgumentCase> {};
 

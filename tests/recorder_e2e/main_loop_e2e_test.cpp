@@ -1,21 +1,19 @@
 // The recorder as a user works with it, on a private X server against qtsim replaying a recorded
-// move: receive K1 and K2, show each, compare both, end with "JA". At every step the window shows
-// what the headless main loop shows after the same keys, and the line carries the link start, the
-// receives and the link end.
+// move: receive K1 and K2, show each, compare both, end with "JA", or close the window during a
+// receive. At every step the window shows what the headless main loop shows after the same keys,
+// and the line carries the link start, the receives and the link end.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "protocol/curve_frame.h"
-#include "tests/e2e/separate_simulator.h"
-#include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/main_loop/loop_rig.h"
+#include "tests/recorder_e2e/close_request.h"
 #include "tests/recorder_e2e/frame_compare.h"
+#include "tests/recorder_e2e/recorder_on_line.h"
 #include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
 
@@ -60,11 +58,8 @@ class MainLoopOnX : public ::testing::Test {
 };
 
 TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
-  const std::vector<std::uint8_t> frame =
-      protocol::EncodeCurveFrame(testing::MoveHeader(60000, 3820), testing::MovePositions(1201, 60000));
-  const std::filesystem::path frame_file = dir_.path() / "move.frame";
-  std::ofstream(frame_file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+  const testing::MoveFrameFile move = testing::WriteMoveFrame(dir_.path(), 1201);
+  const std::vector<std::uint8_t>& frame = move.frame;
 
   std::vector<Step> steps{{"1", '1'},     {"2", '2'},     {"F3", KEY_F3},
                           {"F4", KEY_F4}, {"F5", KEY_F5}, {"Escape", KEY_ESC}};
@@ -78,25 +73,19 @@ TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
     ASSERT_EQ(rig.Run(), 1);
   }
 
-  const std::filesystem::path link = dir_.path() / "controller";
-  const e2e::SeparateSimulator simulator(link, {"--curve-file=" + frame_file.string()});
-  const std::filesystem::path trace = dir_.path() / "line.trace";
-  e2e::ProgramOnDisplay program(
-      {CRVQTAM2_PATH, "1", "--device=" + link.string(), "--trace=" + trace.string()}, server_.display(),
-      dir_.path());
-  const std::string id = server_.WaitForWindow("CRVQTAM2", 20s);
-  ASSERT_FALSE(id.empty()) << "no window came; stderr: " << program.Err();
-  server_.Tool({"xdotool", "windowfocus", "--sync", id});
+  testing::RecorderAgainstSimulator recorder(server_, dir_.path(), move);
+  ASSERT_FALSE(recorder.id.empty()) << "no window came; stderr: " << recorder.program.Err();
+  server_.Tool({"xdotool", "windowfocus", "--sync", recorder.id});
   for (const Step& step : steps) {
     server_.Tool({"xdotool", "key", step.xdotool_key});
-    ASSERT_EQ(WaitForPicture(id, step.expected, "main_loop_after_" + step.xdotool_key), "")
+    ASSERT_EQ(WaitForPicture(recorder.id, step.expected, "main_loop_after_" + step.xdotool_key), "")
         << step.xdotool_key;
   }
   server_.Tool({"xdotool", "key", "Escape"});
   server_.Tool({"xdotool", "key", "j"});
-  const auto status = program.WaitForExit(15s);
+  const auto status = recorder.program.WaitForExit(15s);
   ASSERT_TRUE(status.has_value()) << "the end was not confirmed";
-  EXPECT_EQ(*status, 0) << program.Err();
+  EXPECT_EQ(*status, 0) << recorder.program.Err();
 
   std::vector<std::uint8_t> expected{'c', 'K'};
   for (int receive = 0; receive < 2; ++receive) {
@@ -104,7 +93,41 @@ TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {
     expected.insert(expected.end(), frame.begin(), frame.begin() + protocol::CURVE_HEADER_SIZE);
   }
   expected.insert(expected.end(), {'c', 'L'});
-  EXPECT_EQ(testing::AfterRampRead(SentBytes(trace)), expected);
+  EXPECT_EQ(testing::AfterRampRead(SentBytes(recorder.trace)), expected);
+}
+
+// Closing the window while a curve comes in: the receive runs to its end, and then the program asks
+// whether to end, as Esc asks; "JA" says goodbye to the controller and ends it.
+TEST_F(MainLoopOnX, AWindowClosedDuringAReceiveAsksToEndOnceTheReceiveIsOver) {
+  // At the line's own pace this receive lasts seconds.
+  const testing::MoveFrameFile move = testing::WriteMoveFrame(dir_.path(), 601);
+  const std::vector<std::uint8_t>& frame = move.frame;
+  testing::Picture asked;
+  {
+    testing::LoopRig rig(kQtamRecorder, {640, 480}, 'd', false, frame);
+    rig.Type({'1', KEY_ESC});
+    rig.Snapshot(asked);
+    rig.Type({'j'});
+    ASSERT_EQ(rig.Run(), 1);
+  }
+
+  testing::RecorderAgainstSimulator recorder(server_, dir_.path(), move, {"--line-speed"});
+  ASSERT_FALSE(recorder.id.empty()) << "no window came; stderr: " << recorder.program.Err();
+  ASSERT_TRUE(recorder.StartReceive(server_)) << "the receive did not begin";
+  ASSERT_TRUE(e2e::RequestWindowClose(server_.display(), recorder.id));
+  const std::vector<std::uint8_t> frame_end(frame.end() - 7, frame.end());
+  ASSERT_FALSE(testing::Contains(testing::ReceivedBytes(recorder.trace), frame_end))
+      << "the receive was over before the window was closed";
+
+  ASSERT_EQ(WaitForPicture(recorder.id, asked, "closed_during_receive"), "") << "the end is not asked";
+  server_.Tool({"xdotool", "key", "j"});
+  const auto status = recorder.program.WaitForExit(15s);
+  ASSERT_TRUE(status.has_value()) << "JA did not end the program";
+  EXPECT_EQ(*status, 0) << recorder.program.Err();
+  std::vector<std::uint8_t> expected{'c', 'K', 'c', 'k', 'K'};
+  expected.insert(expected.end(), frame.begin(), frame.begin() + protocol::CURVE_HEADER_SIZE);
+  expected.insert(expected.end(), {'c', 'L'});
+  EXPECT_EQ(testing::AfterRampRead(SentBytes(recorder.trace)), expected);
 }
 
 }  // namespace

@@ -6,16 +6,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "protocol/curve_frame.h"
 #include "tests/e2e/separate_simulator.h"
-#include "tests/recorder/display/curve_samples.h"
+#include "tests/recorder_e2e/recorder_on_line.h"
 #include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
 
@@ -138,12 +136,7 @@ TEST_F(RecorderCommandsOnX, JogResetARampChangeAndAnAutomaticRunStoppedByEsc) {
 }
 
 TEST_F(RecorderCommandsOnX, AZoomOfAThousandSampleWindowAndBack) {
-  const std::vector<std::int32_t> positions = testing::MovePositions(1002, 60000);
-  const std::vector<std::uint8_t> frame =
-      protocol::EncodeCurveFrame(testing::MoveHeader(60000, 3820), positions);
-  const fs::path frame_file = dir_.path() / "move.frame";
-  std::ofstream(frame_file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+  const auto [frame, frame_file] = testing::WriteMoveFrame(dir_.path(), 1002);
   const fs::path link = dir_.path() / "ttySIM";
   e2e::SeparateSimulator qtsim(link, {"--curve-file=" + frame_file.string()});
   Start({"--device=" + link.string()});

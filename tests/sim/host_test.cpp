@@ -2,12 +2,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +149,19 @@ TEST_F(QtsimTest, EndsCleanlyOnTerm) {
     EXPECT_EQ(program.Exchange("cK"), "cK");
     kill(qtsim.pid, SIGTERM);
     EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+  }
+}
+
+TEST_F(QtsimTest, EachStopSignalEndsItCleanlyAndRemovesItsLink) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const auto link = dir_ / "ttySIM";
+    Spawned qtsim = SpawnQtsim({"--link=" + link.string()});
+    ASSERT_GT(qtsim.pid, 0);
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    kill(qtsim.pid, sig);
+    EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
   }
 }
 

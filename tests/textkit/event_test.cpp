@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "tests/textkit/kit_fixture.h"
@@ -122,6 +123,8 @@ struct ButtonCase {
   std::vector<int> buttons;  // the mouse's buttons at successive reads, all at one place
   std::vector<std::uint16_t> codes;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonChanges : public EventWithMouseTest, public ::testing::WithParamInterface<ButtonCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "tests/textkit/kit_fixture.h"
@@ -24,6 +25,8 @@ struct DelayCase {
   unsigned n;
   std::uint32_t ticks;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
 
 class DelayLength : public KitFixture, public ::testing::WithParamInterface<DelayCase> {};
 

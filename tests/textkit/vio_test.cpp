@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ struct PageCase {
   int shown;      // page shown afterwards
   int addressed;  // page the cell operations write to
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << "how " << c.how; }
 
 class VioPageTest : public KitFixture, public ::testing::WithParamInterface<PageCase> {};
 
@@ -216,6 +219,8 @@ struct BoxCase {
   const char* corners_and_lines;  // top-left, top-right, bottom-left, bottom-right, top, bottom, left, right
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << "style " << c.style; }
+
 class VioBoxTest : public KitFixture, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(VioBoxTest, DrawsTheStyleOnTheBorderOnly) {
@@ -245,6 +250,10 @@ struct ShadowCase {
   int col, row, w, h;
   std::vector<std::pair<int, int>> cells;  // the shadow cells, in no order
 };
+
+void PrintTo(const ShadowCase& c, std::ostream* os) {
+  *os << c.w << "x" << c.h << " at column " << c.col << ", row " << c.row;
+}
 
 class VioShadowTest : public KitFixture, public ::testing::WithParamInterface<ShadowCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ArgumentCase {
   int colour_mode;
   int port;
 };
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.args); }
 
 class ArgumentRules : public ::testing::TestWithParam<ArgumentCase> {};
 

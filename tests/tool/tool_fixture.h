@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,3 +90,11 @@ inline std::string ModelName(const ::testing::TestParamInfo<const BuildProfile*>
 }
 
 }  // namespace tool::testing
+
+namespace tool {
+
+// A test parameter that is a build's profile prints as the build's name, not as an address. It
+// lives beside BuildProfile's namespace, where GoogleTest looks for it.
+inline void PrintTo(const BuildProfile* profile, std::ostream* os) { *os << profile->program_name; }
+
+}  // namespace tool

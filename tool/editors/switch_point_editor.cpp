@@ -118,8 +118,7 @@ SwitchPoint& Point(int point) { return Blocks().switch_points.points[static_cast
 
 // --- values on screen -----------------------------------------------------------------------
 
-// A logic value other than 0, as a file can bring it, counts as positive; the block keeps it until
-// the user changes the logic.
+// Loads and receives store every logic but 0 as 1, the positive logic.
 bool IsPositive(const SwitchPoint& point) { return point.logic != 0; }
 
 void ShowPosition(int point) {

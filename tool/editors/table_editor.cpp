@@ -159,11 +159,9 @@ void ShowNumber(const IntegerField& field, std::int32_t value) {
   ShowRightAligned(field.row, field.last_column, field.cells, std::to_string(value));
 }
 
-// The largest position value the turns give, in 64 bits: no turn count a file can hold overflows.
 void ShowMaxValue() {
-  const std::int64_t max_value =
-      static_cast<std::int64_t>(Table().turn_count) * protocol::INCREMENTS_PER_TURN - 1;
-  ShowRightAligned(FieldRow(kTurnCount), kMaxValueEnd, kMaxValueCells, ThousandsDots(max_value));
+  ShowRightAligned(FieldRow(kTurnCount), kMaxValueEnd, kMaxValueCells,
+                   ThousandsDots(protocol::LargestPositionValue(Table().turn_count)));
 }
 
 std::optional<int> CursorColumn(int field) {

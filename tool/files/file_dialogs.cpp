@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "textkit/input.h"
+#include "textkit/message.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/config.h"
@@ -23,17 +24,19 @@ using protocol::BlockKind;
 using textkit::Fenster;
 
 struct FileDialogTexts {
-  std::string_view load_title, no_file_1, no_file_2, save_title, name_prompt, exists_1, exists_2, write_error_1,
-      write_error_2;
+  std::string_view load_title, no_file_1, no_file_2, save_title, name_prompt, exists_1, exists_2,
+      write_error_1, write_error_2, not_loaded, allowed;
 };
 
 const MessageTable<FileDialogTexts> kFileDialogTexts{
     {CP437("Datei laden"), CP437("Keine Datei"), CP437("vorhanden !"), CP437("Datei speichern"),
      CP437("Dateiname:  ________."), CP437("   File vorhanden !  "), CP437("Überschreiben ? (J/N)"),
-     CP437("Fehler beim Schreiben"), CP437("Datei nicht angelegt!")},
+     CP437("Fehler beim Schreiben"), CP437("Datei nicht angelegt!"), CP437("Datei nicht geladen:"),
+     CP437("erlaubt: ")},
     {CP437("Load File "), CP437("File does  "), CP437("not exist !"), CP437("Save File "),
      CP437(" Filename:  ________."), CP437("     File exists  !  "), CP437("Overwrite it  ? (Y/N)"),
-     CP437("       Error !       "), CP437("Could not save file !")}};
+     CP437("       Error !       "), CP437("Could not save file !"), CP437("File not loaded:"),
+     CP437("allowed: ")}};
 
 constexpr int kListRows = 5;
 constexpr int kListWidth = 18;
@@ -44,6 +47,7 @@ constexpr int kUnderscoreStart = kNameEnd - kMaxNameLength + 1;
 constexpr int kStatusRow = 20;
 constexpr int kStatusNameStart = 13;
 constexpr int kStatusNameEnd = 24;
+constexpr int kWarningKind = 2;  // the message-box colours of the editors' warnings
 
 // Waits for the next key; mouse events are passed over.
 textkit::KeyCode NextKey() {
@@ -130,15 +134,25 @@ class FileList {
   int top_ = 0;
 };
 
-// Reads the file into the working copy; a file that is no parameter file of the kind gives the
-// short beep and changes nothing.
+// The file, the field, its value and what the field allows, in the editors' warning box.
+void ShowOutOfRange(const std::string& name, const protocol::FieldOutOfRange& outside) {
+  const FileDialogTexts& texts = kFileDialogTexts();
+  const std::string value = outside.field + " = " + std::to_string(outside.value);
+  const std::string allowed = std::string(texts.allowed) + outside.allowed;
+  textkit::WinMeldung({texts.not_loaded, name, value, allowed}, kWarningKind);
+}
+
+// Reads the file into the working copy; nothing changes when it is not taken. A value outside its
+// field is shown; any other refusal (no parameter file of the kind) gives the short beep, as the
+// dialog has no room to say why.
 int LoadSelected(BlockKind kind, const std::string& name) {
-  std::string error;  // the dialog has no room to say why
-  if (!LoadParameterFile(kind, name, error)) {
+  const auto refusal = LoadParameterFile(kind, name, FileLength::MayEndEarly);
+  if (!refusal) return 1;
+  if (refusal->field)
+    ShowOutOfRange(name, *refusal->field);
+  else
     textkit::Beep();
-    return 0;
-  }
-  return 1;
+  return 0;
 }
 
 // --- save dialog --------------------------------------------------------------------------------

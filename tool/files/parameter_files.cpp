@@ -71,6 +71,55 @@ bool IsParameterFileName(const std::filesystem::directory_entry& entry, BlockKin
          name_part <= protocol::NAME_LENGTH;
 }
 
+// Why a file's block, its choices already taken as shown, is not stored: a value outside its limits
+// or (MustBeWhole) a file shorter than `whole_size`, the size a save of the block as read writes.
+// The working copy changes only once a file passed every check.
+std::optional<FileRefusal> Checked(std::optional<protocol::FieldOutOfRange> outside,
+                                   std::span<const std::uint8_t> bytes, std::size_t whole_size,
+                                   FileLength length) {
+  if (outside) return FileRefusal{protocol::Describe(*outside), outside};
+  if (length == FileLength::MustBeWhole && bytes.size() < whole_size)
+    return FileRefusal{"ends after " + std::to_string(bytes.size()) +
+                           " bytes, a whole file of its kind has " + std::to_string(whole_size),
+                       std::nullopt};
+  return std::nullopt;
+}
+
+FileRefusal NotOfItsKind() { return {"no valid parameter file of its kind", std::nullopt}; }
+
+std::optional<FileRefusal> StoreRamp(std::span<const std::uint8_t> bytes, FileLength length) {
+  auto ramp = DecodeRampFile(bytes);
+  if (!ramp) return NotOfItsKind();
+  protocol::TakeTwoWayFieldsAsShown(*ramp);
+  if (auto refusal = Checked(protocol::OutOfRange(*ramp), bytes, EncodeRampFile(*ramp).size(), length))
+    return refusal;
+  Blocks().ramp = *ramp;
+  return std::nullopt;
+}
+
+// Every position a switch point's 16 bits can hold fits its field.
+std::optional<FileRefusal> StoreSwitchPoints(std::span<const std::uint8_t> bytes, FileLength length) {
+  auto points = DecodeSwitchPointFile(bytes);
+  if (!points) return NotOfItsKind();
+  protocol::TakeTwoWayFieldsAsShown(*points);
+  if (auto refusal = Checked(std::nullopt, bytes, EncodeSwitchPointFile(*points).size(), length))
+    return refusal;
+  Blocks().switch_points = *points;
+  return std::nullopt;
+}
+
+std::optional<FileRefusal> StoreTable(std::span<const std::uint8_t> bytes, FileLength length) {
+  auto table = DecodeTableFile(bytes);
+  if (!table) return NotOfItsKind();
+  protocol::TakeTwoWayFieldsAsShown(table->block);
+  if (auto refusal = Checked(protocol::OutOfRange(table->block, table->angles), bytes,
+                             EncodeTableFile(table->block, table->angles).size(), length))
+    return refusal;
+  TakeTable(table->block,
+            std::span(table->angles).first(static_cast<std::size_t>(table->block.position_count)));
+  return std::nullopt;
+}
+
 std::string ErrnoText(std::string_view what, const std::filesystem::path& file) {
   return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
 }
@@ -146,11 +195,9 @@ std::optional<TableFileContents> DecodeTableFile(std::span<const std::uint8_t> b
        {&block.position_width, &block.count_direction, &block.start_mode, &block.table_type,
         &block.travel_to_centre, &block.distribution, &block.position_count, &block.turn_count})
     reader.Read(*field);
-  if (block.position_count < 0 ||
-      block.position_count > static_cast<std::int32_t>(protocol::ANGLE_TABLE_SIZE))
-    return std::nullopt;
-  for (std::int32_t i = 0; i < block.position_count; ++i)
-    reader.Read(contents.angles[static_cast<std::size_t>(i)]);
+  const std::int32_t count = std::clamp<std::int32_t>(block.position_count, 0, contents.angles.size());
+  if (count != block.position_count) return contents;  // no table holds this count: its limits refuse it
+  for (std::int32_t i = 0; i < count; ++i) reader.Read(contents.angles[static_cast<std::size_t>(i)]);
   return contents;
 }
 
@@ -179,8 +226,16 @@ std::vector<std::string> ListParameterFiles(const std::filesystem::path& dir, Bl
   return names;
 }
 
+std::string QuotedFileName(const std::filesystem::path& file) { return '"' + file.string() + '"'; }
+
 std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file,
                                                                 std::string& error) {
+  std::error_code unknown;  // then the open below says why
+  const std::filesystem::file_status status = std::filesystem::status(file, unknown);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = QuotedFileName(file) + " is no regular file";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = ErrnoText("cannot open", file);
@@ -222,22 +277,17 @@ std::vector<std::uint8_t> EncodeParameterFile(BlockKind kind) {
   return {};
 }
 
-bool StoreParameterFile(BlockKind kind, std::span<const std::uint8_t> bytes) {
-  ParameterBlocks& blocks = Blocks();
-  if (kind == BlockKind::Ramp) {
-    const auto ramp = DecodeRampFile(bytes);
-    if (ramp) blocks.ramp = *ramp;
-    return ramp.has_value();
+std::optional<FileRefusal> StoreParameterFile(BlockKind kind, std::span<const std::uint8_t> bytes,
+                                              FileLength length) {
+  switch (kind) {
+    case BlockKind::Ramp:
+      return StoreRamp(bytes, length);
+    case BlockKind::SwitchPoints:
+      return StoreSwitchPoints(bytes, length);
+    case BlockKind::Table:
+      return StoreTable(bytes, length);
   }
-  if (kind == BlockKind::SwitchPoints) {
-    const auto points = DecodeSwitchPointFile(bytes);
-    if (points) blocks.switch_points = *points;
-    return points.has_value();
-  }
-  const auto table = DecodeTableFile(bytes);
-  if (!table) return false;
-  TakeTable(table->block, std::span(table->angles).first(static_cast<std::size_t>(table->block.position_count)));
-  return true;
+  return NotOfItsKind();
 }
 
 std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) {
@@ -247,15 +297,17 @@ std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) 
   return name + "." + std::string(protocol::Extension(kind));
 }
 
-bool LoadParameterFile(BlockKind kind, const std::filesystem::path& file, std::string& error) {
+std::optional<FileRefusal> LoadParameterFile(BlockKind kind, const std::filesystem::path& file,
+                                             FileLength length) {
+  std::string error;
   const auto bytes = ReadParameterFileBytes(file, error);
-  if (!bytes) return false;
-  if (!StoreParameterFile(kind, *bytes)) {
-    error = '"' + file.string() + "\" is no valid parameter file of its kind";
-    return false;
+  if (!bytes) return FileRefusal{error, std::nullopt};
+  if (auto refusal = StoreParameterFile(kind, *bytes, length)) {
+    refusal->reason = QuotedFileName(file) + ": " + refusal->reason;
+    return refusal;
   }
   file_name(kind) = FileNameForBlock(file, kind);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace tool

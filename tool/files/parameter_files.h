@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/block_limits.h"
 #include "protocol/blocks.h"
 
 namespace tool {
@@ -27,8 +28,9 @@ std::vector<std::uint8_t> EncodeRampFile(const protocol::RampBlock& block);
 std::vector<std::uint8_t> EncodeSwitchPointFile(const protocol::SwitchPointBlock& block);
 std::vector<std::uint8_t> EncodeTableFile(const protocol::TableBlock& block, const protocol::AngleTable& angles);
 
-// Nothing when the magic is wrong (or, for a table, the position count is outside 0..1440). A file
-// that ends early gives 0 for what it lacks; a table header that ends early keeps the defaults.
+// Nothing when the magic is wrong. A file that ends early gives 0 for what it lacks; a table header
+// that ends early keeps the defaults. The values are as the file holds them, within their limits or
+// not; a table whose position count lies outside 0..1440 is read without its entries.
 std::optional<protocol::RampBlock> DecodeRampFile(std::span<const std::uint8_t> bytes);
 std::optional<protocol::SwitchPointBlock> DecodeSwitchPointFile(std::span<const std::uint8_t> bytes);
 std::optional<TableFileContents> DecodeTableFile(std::span<const std::uint8_t> bytes);
@@ -40,8 +42,12 @@ std::optional<protocol::BlockKind> KindOfFileName(std::string_view name);
 // in ascending byte order, as they are spelled on disk.
 std::vector<std::string> ListParameterFiles(const std::filesystem::path& dir, protocol::BlockKind kind);
 
+// The file's name in double quotes, as the messages about it name it.
+std::string QuotedFileName(const std::filesystem::path& file);
+
 // The file's first bytes, as many as a parameter file can hold at most. Nothing when it cannot be
-// read; error then says why.
+// read or is no regular file (a FIFO or a device, which is not opened at all: it could keep the
+// reader waiting for ever); error then says why.
 std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file,
                                                                 std::string& error);
 
@@ -60,17 +66,32 @@ namespace tool {
 // The working copy of a kind as a parameter file's bytes.
 std::vector<std::uint8_t> EncodeParameterFile(protocol::BlockKind kind);
 
-// Stores a parameter file's bytes into the working copy of the kind; false (nothing changed) when
-// the bytes are no such file.
-bool StoreParameterFile(protocol::BlockKind kind, std::span<const std::uint8_t> bytes);
+// The screens take a file that ends early (what it lacks is 0); a send from a command line takes
+// only a whole one, so that no value of the block is made up on its way to a controller.
+enum class FileLength { MayEndEarly, MustBeWhole };
+
+// Why a parameter file is not taken.
+struct FileRefusal {
+  // For people. From StoreParameterFile the words that follow the file's name and a colon; from
+  // LoadParameterFile the whole line, the file named.
+  std::string reason;
+  std::optional<protocol::FieldOutOfRange> field;  // the value outside its limits, when that is why
+};
+
+// Stores a parameter file's bytes into the working copy of the kind, its two-way fields as the
+// screens show them. Nothing changes when the bytes are no such file, hold a value outside the
+// block's limits, or (MustBeWhole) end early; the refusal says which.
+std::optional<FileRefusal> StoreParameterFile(protocol::BlockKind kind, std::span<const std::uint8_t> bytes,
+                                              FileLength length = FileLength::MayEndEarly);
 
 // The file_name a file on disk gives the block: at most 8 name characters in upper case, then the
 // kind's extension.
 std::string FileNameForBlock(const std::filesystem::path& file, protocol::BlockKind kind);
 
 // Reads the parameter file into the working copy of the kind, whose file_name then becomes the
-// file's (FileNameForBlock). False, with nothing changed, when the file cannot be read or is no
-// parameter file of the kind; error then says why.
-bool LoadParameterFile(protocol::BlockKind kind, const std::filesystem::path& file, std::string& error);
+// file's (FileNameForBlock). A refusal, with nothing changed, when the file cannot be read or is not
+// taken by StoreParameterFile.
+std::optional<FileRefusal> LoadParameterFile(protocol::BlockKind kind, const std::filesystem::path& file,
+                                             FileLength length);
 
 }  // namespace tool

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "protocol/bcc.h"
+#include "protocol/block_limits.h"
 #include "protocol/control.h"
 #include "protocol/digits.h"
 #include "protocol/records.h"
@@ -143,8 +144,9 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
   if (NextByte() != protocol::EOT) return TransferResult::BadEnd;
   serial::UartPutByte(protocol::EOT);
   // The checks on the line leave a few malformed records through (a stray 'M' among the angle
-  // entries, for one); a record that cannot be stored is no valid block.
-  if (!protocol::RecordDecodes(kind, record)) return TransferResult::InvalidCharacter;
+  // entries, for one), and a record may hold a value that no block holds (an angle beyond the
+  // turns); a record that cannot be stored is no valid block.
+  if (!protocol::RecordWithinLimits(kind, record)) return TransferResult::InvalidCharacter;
 
   reply.version = text.substr(0, protocol::VERSION_LENGTH);
   reply.record = std::string(record);

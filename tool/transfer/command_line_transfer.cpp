@@ -21,24 +21,17 @@ void Complain(std::ostream& err, const std::string& text) {
   err << Tool().profile->program_name << ": " << text << '\n' << std::flush;
 }
 
-std::string Quoted(const std::filesystem::path& file) {
-  std::string quoted(1, '"');
-  quoted += file.string();
-  quoted += '"';
-  return quoted;
-}
-
 // The kind the file's extension names, if this build has blocks of it.
 std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::ostream& err) {
   const bool has_ramp = Tool().profile->has_ramp_block;
   const std::optional<BlockKind> kind = KindOfFileName(file.filename().string());
   if (!kind) {
-    Complain(err, Quoted(file) + " is no parameter file: its extension must be " +
+    Complain(err, QuotedFileName(file) + " is no parameter file: its extension must be " +
                       (has_ramp ? ".RPM, .SPM or .TBM" : ".SPM or .TBM"));
     return std::nullopt;
   }
   if (*kind == BlockKind::Ramp && !has_ramp) {
-    Complain(err, Quoted(file) + ": this build has no ramp parameters, so no .RPM files");
+    Complain(err, QuotedFileName(file) + ": this build has no ramp parameters, so no .RPM files");
     return std::nullopt;
   }
   return kind;
@@ -50,12 +43,11 @@ int Report(TransferResult result, TransferDirection direction, std::ostream& out
   return result == TransferResult::Ok ? 0 : 1;
 }
 
-// Loads the file into the working copy as the editors' load dialog does; false (told) when it
-// cannot be read or is no parameter file of its kind.
+// Loads the file into the working copy as the editors' load dialog does, but only a whole file;
+// false (told) when it cannot be read or is not taken.
 bool LoadForSending(BlockKind kind, const std::filesystem::path& file, std::ostream& err) {
-  std::string error;
-  if (!LoadParameterFile(kind, file, error)) {
-    Complain(err, error);
+  if (const auto refusal = LoadParameterFile(kind, file, FileLength::MustBeWhole)) {
+    Complain(err, refusal->reason);
     return false;
   }
   // Files do not hold the gain; the ramp editor computes it the same way after a load.

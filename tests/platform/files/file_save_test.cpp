@@ -3,6 +3,7 @@
 #include "platform/files/file_save.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -168,6 +169,45 @@ TEST(FileSave, FullDiskReadOnlyFolderAndFolderTargetFailWithTheirReason) {
   EXPECT_EQ(CheckSaveable(folder.path() / "A.RPM"), EISDIR);
   EXPECT_EQ(CheckSaveable(folder.path() / "nofolder" / "A.RPM"), ENOENT);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"A.RPM"});
+}
+
+// The system's calls on the temporary file, some replaced for one test.
+class CallsReplaced {
+ public:
+  explicit CallsReplaced(const SaveFileCalls& calls) { SetSaveFileCalls(calls); }
+  ~CallsReplaced() { SetSaveFileCalls(SystemSaveFileCalls()); }
+  CallsReplaced(const CallsReplaced&) = delete;
+  CallsReplaced& operator=(const CallsReplaced&) = delete;
+};
+
+// The calls fail on their own, as the system's can, after their step has begun: the save reports
+// the reason and the old file stays. A disk that takes a byte at a time still gets the whole file.
+TEST(FileSave, WhatTheSystemsCallsAnswerDecidesTheSave) {
+  struct Case {
+    const char* what;
+    SaveFileCalls calls;
+    int error;
+  };
+  SaveFileCalls full_disk = SystemSaveFileCalls();
+  full_disk.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
+  SaveFileCalls byte_by_byte = SystemSaveFileCalls();
+  byte_by_byte.write = [](int fd, const void* bytes, std::size_t) { return ::write(fd, bytes, 1); };
+  SaveFileCalls failing_sync = SystemSaveFileCalls();
+  failing_sync.fsync = [](int) { return errno = EIO, -1; };
+  // The descriptor is gone after a failed close as after any other.
+  SaveFileCalls failing_close = SystemSaveFileCalls();
+  failing_close.close = [](int fd) { return ::close(fd), errno = EIO, -1; };
+
+  for (const Case& c : {Case{"full disk", full_disk, ENOSPC}, Case{"a byte at a time", byte_by_byte, 0},
+                        Case{"sync fails", failing_sync, EIO}, Case{"close fails", failing_close, EIO}}) {
+    SCOPED_TRACE(c.what);
+    testing_support::ScratchFolder folder;
+    folder.Write("A.TBM", kOld);
+    const CallsReplaced replaced(c.calls);
+    EXPECT_EQ(SaveFile(folder.path() / "A.TBM", kNew, SaveMode::Replace), c.error);
+    EXPECT_EQ(folder.Read("A.TBM"), c.error == 0 ? kNew : kOld);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"A.TBM"});
+  }
 }
 
 TEST(FileSave, OnlyTheSavesOwnTemporaryNamesCountAsLeftovers) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/serial/real_pty.h"
 #include "platform/terminal/real_terminal.h"
@@ -72,6 +73,15 @@ class PtyTerminal {
     ASSERT_EQ(write(pty_->master_fd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
+  // Polls as the program does until everything typed so far has reached the terminal and has been
+  // read from it (or a second has passed).
+  void PumpUntilTypedIsRead(std::size_t typed) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (Queued() < typed && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PumpUntil([&] { return Queued() == 0; });
+  }
+
   // Polls as the program does until done() holds or a second has passed.
   template <class Done>
   void PumpUntil(Done done) {
@@ -95,6 +105,13 @@ class PtyTerminal {
   }
 
  private:
+  // Bytes typed that wait in the terminal's input.
+  std::size_t Queued() const {
+    int queued = 0;
+    ioctl(pty_->slave_fd(), FIONREAD, &queued);
+    return static_cast<std::size_t>(queued);
+  }
+
   std::unique_ptr<RealPty> pty_;
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;

@@ -1,9 +1,11 @@
 // The ncurses terminal on a pseudo-terminal: what it draws, the keys and mouse reports it takes
 // in, the notice on a small terminal, and how it hands the terminal back.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 
+#include <cstdlib>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -109,6 +111,28 @@ TEST(NcursesTerminalScreen, SmallTerminalShowsANoticeUntilEnlarged) {
   const std::string large = pty.Drain();
   EXPECT_NE(large.find("♥♦"), std::string::npos) << large;
   EXPECT_EQ(large.find("Please enlarge"), std::string::npos);
+}
+
+// The screens behind the notice cannot be seen: nothing typed or clicked meanwhile may reach them,
+// neither while the notice shows nor once the terminal is large again, and neither may a key that
+// was waiting when the notice came up.
+TEST(NcursesTerminalScreen, NothingTypedOrClickedBehindTheNoticeReachesTheProgram) {
+  PtyTerminal pty("xterm-256color");
+  NcursesTerminal& terminal = pty.terminal();
+  int buttons = 0;
+  ASSERT_TRUE(terminal.MouseReset(buttons));
+  pty.Type("q");
+  pty.PumpUntilTypedIsRead(1);  // taken in, not yet read by the program
+  pty.Resize(60, 20);
+  const std::string f5_and_a_click = "\033[15~\033[<0;11;6M\033[<0;11;6m";
+  pty.Type(f5_and_a_click);
+  pty.PumpUntilTypedIsRead(f5_and_a_click.size());
+  EXPECT_FALSE(terminal.KeyWaiting());
+
+  pty.Resize(80, 25);
+  pty.Type("z");
+  EXPECT_EQ(pty.NextKey(), std::optional<KeyCode>('z'));
+  EXPECT_EQ(terminal.MousePress(0).count, 0);
 }
 
 // ---- keys ----
@@ -275,6 +299,62 @@ TEST(NcursesTerminalHandOverDeathTest, TerminationSignalRestoresTheShellsTermina
   termios after{};
   ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &after), 0);
   EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
+}
+
+// A terminal without an alternate screen would keep the program's screen after a signal's end: it
+// is cleared and the cursor put home, and the padding of its strings ("$<2>" in vt100's) is worked
+// out, never shown as text.
+TEST(NcursesTerminalHandOverDeathTest, TerminationSignalLeavesATerminalWithoutAlternateScreenClean) {
+  for (const char* type : {"linux", "vt100"}) {
+    SCOPED_TRACE(type);
+    PtyTerminal pty(nullptr);
+    EXPECT_EXIT(
+        {
+          InstallTerminationHandlers();
+          pty.Start(type);
+          PutText(pty.terminal().Page(0), 0, 0, "MENU", 0x07);
+          pty.terminal().Present();
+          raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    const std::string output = pty.Drain();
+    ASSERT_NE(output.find("MENU"), std::string::npos) << output;
+    EXPECT_TRUE(output.ends_with("\033[H\033[J")) << ::testing::PrintToString(output);
+    EXPECT_EQ(output.find("$<"), std::string::npos) << ::testing::PrintToString(output);
+  }
+}
+
+// A program under a parent that keeps a hang-up to itself: SIGHUP blocked. Its keys come from a
+// terminal whose window closes, its screen goes to one that stays. It polls as a program does.
+[[noreturn]] void PollAsTheKeyboardsTerminalGoes(std::FILE* shown) {
+  sigset_t hang_up;
+  sigemptyset(&hang_up);
+  sigaddset(&hang_up, SIGHUP);
+  sigprocmask(SIG_BLOCK, &hang_up, nullptr);
+  InstallTerminationHandlers();
+  std::string error;
+  auto keyboard = RealPty::Open(&error);
+  NcursesTerminal terminal(fdopen(dup(keyboard->slave_fd()), "r"), shown, "xterm-256color");
+  terminal.Present();
+  keyboard.reset();
+  for (int polls = 0; polls < 100; ++polls) {
+    terminal.KeyWaiting();
+    pollfd input{terminal.InputDescriptor(), POLLIN, 0};
+    poll(&input, 1, 10);
+  }
+  std::exit(0);  // still running: the hang-up went unnoticed
+}
+
+// The terminal goes and no SIGHUP comes: the program ends as the signal would end it, and writes
+// nothing more, not even the bytes that end the full-screen mode.
+TEST(NcursesTerminalHandOverDeathTest, AHangUpWithoutItsSignalEndsTheProgramAsTheSignalWould) {
+  PtyTerminal screen(nullptr);
+  EXPECT_EXIT(PollAsTheKeyboardsTerminalGoes(fdopen(dup(screen.pty().slave_fd()), "w")),
+              ::testing::KilledBySignal(SIGHUP), "");
+  const std::string output = screen.Drain();
+  const auto entered = output.rfind("\033[?1049h");
+  ASSERT_NE(entered, std::string::npos) << output;
+  EXPECT_EQ(output.find(kLeaveFullScreen, entered), std::string::npos) << output;
 }
 
 }  // namespace

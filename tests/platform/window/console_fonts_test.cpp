@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "base/cp437.h"
@@ -21,6 +22,8 @@ struct ClassFont {
   int height;
   bool all_of_cp437;  // the Uni2 fonts lack a few symbols (arrows, peseta, infinity, ...)
 };
+
+void PrintTo(const ClassFont& c, std::ostream* os) { *os << c.name; }
 
 // What the recorder's texts and frames use: ASCII, the accented letters, box drawing and sharp s.
 bool RecorderCharacter(int ch) {

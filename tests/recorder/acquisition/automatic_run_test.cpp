@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,51 @@ TEST_F(AutomaticRunTest, ExchangeFaultsEndTheRunWithTheRunBox) {
 
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", kRunBox}));
+  }
+}
+
+// The controller's side of the line, with the tick count at which each of the PC's bytes arrived.
+class TickStampedPeer final : public platform::SerialPeer {
+ public:
+  TickStampedPeer(platform::SerialPeer& peer, platform::Clock& clock) : peer_(peer), clock_(clock) {}
+  void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
+    arrivals.push_back(clock_.Ticks());
+    peer_.Receive(byte, now_ms);
+  }
+  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
+    return peer_.Transmit(into, now_ms);
+  }
+  std::vector<std::uint32_t> arrivals;
+
+ private:
+  platform::SerialPeer& peer_;
+  platform::Clock& clock_;
+};
+
+// From the plotted curve to the next cycle's address character: 18 ticks for every second chosen,
+// not one tick more or less. (Each one-tick wait ends a little after its tick has begun, so a pause
+// of a minute comes out a tick longer: short pauses count the waits exactly.)
+TEST_F(AutomaticRunTest, ThePauseBetweenTwoCyclesLastsEighteenTicksPerSecond) {
+  for (const int seconds : {1, 2}) {
+    SCOPED_TRACE(seconds);
+    ConversationPeer peer;
+    PlayQuery(peer, 'c', "000:");
+    peer.Expect(0x12, {kAck | STATUS_IN_POSITION, kThere});
+    peer.Expect(CMD_MOVE_DIRECT, {kAck | STATUS_IN_POSITION, kThere});
+    PlayCurve(peer, 'c', RampFrame(5));
+    peer.Expect('c');  // the next cycle finds no controller
+    TickStampedPeer stamped(peer, line.clock);
+    Connect(stamped);
+    state = {};
+    view.pause_answer = seconds;
+    std::uint32_t plotted_at = 0;
+    view.on_curve = [&](const CurveRecord&) { plotted_at = line.clock.Ticks(); };
+    view.calls.clear();
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", "key down", "curve", "key up", kRunBox}));
+    ASSERT_EQ(peer.received().back(), 'c');
+    EXPECT_EQ(stamped.arrivals.back() - plotted_at, 18u * static_cast<unsigned>(seconds));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "recorder/acquisition/curve_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <fstream>
@@ -155,11 +156,21 @@ TEST(CurveCsvTest, SampleTimesAreTheTimeAxisInExactMilliseconds) {
   }
 }
 
+// The small frame with one header byte changed.
+Bytes SmallFrameWith(std::size_t offset, std::uint8_t byte) {
+  Bytes frame = kSmallFrame;
+  frame[offset] = byte;
+  return frame;
+}
+
 // Every failure is one line on stderr and exit status 1, and nothing is written.
 TEST_F(CurveFilesTest, ExportOfAFrameThatCannotBeOpenedFailsWithOneLineAndWritesNothing) {
   Bytes cut = MoveFrame();
   cut.resize(500);
   const fs::path good = Write("good.frame", kSmallFrame);
+  // Opened for reading, a FIFO would wait for a writer for ever.
+  const fs::path fifo = scratch.path() / "fifo.frame";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::vector<fs::path> frames;
@@ -177,6 +188,8 @@ TEST_F(CurveFilesTest, ExportOfAFrameThatCannotBeOpenedFailsWithOneLineAndWrites
        (scratch.path() / "empty.frame").string() +
            ": the frame breaks off after 0 bytes, without the end sign"},
       {"a folder", {scratch.path()}, "cannot read " + scratch.path().string() + ": Is a directory"},
+      {"a FIFO", {good, fifo}, "cannot read " + fifo.string() + ": it is a FIFO, not a regular file"},
+      {"a device", {"/dev/null"}, "cannot read /dev/null: it is a character device, not a regular file"},
       {"no frame", {}, "--export needs the frames to export (--open=FILE)"},
       {"the same name twice", {good, good}, "two frames named good would be exported to the same files"},
       {"three frames", {good, good, good}, "--export takes at most two frames (K1 and K2)"},
@@ -185,6 +198,31 @@ TEST_F(CurveFilesTest, ExportOfAFrameThatCannotBeOpenedFailsWithOneLineAndWrites
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Export(c.frames), 1);
     EXPECT_EQ(err.str(), c.message + "\n");
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// A frame file is the recorder's own: one whose header is not made of digit characters is refused
+// at its first other byte, however the rest of it looks.
+TEST_F(CurveFilesTest, AFrameWhoseHeaderIsNotMadeOfDigitCharactersIsRefusedAtItsFirstOtherByte) {
+  Bytes noise(64);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 151 + 97);
+  const struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* first_other;
+  } cases[] = {
+      {"noise", noise, "0 of its header is 0x61"},
+      {"a byte above the digits", SmallFrameWith(29, '@'), "29 of its header is 0x40"},
+      {"a byte below them", SmallFrameWith(3, '/'), "3 of its header is 0x2f"},
+      {"the end sign inside the header", SmallFrameWith(25, 'E'), "25 of its header is 0x45"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Write("strange.frame", c.bytes);
+    EXPECT_EQ(Export({file}), 1);
+    EXPECT_EQ(err.str(), file.string() + ": not a curve frame: byte " + c.first_other +
+                             ", not a digit character ('0' to '?')\n");
     EXPECT_FALSE(fs::exists(out));
   }
 }
@@ -212,6 +250,13 @@ TEST_F(CurveFilesTest, OpenFollowsTheReceiveRules) {
       OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition, &error), 1);
   EXPECT_EQ(record->sample_count, 0);
   EXPECT_EQ(record->curve_valid, 0);
+}
+
+// The character where a sample would have its sign is not evaluated, and not looked at.
+TEST_F(CurveFilesTest, TheHeadersUnevaluatedSignCharacterMayBeAnyByte) {
+  ASSERT_EQ(Export({Write("small.frame", SmallFrameWith(protocol::CURVE_UNUSED_SIGN, 0xFF))}), 0)
+      << err.str();
+  EXPECT_EQ(FileText(out / "small.json"), kSmallJson);
 }
 
 class RecordDirTest : public CurveFilesTest {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "tests/recorder/display/display_fixture.h"
 
@@ -22,6 +23,8 @@ struct ClassCase {
   std::vector<platform::ModeSize> tried;
   int advance;
 };
+
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphicsInitClassTest : public DisplayFixture, public ::testing::WithParamInterface<ClassCase> {};
 

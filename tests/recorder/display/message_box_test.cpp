@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "base/cp437.h"
@@ -38,6 +39,8 @@ struct LayoutCase {
   std::vector<int> outside;  // pixel columns on the buttons' row that hit none
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageBoxLayoutTest : public MessageBoxTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(MessageBoxLayoutTest, EachButtonIsChosenByAClickInsideItAndAClickBesideDoesNothing) {
@@ -72,6 +75,8 @@ struct KeyCase {
   std::vector<platform::KeyCode> keys;
   int choice;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MessageBoxKeyTest : public MessageBoxTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -146,6 +151,8 @@ struct BoxLook {
   std::vector<std::string_view> labels;
   int default_button;
 };
+
+void PrintTo(const BoxLook& c, std::ostream* os) { *os << c.name; }
 
 class MessageBoxGoldenTest : public testing::DisplayFixture, public ::testing::WithParamInterface<BoxLook> {};
 

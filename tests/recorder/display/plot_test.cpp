@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <ostream>
 #include <set>
+#include <span>
 #include <string>
 
 #include "graphics/primitives.h"
@@ -48,6 +52,8 @@ struct GoldenCase {
   int samples;
   std::int16_t sample_period = 3820;  // 2000 samples: 8328 ms
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class PlotGoldenTest : public PlotTest, public ::testing::WithParamInterface<GoldenCase> {};
 
@@ -131,34 +137,121 @@ TEST_F(PlotTest, ACurveBeyondItsRangeStaysInsideTheBlackInteriorAndNeverTouchesT
   }
 }
 
-// Nothing of a small plot lies outside its panel and shadow, whatever the class, look and label
-// widths: the zoom and compare views clear only the plot region below the top bar, so anything
-// above row 20 or left of the panel would stay on the screen as a fragment.
-TEST_F(PlotTest, ASmallPlotDrawsNothingOutsideItsPanelInAnyClassOrLook) {
-  auto record = MoveRecord(500, 0, LagFormula::CommandMinusPosition, 1040000);
-  ASSERT_GE(record->curve_maximum[PLOT_KIND_POSITION], 1000000);  // the widest label, moved right
-  for (const auto& mode : {kVga, kEga, kCga, testing::kHercules}) {
-    for (const bool black_and_white : {false, true}) {
-      Graphic(mode, black_and_white);
-      const std::uint8_t background = Screen().Stored(3);
-      for (const int x : {kSmallPlotX, 325}) {
+// Records of what the line can bring: the widest labels of a controller's moves, and frames of
+// bytes beyond the digit characters, which the line does not check: values of eight and nine
+// characters, negative time scales, a lag that never goes below the hundred thousands.
+struct LineRecord {
+  const char* name;
+  std::unique_ptr<CurveRecord> record;
+};
+
+// A frame of the header's characters, n samples of one sign and distance, and the end sign.
+std::vector<std::uint8_t> LineFrame(const std::string& header, char sign, const std::string& distance,
+                                    int n) {
+  std::vector<std::uint8_t> frame(header.begin(), header.end());
+  for (int i = 0; i <= n; ++i) {
+    frame.push_back(static_cast<std::uint8_t>(sign));
+    frame.insert(frame.end(), distance.begin(), distance.end());
+  }
+  frame.push_back(protocol::CURVE_END_SIGN);
+  return frame;
+}
+
+std::vector<LineRecord> LineRecords() {
+  const std::string low(5, '\x00'), high(5, '\xff');
+  std::vector<LineRecord> records;
+  records.push_back({"moved right", MoveRecord(500, 0, LagFormula::CommandMinusPosition, 1040000)});
+  // Every field at the top of its digits; the shaft twice the target away on the far side.
+  records.push_back(
+      {"digits at their ends",
+       testing::RecordFromFrame(LineFrame("0001" + std::string(20, '?') + "0?????", '1', "?????", 400), 0,
+                                LagFormula::CommandMinusPosition)});
+  records.push_back(
+      {"bytes below the digits, negative time",
+       testing::RecordFromFrame(LineFrame(std::string(20, '\x00') + "?000" + '0' + low, '0', high, 400), 1,
+                                LagFormula::CommandMinusPosition)});
+  records.push_back(
+      {"bytes above the digits, negative time",
+       testing::RecordFromFrame(LineFrame(std::string(20, '\xff') + "?000" + '0' + high, '1', high, 400), 0,
+                                LagFormula::TargetMinusPosition)});
+  records.push_back(
+      {"a lag far above zero",
+       testing::RecordFromFrame(LineFrame(std::string(20, '\xff') + "0100" + '0' + high, '0', high, 400), 1,
+                                LagFormula::TargetMinusPosition)});
+  return records;
+}
+
+// How many pixels outside the rectangle are not the background.
+int ChangedOutside(const graphics::Rect& inside, std::uint8_t background) {
+  const std::span<const std::uint8_t> pixels = Screen().pixels();
+  const auto width = static_cast<std::size_t>(Screen().width());
+  const auto changed = [&](std::size_t from, std::size_t to) {
+    return static_cast<int>(to - from) -
+           static_cast<int>(std::count(pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                                       pixels.begin() + static_cast<std::ptrdiff_t>(to), background));
+  };
+  int outside = 0;
+  for (int y = 0; y < Screen().height(); ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    if (y < inside.y0 || y > inside.y1)
+      outside += changed(row, row + width);
+    else
+      outside += changed(row, row + static_cast<std::size_t>(inside.x0)) +
+                 changed(row + static_cast<std::size_t>(inside.x1) + 1, row + width);
+  }
+  return outside;
+}
+
+// Nothing of a plot lies outside its panel and shadow, whatever the class, look and values: the
+// zoom and compare views clear only the plot region below the top bar, so anything above row 20
+// or left of the panel would stay on the screen as a fragment, and labels of the left-hand panels
+// would run off the screen.
+TEST_F(PlotTest, APlotDrawsNothingOutsideItsPanelInAnyClassOrLookWhateverTheLineBrought) {
+  const std::vector<LineRecord> records = LineRecords();
+  ASSERT_GE(records[0].record->curve_maximum[PLOT_KIND_POSITION], 1000000);  // the widest label, moved right
+  ASSERT_EQ(records[1].record->target_position, 1048575);
+  ASSERT_LT(records[1].record->peak_lag, -1000000);
+  ASSERT_LT(records[2].record->sample_period, 0);
+  ASSERT_GT(records[4].record->curve_minimum[PLOT_KIND_LAG], 1000000);
+  for (const auto& [name, record] : records) {
+    for (const auto& mode : {kVga, kEga, kCga, testing::kHercules}) {
+      for (const bool black_and_white : {false, true}) {
+        Graphic(mode, black_and_white);
+        const std::uint8_t background = Screen().Stored(3);
+        for (const int x : {kSmallPlotX, 325}) {
+          for (int k = 0; k < kPlotKinds; ++k) {
+            graphics::FillRect(Screen(), {0, 0, Screen().width() - 1, Screen().height() - 1}, background);
+            const int y = kSmallPlotY[k], w = x == kSmallPlotX ? kSmallPlotWidth : 310;
+            PlotSmall(x, y, w, kSmallPlotHeight, static_cast<PlotKind>(k), *record, kQtam);
+            EXPECT_EQ(ChangedOutside(PixelRect(x, y, x + w + 3, y + kSmallPlotHeight + 3), background), 0)
+                << name << ", " << mode.first << "x" << mode.second << " bw " << black_and_white << " x " << x
+                << " kind " << k;
+          }
+        }
         for (int k = 0; k < kPlotKinds; ++k) {
           graphics::FillRect(Screen(), {0, 0, Screen().width() - 1, Screen().height() - 1}, background);
-          const int y = kSmallPlotY[k], w = x == kSmallPlotX ? kSmallPlotWidth : 310;
-          PlotSmall(x, y, w, kSmallPlotHeight, static_cast<PlotKind>(k), *record, kQtam);
-          const graphics::Rect panel = PixelRect(x, y, x + w + 3, y + kSmallPlotHeight + 3);
-          int outside = 0;
-          for (int py = 0; py < Screen().height(); ++py)
-            for (int px = 0; px < Screen().width(); ++px)
-              if ((px < panel.x0 || px > panel.x1 || py < panel.y0 || py > panel.y1) &&
-                  Screen().GetPixel(px, py) != background)
-                ++outside;
-          EXPECT_EQ(outside, 0) << mode.first << "x" << mode.second << " bw " << black_and_white << " x " << x
-                                << " kind " << k;
+          PlotLarge(static_cast<PlotKind>(k), *record, kQtam);
+          EXPECT_EQ(ChangedOutside(PixelRect(5, 20, 5 + 620 + 7, 20 + 290 + 7), background), 0)
+              << name << ", " << mode.first << "x" << mode.second << " bw " << black_and_white
+              << " large kind " << k;
         }
       }
     }
   }
+}
+
+// The labels of values far beyond a controller's moves, in thousands and millions, and the negative
+// time scale of a negative sample period: the small plots of one such curve and the enlarged lag
+// plot of another, whose lowest lag lies far above zero.
+TEST_F(PlotTest, ValuesBeyondAControllersMovesAsTheGoldenImagesShowThem) {
+  const std::vector<LineRecord> records = LineRecords();
+  Graphic(kEga);
+  Grey();
+  PlotColumn(kSmallPlotX, kSmallPlotWidth, *records[2].record, kQtam);
+  testing::ExpectMatchesGolden("plots_small_line_extremes");
+  Grey();
+  PlotLarge(PLOT_KIND_LAG, *records[4].record, kQtem);
+  testing::ExpectMatchesGolden("plots_large_line_extremes");
 }
 
 TEST_F(PlotTest, ACurveWithoutSamplesShowsPanelTitleAndAnEmptyPlotAreaOnly) {
@@ -270,6 +363,20 @@ TEST(PlotLabels, ValuesAreWholeNumbersTruncatedTowardZero) {
   EXPECT_EQ(WholeNumberLabel(-12.7), "-12");
   EXPECT_EQ(WholeNumberLabel(0.4), "0");
   EXPECT_EQ(WholeNumberLabel(1048576.0), "1048576");
+}
+
+// A whole number wider than its room is written in thousands, or in millions, truncated.
+TEST(PlotLabels, AValueTooWideForItsRoomIsWrittenInThousandsOrMillions) {
+  const struct {
+    double value;
+    std::size_t room;
+    const char* label;
+  } cases[] = {
+      {999999, 6, "999999"},    {-99999.9, 6, "-99999"}, {2129917, 7, "2129917"}, {2097150, 6, "2097k"},
+      {-100000, 6, "-100k"},    {-1048575, 6, "-1048k"}, {14470335, 6, "14470k"}, {-17825775, 6, "-17M"},
+      {-32300000.5, 6, "-32M"}, {2097150.7, 3, "2M"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeNumberLabelWithin(c.value, c.room), c.label) << c.value;
 }
 
 }  // namespace

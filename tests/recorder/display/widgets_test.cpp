@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "base/cp437.h"
@@ -38,6 +39,8 @@ struct LookCase {
   platform::ModeSize mode;
   bool black_and_white;
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class WidgetLookTest : public DisplayFixture, public ::testing::WithParamInterface<LookCase> {};
 
@@ -100,6 +103,8 @@ struct ShadowCase {
   platform::ModeSize mode;
   bool shadow;
 };
+
+void PrintTo(const ShadowCase& c, std::ostream* os) { *os << c.name; }
 
 class PanelShadowTest : public DisplayFixture, public ::testing::WithParamInterface<ShadowCase> {};
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphics/image.h"
@@ -63,6 +65,8 @@ struct ScreenCase {
   char language;
   bool black_and_white;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class MainScreenTest : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -301,6 +305,38 @@ TEST(ParameterColumn, LagDistancesAreWrittenInQuartersWithOneSign) {
                                                  {100, "25,0"}, {103, "25,75"}, {-3, "-0,75"}, {-5, "-1,25"},
                                                  {-8, "-2,0"},  {-1, "-0,25"}};
   for (const auto& [lag, text] : cases) EXPECT_EQ(LagDistanceText(lag), text) << lag;
+}
+
+// The header fields at the ends of their digits stay in their columns: outside K1's and K2's
+// columns the legend looks as it does with a controller's usual values.
+TEST(ParameterColumn, NoValueOfTheLineRunsOutOfItsColumn) {
+  const auto legend_with = [](std::int16_t speed, float lag, float kv) {
+    auto k1 = testing::MoveRecord(300, 0), k2 = testing::MoveRecord(300, 1);
+    for (auto* record : {k1.get(), k2.get()}) {
+      record->max_speed = record->target_speed = speed;
+      record->lag_distance = lag;
+      record->kv_factor = kv;
+    }
+    LoopRig rig(kQtamRecorder, kEga);
+    Picture start;
+    rig.Snapshot(start);
+    rig.End();
+    EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) { setup.opened = {k1.get(), k2.get()}; }), 1);
+    return start;
+  };
+  const Picture usual = legend_with(500, 103, 4);
+  for (const auto& [speed, lag, kv] :
+       {std::tuple{std::int16_t{-32768}, 32767.0F, -32768.0F}, {std::int16_t{32767}, -32767.0F, 32767.0F}}) {
+    const Picture extreme = legend_with(speed, lag, kv);
+    int changed = 0;
+    for (int y = 203; y <= 308; ++y)
+      for (int x = 438; x <= 627; ++x) {
+        const bool in_a_column = (x >= 528 && x <= 575) || (x >= 578 && x <= 625);
+        const auto at = static_cast<std::size_t>(y * 640 + x);
+        if (!in_a_column && extreme.pixels[at] != usual.pixels[at]) ++changed;
+      }
+    EXPECT_EQ(changed, 0) << speed << " " << lag << " " << kv;
+  }
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ struct NoTargetCase {
   int previous_target;
 };
 
+void PrintTo(const NoTargetCase& c, std::ostream* os) { *os << c.name; }
+
 class NoNewTargetTest : public AutomaticRunTest, public ::testing::WithParamInterface<NoTargetCase> {};
 
 TEST_P(NoNewTargetTest, EndsTheRunWithTheBeep) {
@@ -113,6 +115,8 @@ struct PauseCase {
   bool stale_midnight_flag;  // the clock passed midnight before the run and nobody looked
   bool pause_across_midnight;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseTest : public AutomaticRunTest, public ::testing::WithParamInterface<PauseCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "base/cp437.h"
@@ -238,6 +239,8 @@ struct AckFault {
   Bytes answer;  // the controller's answer to the target digit
 };
 
+void PrintTo(const AckFault& c, std::ostream* os) { *os << c.name; }
+
 class AckTimeoutTest : public ControlFixture, public ::testing::WithParamInterface<AckFault> {};
 
 TEST_P(AckTimeoutTest, NothingFollowsAMissingAcknowledgement) {
@@ -263,6 +266,8 @@ struct ExitFault {
   Bytes address_answer, leave_answer;
   const char* message;
 };
+
+void PrintTo(const ExitFault& c, std::ostream* os) { *os << c.name; }
 
 class ControlExitTest : public ControlFixture, public ::testing::WithParamInterface<ExitFault> {};
 
@@ -370,6 +375,8 @@ struct QueryCase {
   int result;
   const char* message;  // in the error box, or nothing
 };
+
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 
 class PositionCountQueryTest : public ControlFixture, public ::testing::WithParamInterface<QueryCase> {};
 

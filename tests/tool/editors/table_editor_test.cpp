@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,8 @@ struct StepCase {
   const char* max_value = "";  // the turns' largest position value shown after the step
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class TableStepTest : public ::testing::TestWithParam<StepCase>, public TableEditorTestBase {
  protected:
   TableStepTest() : TableEditorTestBase(kQtamProfile) {
@@ -355,21 +358,25 @@ TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
   RunEditor();
 }
 
-// A file can hold any turn count: the largest position value is computed without overflow and shows
-// as stars where it does not fit its field.
-TEST_F(TableFileKeysTest, AFilesHugeTurnCountNeitherOverflowsNorWritesPastTheField) {
+// A file can hold any turn count; one that no table has is refused in its box (closed by its OK),
+// and the screen keeps the values it showed.
+TEST_F(TableFileKeysTest, AFilesHugeTurnCountIsRefusedAndTheScreenKeepsItsValues) {
   RunEditor();
   const std::vector<std::uint8_t> bytes = EncodeTableFile({1, 0, 0, 0, 0, 0, 10, 2147483647}, {});
   std::ofstream("HUGE.TBM", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   Type({KEY_F2, KEY_ENTER});
   Then([&] {
-    EXPECT_EQ(MaxValue(), "[*********]");
-    EXPECT_EQ(Turns(), "[***]");
+    EXPECT_EQ(Text(28, 12, 23), "turn_count = 2147483647") << "the box names the field and its value";
+  });
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(MaxValue(), "[    4.095]");
+    EXPECT_EQ(Turns(), "[  1]");
     EXPECT_EQ(At(45, 16, 15), "max.Pos.Wert : ");
   });
   RunEditor();
-  EXPECT_EQ(Table().turn_count, 2147483647);
+  EXPECT_EQ(Table().turn_count, 1);
 }
 
 TEST_F(TableFileKeysTest, SendPreparesTheTableFirstAndAFailedReceiveKeepsTheScreen) {

@@ -140,16 +140,34 @@ TEST_F(FileDialogTest, LoadOfAWrongMagicBeepsAndChangesNothing) {
   EXPECT_EQ(Blocks(), before);
 }
 
-TEST_F(FileDialogTest, LoadOfATableWithTooManyPositionsIsRefusedLikeAWrongMagic) {
+// The file, the field, its value and the range in the editors' warning box, in the chosen language;
+// only its OK closes it.
+TEST_F(FileDialogTest, LoadOfAValueOutsideItsFieldSaysWhichAndChangesNothing) {
   protocol::TableBlock block;
   block.position_count = 1441;
-  Bytes bytes = EncodeTableFile(block, {});
-  Write("BIG.TBM", bytes);
+  Write("BIG.TBM", EncodeTableFile(block, {}));
   const ParameterBlocks before = Blocks();
-  terminal.PushKey(KEY_ENTER);
-  EXPECT_EQ(ParamFileLoad(BlockKind::Table), 0);
-  EXPECT_FALSE(terminal.tones().empty());
-  EXPECT_EQ(Blocks(), before);
+  for (const char language : {'d', 'e'}) {
+    UseLanguage(language);
+    terminal.PushKey(KEY_ENTER);
+    CheckScreen([this, language] {
+      // Four lines of at most 21 characters: the box at column 27, row 8, its lines from column 29, row 10.
+      const std::vector<std::string> lines =
+          language == 'd' ? std::vector<std::string>{"Datei nicht geladen:", "BIG.TBM",
+                                                     "position_count = 1441", "erlaubt: 0..1440"}
+                          : std::vector<std::string>{"File not loaded:", "BIG.TBM", "position_count = 1441",
+                                                     "allowed: 0..1440"};
+      for (int row = 0; row < 4; ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        EXPECT_EQ(Text(29, 10 + row, static_cast<int>(line.size())), line);
+      }
+    });
+    terminal.PushKeys({KEY_ESC, KEY_ENTER});
+    EXPECT_EQ(ParamFileLoad(BlockKind::Table), 0);
+    EXPECT_TRUE(terminal.ScriptDone());
+    EXPECT_EQ(Blocks(), before);
+  }
+  EXPECT_TRUE(terminal.tones().empty());
 }
 
 TEST_F(FileDialogTest, LoadEscLoadsNothing) {

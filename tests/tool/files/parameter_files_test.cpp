@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "protocol/block_limits.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/parameter_blocks.h"
@@ -151,24 +154,19 @@ TEST(ParameterFileLoad, TableHeaderThatEndsEarlyKeepsTheDefaultsForTheRest) {
   EXPECT_EQ(contents->angles, protocol::AngleTable{});
 }
 
-TEST(ParameterFileLoad, TablePositionCountOutside0To1440IsRefused) {
-  for (const std::int32_t count : {-1, -100000, 1441, 0x7FFFFFFF})
-    EXPECT_FALSE(DecodeTableFile(TableFile({1, 0, 0, 0, 0, 1, count, 1}, {5, 6}))) << count;
-  for (const std::int32_t count : {0, 1440})
-    EXPECT_TRUE(DecodeTableFile(TableFile({1, 0, 0, 0, 0, 1, count, 1}, {5, 6}))) << count;
-}
-
 class WorkingCopyFiles : public tool::testing::ToolFixture {
  protected:
   WorkingCopyFiles() { ResetParameterBlocks(); }
   ~WorkingCopyFiles() override { ResetParameterBlocks(); }
+
+  TempDir dir;
 };
 
 TEST_F(WorkingCopyFiles, AFileOfNoKindLeavesTheWorkingCopyUnchanged) {
   Blocks().angle_table[3] = 99;
   const ParameterBlocks before = Blocks();
-  EXPECT_FALSE(StoreParameterFile(BlockKind::Table, TableFile({1, 0, 0, 0, 0, 1, 2000, 1}, {})));
-  EXPECT_FALSE(StoreParameterFile(BlockKind::Ramp, Bytes{'X'}));
+  EXPECT_TRUE(StoreParameterFile(BlockKind::Table, TableFile({1, 0, 0, 0, 0, 1, 2000, 1}, {})));
+  EXPECT_TRUE(StoreParameterFile(BlockKind::Ramp, Bytes{'X'}));
   EXPECT_EQ(Blocks(), before);
 }
 
@@ -177,7 +175,7 @@ TEST_F(WorkingCopyFiles, AFileOfNoKindLeavesTheWorkingCopyUnchanged) {
 TEST_F(WorkingCopyFiles, TableFileReplacesHeaderAndTheWholeAngleTable) {
   Blocks().angle_table[5] = 99;
   prepared_count() = 20;
-  ASSERT_TRUE(StoreParameterFile(BlockKind::Table, TableFile({4, 0, 0, 0, 0, 1, 2, 3}, {7, 8})));
+  ASSERT_FALSE(StoreParameterFile(BlockKind::Table, TableFile({4, 0, 0, 0, 0, 1, 2, 3}, {7, 8})));
   EXPECT_EQ(Blocks().table.position_width, 4);
   EXPECT_EQ(Blocks().table.turn_count, 3);
   EXPECT_EQ(Blocks().angle_table[1], 8);
@@ -189,6 +187,139 @@ TEST_F(WorkingCopyFiles, TableFileReplacesHeaderAndTheWholeAngleTable) {
   Blocks().table.position_count = 6;
   AngleTablePrepare();
   EXPECT_EQ(Blocks().angle_table[5], protocol::ANGLE_UNSET);
+}
+
+// --- what a block may hold ----------------------------------------------------------------------
+
+Bytes RampFile(protocol::RampBlock block) { return EncodeRampFile(block); }
+
+struct DamagedFile {
+  const char* name;
+  Bytes bytes;
+  protocol::FieldOutOfRange outside;
+};
+
+// A value that its record field cannot carry as the number the screen shows, or that the
+// controller does not hold, is refused by name, with its value and the range.
+TEST_F(WorkingCopyFiles, AValueOutsideItsFieldRefusesTheFileNamingFieldValueAndRange) {
+  const std::vector<DamagedFile> files{
+      {"TURNS.TBM", TableFile({1, 0, 0, 0, 0, 0, 1, 100000}, {0}), {"turn_count", 100000, "1..256"}},
+      {"NOTURN.TBM", TableFile({1, 0, 0, 0, 0, 0, 1, 0}, {0}), {"turn_count", 0, "1..256"}},
+      {"WIDTH0.TBM", TableFile({0, 0, 0, 0, 0, 0, 1, 1}, {0}), {"position_width", 0, "1..79"}},
+      {"WIDTH80.TBM", TableFile({80, 0, 0, 0, 0, 0, 1, 1}, {0}), {"position_width", 80, "1..79"}},
+      {"COUNT.TBM", TableFile({1, 0, 0, 0, 0, 1, 1441, 1}, {}), {"position_count", 1441, "0..1440"}},
+      {"NEGCOUNT.TBM", TableFile({1, 0, 0, 0, 0, 1, -1, 1}, {}), {"position_count", -1, "0..1440"}},
+      {"MAXCOUNT.TBM",
+       TableFile({1, 0, 0, 0, 0, 1, 0x7FFFFFFF, 1}, {}),
+       {"position_count", 0x7FFFFFFF, "0..1440"}},
+      {"NEGANGLE.TBM",
+       TableFile({1, 0, 0, 0, 0, 1, 3, 1}, {0, -5, 7}),
+       {"AngleTable position 2", -5, "-1, 0..4095"}},
+      {"FARANGLE.TBM",
+       TableFile({1, 0, 0, 0, 0, 1, 2, 1}, {4095, 4096}),
+       {"AngleTable position 2", 4096, "-1, 0..4095"}},
+      {"MAXANGLE.TBM",
+       TableFile({1, 0, 0, 0, 0, 1, 1, 2}, {0x7FFFFFFF}),
+       {"AngleTable position 1", 0x7FFFFFFF, "-1, 0..8191"}},
+      {"RAMP.TBM", RampFile({}), {"position_width", 500 + (100 << 16), "1..79"}},
+      {"SPEED.RPM", RampFile({-1, 100, 100, 0, 0, 1, 0}), {"max_speed", -1, "0..32767"}},
+      {"LAG.RPM", RampFile({500, 100, -400, 0, 0, 1, 0}), {"lag_distance", -400, "0..32767"}},
+      {"SETTLE.RPM", RampFile({500, 100, 100, 0, -1, 1, 0}), {"settling_time", -1, "0..32767"}},
+      {"FACTOR.RPM", RampFile({500, 100, 100, 0, 0, 1, 8}), {"standstill_factor", 8, "0..7"}},
+  };
+  Blocks().angle_table[3] = 99;
+  const ParameterBlocks before = Blocks();
+  for (const DamagedFile& file : files) {
+    SCOPED_TRACE(file.name);
+    dir.Write(file.name, file.bytes);
+    const auto kind = KindOfFileName(file.name);
+    const auto refusal = LoadParameterFile(*kind, dir.path() / file.name, FileLength::MayEndEarly);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->field, file.outside);
+    EXPECT_EQ(refusal->reason,
+              QuotedFileName(dir.path() / file.name) + ": " + protocol::Describe(file.outside));
+    EXPECT_EQ(Blocks(), before);
+  }
+  EXPECT_EQ(protocol::Describe(files.front().outside), "turn_count is 100000, allowed 1..256");
+}
+
+// The ends of every range load, so that no file the programs write is refused.
+TEST_F(WorkingCopyFiles, TheEndsOfEveryRangeLoad) {
+  const std::vector<std::pair<BlockKind, Bytes>> files{
+      {BlockKind::Table, TableFile({1, 0, 0, 0, 0, 1, 4, 1}, {-1, 0, 4095, 17})},
+      {BlockKind::Table, TableFile({79, 0, 0, 0, 0, 1, 1, 256}, {1048575})},
+      {BlockKind::Table, TableFile({1, 0, 0, 0, 0, 1, 0, 1}, {})},
+      {BlockKind::Table, TableFile({1, 0, 0, 0, 0, 1, 1440, 1}, std::vector<std::int32_t>(1440, 4095))},
+      {BlockKind::Ramp, RampFile({0, 0, 0, 0, 0, 0, 0})},
+      {BlockKind::Ramp, RampFile({32767, 32767, 32767, 1, 32767, 1, 7})},
+  };
+  for (const auto& [kind, bytes] : files) {
+    const auto refusal = StoreParameterFile(kind, bytes, FileLength::MustBeWhole);
+    EXPECT_FALSE(refusal) << refusal->reason;
+    EXPECT_EQ(EncodeParameterFile(kind), bytes);
+  }
+}
+
+// Every value but 0 of a choice or a logic is shown as the second choice, so it is stored as 1:
+// the controller gets what the screen shows.
+TEST_F(WorkingCopyFiles, TwoWayFieldsAreLoadedAsTheScreensShowThem) {
+  ASSERT_FALSE(StoreParameterFile(BlockKind::Table, TableFile({1, 7, 9, 5, 3, 2, 1, 1}, {0})));
+  EXPECT_EQ(Blocks().table, (protocol::TableBlock{1, 1, 1, 1, 1, 1, 1, 1}));
+  ASSERT_FALSE(StoreParameterFile(BlockKind::Table, TableFile({1, 0, -1, 0, 0x7FFFFFFF, 0, 1, 1}, {0})));
+  EXPECT_EQ(Blocks().table, (protocol::TableBlock{1, 0, 1, 0, 1, 0, 1, 1}));
+
+  protocol::SwitchPointBlock points;
+  points.points = {{{5, 10}, {0, 20}, {-1, 30}, {1, 40}}};
+  ASSERT_FALSE(StoreParameterFile(BlockKind::SwitchPoints, EncodeSwitchPointFile(points)));
+  EXPECT_EQ(Blocks().switch_points.points,
+            (std::array<protocol::SwitchPoint, 4>{{{1, 10}, {0, 20}, {1, 30}, {1, 40}}}));
+
+  ASSERT_FALSE(StoreParameterFile(BlockKind::Ramp, RampFile({500, 100, 100, 3, 0, -7, 2})));
+  EXPECT_EQ(Blocks().ramp, (protocol::RampBlock{500, 100, 100, 1, 0, 1, 2}));
+}
+
+// A short file loads for the screens (what it lacks is 0); a command line sends only whole files.
+TEST_F(WorkingCopyFiles, AShortFileLoadsForTheScreensButNotForACommandLine) {
+  struct ShortFile {
+    BlockKind kind;
+    Bytes bytes;
+    const char* reason;
+  };
+  const std::vector<ShortFile> files{
+      {BlockKind::Ramp, WithMagic({0xF4, 0x01, 100, 0, 100, 0, 0}),
+       "ends after 17 bytes, a whole file of its kind has 24"},
+      {BlockKind::SwitchPoints, WithMagic({1, 0, 7, 0, 1, 0, 0x34}),
+       "ends after 17 bytes, a whole file of its kind has 26"},
+      {BlockKind::Table, TableFile({5, 1, 1}, {}), "ends after 22 bytes, a whole file of its kind has 82"},
+      {BlockKind::Table, TableFile({1, 0, 0, 0, 0, 1, 3, 1}, {10, 20}),
+       "ends after 50 bytes, a whole file of its kind has 54"},
+  };
+  for (const ShortFile& file : files) {
+    ResetParameterBlocks();
+    const auto refusal = StoreParameterFile(file.kind, file.bytes, FileLength::MustBeWhole);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->reason, file.reason);
+    EXPECT_FALSE(refusal->field);
+    EXPECT_EQ(Blocks(), ParameterBlocks{});
+    EXPECT_FALSE(StoreParameterFile(file.kind, file.bytes, FileLength::MayEndEarly));
+  }
+}
+
+// A position typed for more turns than the table now has is no position of it: the preparation
+// before every save and send unsets it, so that the saved file loads again.
+TEST_F(WorkingCopyFiles, ATableSavedAfterItsTurnsWereLoweredLoadsAgain) {
+  Blocks().table = protocol::TableBlock{.distribution = 1, .position_count = 3, .turn_count = 2};
+  Blocks().angle_table[0] = 4095;
+  Blocks().angle_table[1] = 8190;
+  Blocks().angle_table[2] = 4096;
+  AngleTablePrepare();
+  Blocks().table.turn_count = 1;
+  AngleTablePrepare();
+  EXPECT_EQ(Blocks().angle_table[0], 4095);
+  EXPECT_EQ(Blocks().angle_table[1], protocol::ANGLE_UNSET);
+  EXPECT_EQ(Blocks().angle_table[2], protocol::ANGLE_UNSET);
+  const Bytes saved = EncodeParameterFile(BlockKind::Table);
+  EXPECT_FALSE(StoreParameterFile(BlockKind::Table, saved, FileLength::MustBeWhole));
 }
 
 // --- names --------------------------------------------------------------------------------------
@@ -244,6 +375,19 @@ TEST(ParameterFileDisk, ReadingAMissingFileSaysWhichAndWhy) {
   EXPECT_FALSE(ReadParameterFileBytes(dir.path() / "NONE.SPM", error));
   EXPECT_NE(error.find("NONE.SPM"), std::string::npos);
   EXPECT_NE(error.find("No such file"), std::string::npos);
+}
+
+// A FIFO keeps an open for reading waiting for a writer for ever, and a device may act on an open:
+// neither is opened at all. Without the check the FIFO's open blocks this test.
+TEST(ParameterFileDisk, AnythingButARegularFileIsRefusedWithoutOpeningIt) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "FIFO.TBM").c_str(), 0600), 0);
+  fs::create_directory(dir.path() / "DIR.SPM");
+  for (const fs::path& file : {dir.path() / "FIFO.TBM", dir.path() / "DIR.SPM", fs::path("/dev/null")}) {
+    std::string error;
+    EXPECT_FALSE(ReadParameterFileBytes(file, error)) << file;
+    EXPECT_EQ(error, QuotedFileName(file) + " is no regular file");
+  }
 }
 
 TEST(ParameterFileDisk, WriteReplacesTheFileAndLeavesNoTemporary) {

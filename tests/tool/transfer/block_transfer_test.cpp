@@ -14,6 +14,7 @@
 #include "sim/engine.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
+#include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 #include "tool/transfer/block_transfer_texts.h"
@@ -173,6 +174,7 @@ std::string TableRecord(int positions, std::int32_t position_width = 3) {
   block.position_count = positions;
   block.position_width = position_width;
   block.distribution = 1;
+  block.turn_count = 3;  // room for every entry below
   protocol::AngleTable angles{};
   for (int i = 0; i < positions; ++i)
     angles[static_cast<std::size_t>(i)] = i == 2 ? protocol::ANGLE_UNSET : 7 * i;
@@ -366,8 +368,59 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveFault{"TableStrayMAmongTheEntries", BlockKind::Table, 0, 20, 'M',
                      CP437("Ungültiges Zeichen empfangen"), 3 + 99 + 2},
         ReceiveFault{"TableBadBcc", BlockKind::Table, 0, 99, 0, CP437("Echo oder BCC-Byte ungültig"),
-                     3 + 99 + 1}),
+                     3 + 99 + 1},
+        // Whole records whose block no working copy holds: refused once the exchange has ended.
+        ReceiveFault{"RampFactorBeyondTheEight", BlockKind::Ramp, 0, 6 + 35, '8',
+                     CP437("Ungültiges Zeichen empfangen"), 3 + 47 + 2},
+        ReceiveFault{"RampSpeedBeyondItsSignedValue", BlockKind::Ramp, 0, 6 + 21, '8',
+                     CP437("Ungültiges Zeichen empfangen"), 3 + 47 + 2},
+        ReceiveFault{"TableAngleBeyondTheTurns", BlockKind::Table, 0, 6 + 9 + 6 + 1, '1',
+                     CP437("Ungültiges Zeichen empfangen"), 3 + 99 + 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reply whose 'N' follows the 'M' has no positions: stored as a file of no positions is loaded,
+// so that the angle table opens on its empty page.
+TEST_F(BlockTransferTest, TableReplyOfNoPositionsIsStoredAsAFileOfNoPositionsLoads) {
+  const std::string reply = ControllerReply(kVersion, TableRecord(0));
+  ASSERT_EQ(reply.substr(14, 2), "MN");
+  ScriptedController controller('T', reply);
+  UseController(controller);
+  const auto screen = ScreenAtNextKey();
+
+  ASSERT_EQ(BlockReceive(BlockKind::Table), 1);
+  ExpectConfirmation(*screen, CP437("Daten korrekt empfangen !"));
+  const ParameterBlocks received = Blocks();
+  EXPECT_EQ(received.table.position_count, 0);
+  ResetParameterBlocks();
+  ASSERT_FALSE(StoreParameterFile(BlockKind::Table, EncodeTableFile(received.table, received.angle_table)));
+  EXPECT_EQ(Blocks().table, received.table);
+  EXPECT_EQ(Blocks().angle_table, received.angle_table);
+  EXPECT_EQ(Blocks().prepared_count, received.prepared_count);
+}
+
+// The screens show every choice value but '0' as the second choice; F5 then sends it as shown.
+TEST_F(BlockTransferTest, ReceivedTwoWayFieldsAreStoredAsShownAndSentSo) {
+  std::string record = TableRecord(1);
+  const std::size_t tail = 9 + 6;  // the 'N'
+  for (const auto& [offset, value] : {std::pair{1, '7'}, {2, '9'}, {3, '5'}, {5, '3'}, {11, '2'}})
+    record[tail + offset] = value;
+  ScriptedController controller('T', ControllerReply(kVersion, record));
+  UseController(controller);
+  ScreenAtNextKey();
+  ASSERT_EQ(BlockReceive(BlockKind::Table), 1);
+  const protocol::TableBlock& table = Blocks().table;
+  EXPECT_EQ(std::vector({table.count_direction, table.distribution, table.table_type, table.start_mode,
+                         table.travel_to_centre}),
+            std::vector({1, 1, 1, 1, 1}));
+
+  ScriptedController receiver;
+  UseController(receiver);
+  ScreenAtNextKey();
+  ASSERT_EQ(BlockSend(BlockKind::Table), 1);
+  const std::string sent = receiver.received_text().substr(2, record.size());
+  // After the 'N': direction, distribution, type, width 3, start mode, count, turns - 1, travel.
+  EXPECT_EQ(sent.substr(tail, 12), "N11131001021");
+}
 
 TEST_F(BlockTransferTest, NoControllerGivesNoValidAnswerAfterTheFirstTimeOut) {
   ScriptedController controller('S', ControllerReply(kVersion, SwitchPointRecord()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -115,6 +116,22 @@ TEST_F(CommandLineTransferTest, SendsATableWithItsAngleTablePrepared) {
   EXPECT_EQ(controller.received_text().substr(0, 2 + 9 + 13), "cTT^^^^^^^M000000000800N");
 }
 
+// What the screen shows is what is sent: every option value but 0 goes out as 1.
+TEST_F(CommandLineTransferTest, SendsEveryTwoWayValueAsTheScreensShowIt) {
+  Write("OPTIONS.TBM", EncodeTableFile({1, 7, 9, 5, 3, 2, 1, 1}, {}));
+  protocol::SwitchPointBlock logic;
+  logic.points = {{{5, 1}, {0, 2}, {-1, 3}, {1, 4}}};
+  Write("LOGIC.SPM", EncodeSwitchPointFile(logic));
+  ScriptedController controller;
+  ASSERT_EQ(Run(true, "OPTIONS.TBM", controller), 0) << err.str();
+  // After the 'N': direction, distribution, type, width, start mode, count, turns - 1, travel.
+  EXPECT_EQ(controller.received_text().substr(2 + 15, 12), "N11111001001");
+  ScriptedController switch_points;
+  ASSERT_EQ(Run(true, "LOGIC.SPM", switch_points), 0) << err.str();
+  // Each switch point: its position - 1 in six digits, then its logic.
+  EXPECT_EQ(switch_points.received_text().substr(2 + 8, 28), "0000001000001000000210000031");
+}
+
 struct SendFailure {
   std::optional<std::uint8_t> answer_at_3;  // the answer to the PC's fourth byte
   char language;
@@ -148,13 +165,28 @@ TEST_F(CommandLineTransferTest, FilesThatCannotBeSentAreToldAndNothingGoesOnTheL
   protocol::TableBlock huge;
   huge.position_count = 5000;
   Write("HUGE.TBM", EncodeTableFile(huge, {}));
+  Write("TURNS.TBM", EncodeTableFile({.turn_count = 100000}, {}));
+  protocol::AngleTable below_zero{};
+  below_zero[3] = -2;
+  Write("ANGLE.TBM", EncodeTableFile({.distribution = 1}, below_zero));
+  Write("RAMP.TBM", EncodeRampFile({}));  // an .RPM renamed
+  Bytes short_file = EncodeSwitchPointFile({});
+  short_file.pop_back();
+  Write("SHORT.SPM", short_file);
   fs::create_directory(File("DIR.SPM"));
+  ASSERT_EQ(::mkfifo(File("FIFO.TBM").c_str(), 0600), 0);  // opened, it would block the send for ever
   Write("NOTES.TXT", EncodeSwitchPointFile({}));
-  const std::vector<std::pair<std::string, std::string>> cases{{"MISSING.SPM", "No such file"},
-                                                               {"BAD.SPM", "no valid parameter file"},
-                                                               {"HUGE.TBM", "no valid parameter file"},
-                                                               {"DIR.SPM", "DIR.SPM"},
-                                                               {"NOTES.TXT", ".RPM, .SPM or .TBM"}};
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"MISSING.SPM", "No such file"},
+      {"BAD.SPM", "no valid parameter file"},
+      {"HUGE.TBM", "HUGE.TBM\": position_count is 5000, allowed 0..1440"},
+      {"TURNS.TBM", "TURNS.TBM\": turn_count is 100000, allowed 1..256"},
+      {"ANGLE.TBM", "ANGLE.TBM\": AngleTable position 4 is -2, allowed -1, 0..4095"},
+      {"RAMP.TBM", "RAMP.TBM\": position_width is 6554100, allowed 1..79"},
+      {"SHORT.SPM", "SHORT.SPM\": ends after 25 bytes, a whole file of its kind has 26"},
+      {"DIR.SPM", "DIR.SPM\" is no regular file"},
+      {"FIFO.TBM", "FIFO.TBM\" is no regular file"},
+      {"NOTES.TXT", ".RPM, .SPM or .TBM"}};
   for (const auto& [name, reason] : cases) {
     ScriptedController controller;
     EXPECT_EQ(Run(true, name, controller), 1) << name;
