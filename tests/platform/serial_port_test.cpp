@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,6 +232,64 @@ TEST_F(PseudoTerminalPort, SaysWhichLatencyModeIsInForceAndTheTraceShowsIt) {
   EXPECT_EQ(opened.latency_mode, pty_.slave() + ": low latency: the driver has no low-latency mode");
   EXPECT_EQ(out.str(), "     0.000000 -- " + opened.latency_mode + "\n");
 }
+
+// ---- a device that goes away under the open port ----
+
+// A pulled adapter hangs its tty up and loses its node: a pseudo-terminal whose far end closes
+// shows the first, a link to it that is removed the second. Whichever operation meets it first.
+struct GoneCase {
+  const char* name;
+  bool close_far_end;  // else the link the port was opened by is removed
+  bool write_first;
+  const char* reason;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceGoesAway : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(DeviceGoesAway, TheLineSaysWhyNamingTheDeviceCarriesNothingMoreAndOpensAgainWhenBack) {
+  const GoneCase& c = GetParam();
+  auto pty = std::make_unique<PseudoTerminal>();
+  ASSERT_TRUE(pty->ok());
+  const fs::path link = fs::temp_directory_path() / ("serial_port_gone_" + std::to_string(getpid()));
+  fs::remove(link);
+  fs::create_symlink(pty->slave(), link);
+  TermiosSerialPort port(link.string());
+  ASSERT_TRUE(port.Open(1, {}).ok);
+  std::array<std::uint8_t, 8> sink{};
+  EXPECT_EQ(port.Read(sink), 0u);
+  EXPECT_EQ(port.GoneReason(), "") << "a quiet line is no line that has gone";
+
+  if (c.close_far_end)
+    pty.reset();
+  else
+    fs::remove(link);
+  if (c.write_first) {
+    EXPECT_FALSE(port.Write('x'));
+  }
+  EXPECT_EQ(port.Read(sink), 0u);
+  EXPECT_EQ(port.GoneReason(), link.string() + " is gone: " + c.reason);
+  EXPECT_FALSE(port.Write('x'));
+  EXPECT_EQ(port.GoneReason(), link.string() + " is gone: " + c.reason) << "the first reason stays";
+
+  if (!pty) pty = std::make_unique<PseudoTerminal>();
+  fs::remove(link);
+  fs::create_symlink(pty->slave(), link);
+  ASSERT_TRUE(port.Open(1, {}).ok) << "the same path, a new device behind it";
+  EXPECT_EQ(port.GoneReason(), "");
+  ASSERT_TRUE(port.Write('x'));
+  EXPECT_EQ(ReadUpTo(1, pty->master(), nullptr), std::vector<std::uint8_t>{'x'});
+  port.Close();
+  fs::remove(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DeviceGoesAway,
+    ::testing::Values(GoneCase{"FarEndClosedSeenByARead", true, false, "the device hung up"},
+                      GoneCase{"FarEndClosedSeenByAWrite", true, true, "Input/output error"},
+                      GoneCase{"NodeRemoved", false, false, "the device node was removed"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- who holds a device, as /proc shows it ----
 
