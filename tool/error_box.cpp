@@ -12,10 +12,11 @@ namespace tool {
 namespace {
 
 constexpr int kTitleColumn = 7;
+constexpr int kTitleRow = 1;
 constexpr int kMessageRow = 3;
 constexpr int kMessageCentre = 25;
 constexpr std::size_t kMessageWidth = 46;  // centred on column 25, clear of the frame
-constexpr std::size_t kMessageRows = 2;
+constexpr std::size_t kMessageRows = 3;  // the third one in place of the title
 constexpr int kInteriorWidth = 48;
 
 }  // namespace
@@ -27,9 +28,9 @@ textkit::Fenster* ErrorBoxOpen(std::string_view title, std::string_view message,
   textkit::WinFarben(box, colour, colour, colour);
   textkit::WinSchatten(box);
   textkit::WinAktivieren(box);
-  textkit::ViewPutString(kTitleColumn, 1, title);
   const std::vector<std::string> lines = platform::BreakIntoLines(message, kMessageWidth, kMessageRows);
   int row = kMessageRow + 1 - static_cast<int>(lines.size());
+  if (row > kTitleRow) textkit::ViewPutString(kTitleColumn, kTitleRow, title);
   for (const std::string& line : lines) {
     textkit::ViewFillRectChar(0, row, blank_cells, 1, ' ');
     textkit::ViewPutString(kMessageCentre - static_cast<int>(line.size()) / 2, row++, line);

@@ -1,7 +1,8 @@
 #pragma once
 // The box in which a failed exchange with the controller is shown: 50 × 7 cells at (25, 12), all in
 // col_notice, with a shadow, its title and one message centred under it. A message too long for
-// its row, such as a device's name and why it failed, takes the row above as well.
+// its row, such as a device's name and why it failed, takes the rows above as well, up to the
+// title's, which then gives way.
 #include <string_view>
 
 #include "textkit/window.h"

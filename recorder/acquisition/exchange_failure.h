@@ -6,7 +6,8 @@
 
 namespace recorder::acquisition {
 
-// The box as it is; on a lost line its first line, then why the line is lost over the other two.
+// The box as it is; on a lost line its first line, then why the line is lost over the other two,
+// or over all three when it needs them.
 void ShowExchangeFailure(FailureReporter& reporter, const FailureBox& box);
 
 }  // namespace recorder::acquisition
