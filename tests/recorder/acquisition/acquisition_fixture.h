@@ -47,28 +47,33 @@ class RecordingFeedback final : public ReceiveFeedback {
 };
 
 // The adapter between the PC and `controller`, pulled out once the PC has sent `after` bytes and
-// the controller has nothing more to say: the line is then gone.
+// the controller has been silent for a tenth of a second since: the line is then gone.
 class PulledAdapter final : public platform::SerialPeer {
  public:
   PulledAdapter(platform::SerialPeer& controller, platform::LoopbackSerialPort& port, std::size_t after)
       : controller_(controller), port_(port), after_(after) {}
   void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
     ++sent_;
+    silent_since_ms_ = now_ms;
     controller_.Receive(byte, now_ms);
   }
   std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
     const std::size_t n = controller_.Transmit(into, now_ms);
-    if (n == 0 && sent_ >= after_) port_.set_gone(kGoneReason);
+    if (n > 0) silent_since_ms_ = now_ms;
+    if (n == 0 && sent_ >= after_ && now_ms >= silent_since_ms_ + kSilenceMs) port_.set_gone(kGoneReason);
     return n;
   }
 
   static constexpr const char* kGoneReason = "/dev/ttyUSB0 is gone: the device hung up";
 
  private:
+  static constexpr std::uint64_t kSilenceMs = 100;
+
   platform::SerialPeer& controller_;
   platform::LoopbackSerialPort& port_;
   std::size_t after_;
   std::size_t sent_ = 0;
+  std::uint64_t silent_since_ms_ = 0;
 };
 
 // The recorder's driver on a loopback line to `peer`, opened as at start-up (4.0 s time-out).
