@@ -173,7 +173,11 @@ const std::string& UartLineLost() {
 }
 
 int UartReconnect() {
-  if (active == nullptr || !LineLost(*active)) return 1;
+  if (active == nullptr) return 1;
+  // A device that went away while nobody read from it (an adapter pulled out and plugged in
+  // again between two exchanges) is only seen by looking.
+  DrainDevice(*active);
+  if (!LineLost(*active)) return 1;
   return active->last_open && OpenDevice(*active, *active->last_open) == 1 ? 1 : 0;
 }
 
