@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -318,6 +319,35 @@ TEST(FindDeviceHolder, NamesTheFirstProcessWithADescriptorOnTheDevice) {
   EXPECT_EQ(platform::FindDeviceHolder(root / "dev/ttyUSB9", proc), std::nullopt) << "no such device";
   fs::remove(proc / "77/fd/5");
   EXPECT_EQ(platform::FindDeviceHolder(other_device, proc), std::nullopt) << "nobody holds it";
+  fs::remove_all(root);
+}
+
+// A refused lock is the lock holder's doing, whoever else has the device open (the simulator keeps
+// its own device open, a modem manager may look at it): the kernel's lock table names the holder.
+TEST(FindDeviceHolder, NamesTheLiveProcessThatHoldsTheDevicesLockFirst) {
+  const fs::path root = fs::temp_directory_path() / ("device_lock_test_" + std::to_string(getpid()));
+  const fs::path device = root / "dev/ttyUSB0";
+  const fs::path proc = root / "proc";
+  fs::create_directories(device.parent_path());
+  std::ofstream(device) << "";
+  for (const char* pid : {"1234", "5678"}) fs::create_directories(proc / pid / "fd");
+  fs::create_symlink(device, proc / "1234/fd/4");
+  std::ofstream(proc / "1234/comm") << "qtsim\n";
+  std::ofstream(proc / "5678/comm") << "flock\n";
+  struct stat node {};
+  ASSERT_EQ(stat(device.c_str(), &node), 0);
+  char place[64];
+  std::snprintf(place, sizeof place, "%02x:%02x:%llu", major(node.st_dev), minor(node.st_dev),
+                static_cast<unsigned long long>(node.st_ino));
+  std::ofstream(proc / "locks") << "1: POSIX  ADVISORY  WRITE 1234 00:01:99 0 EOF\n"
+                                << "2: FLOCK  ADVISORY  WRITE 4321 " << place << " 0 EOF\n"  // ended
+                                << "3: -> FLOCK  ADVISORY  WRITE 1234 " << place << " 0 EOF\n"  // waits
+                                << "4: FLOCK  ADVISORY  WRITE 5678 " << place << " 0 EOF\n";
+
+  const auto holder = platform::FindDeviceHolder(device, proc);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->pid, 5678);
+  EXPECT_EQ(holder->name, "flock");
   fs::remove_all(root);
 }
 
