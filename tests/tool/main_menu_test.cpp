@@ -266,7 +266,7 @@ TEST_P(MainMenuTest, FailedBatchRunCarriesOnAsAfterASuccessfulOne) {
 // The program stays of use without its port (files can be edited offline): why the port could not
 // be had is said over the menu, at the start and when the batch file gives the port back.
 TEST_P(MainMenuTest, APortThatCannotBeHadIsToldOverTheMenuAtTheStartAndAfterTheBatchFile) {
-  const std::string busy = "/dev/ttyS0 is in use by process 1234 (minicom)";
+  const std::string busy = "/dev/ttyS0 is in use by process 77 (minicom)";
   port.Close();
   port.set_open_failure(busy);
   OpenToolPort();

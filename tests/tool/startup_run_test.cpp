@@ -244,7 +244,7 @@ TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWit
 // Files can be edited without a controller, so the program starts all the same; why the port
 // could not be had is said on its first screen, not on a terminal the screen covers.
 TEST_F(StartupRunTest, APortThatCannotBeOpenedIsShownOnTheFirstScreenAndNotOnStandardError) {
-  const std::string busy = "/dev/ttyS0 is in use by process 1234 (minicom)";
+  const std::string busy = "/dev/ttyS0 is in use by process 77 (minicom)";
   port.set_open_failure(busy);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"e", "c"}, std::vector<std::string>{}}) {
     if (args.empty()) {

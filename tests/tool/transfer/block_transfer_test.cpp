@@ -464,12 +464,12 @@ TEST_F(BlockTransferTest, AReasonTooLongForItsRowTakesTheRowsAbove) {
   const std::vector<Case> cases{
       {"/dev/serial/by-id/usb-FTDI_FT232R_A502-if00 is gone: the device hung up",
        2,
-       {"/dev/serial/by-id/usb-FTDI_FT232R_A502-if00 is", "gone: the device hung up"}},
+       {"/dev/serial/by-id/usb-FTDI_FT232R_A502-if00", "is gone: the device hung up"}},
       {"cannot open /dev/ttyUSB0: permission denied; the user needs to be in the group dialout that owns "
        "the device",
        1,
-       {"cannot open /dev/ttyUSB0: permission denied;", "the user needs to be in the group dialout that",
-        "owns the device"}}};
+       {"cannot open /dev/ttyUSB0: permission denied;", "the user needs to be in the group dialout",
+        "that owns the device"}}};
   const std::string_view title = kTransferTexts().error_title;
   for (const Case& c : cases) {
     port.set_open_failure(c.why);
