@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,7 +232,8 @@ void TermiosSerialPort::LookForGone() {
 }
 
 bool TermiosSerialPort::NodeLeadsToOpenDevice() const {
-  struct stat open_device {}, node {};
+  struct stat open_device {};
+  struct stat node {};
   if (::fstat(fd_, &open_device) != 0) return true;  // nothing to compare with
   if (::stat(device_.c_str(), &node) != 0) return errno != ENOENT && errno != ENOTDIR;
   return node.st_dev == open_device.st_dev && node.st_ino == open_device.st_ino;

@@ -16,7 +16,7 @@ constexpr int kTitleRow = 1;
 constexpr int kMessageRow = 3;
 constexpr int kMessageCentre = 25;
 constexpr std::size_t kMessageWidth = 44;  // centred on column 25, a cell clear of the frame
-constexpr std::size_t kMessageRows = 3;  // the third one in place of the title
+constexpr std::size_t kMessageRows = 3;    // the third one in place of the title
 constexpr int kInteriorWidth = 48;
 
 }  // namespace

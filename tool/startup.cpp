@@ -82,7 +82,8 @@ void AskSetupQuestions(ToolConfig& config) {
 // that could only fail.
 int RunTransfer(const LongOptions& options, ToolServices& services) {
   if (OpenToolPort() == 0)
-    return Print(services.err, std::string(services.profile.program_name) + ": " + serial::UartLineLost() + "\n", 1);
+    return Print(services.err,
+                 std::string(services.profile.program_name) + ": " + serial::UartLineLost() + "\n", 1);
   return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
 }
 

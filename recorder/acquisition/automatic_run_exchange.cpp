@@ -11,7 +11,8 @@
 namespace recorder::acquisition {
 
 void ShowRunBox(const AutomaticRunSetup& setup, std::size_t first_line) {
-  ShowExchangeFailure(setup.view, {{setup.texts[first_line], {}, setup.texts[kRunStopped]}, setup.texts[kRunOk]});
+  ShowExchangeFailure(setup.view,
+                      {{setup.texts[first_line], {}, setup.texts[kRunStopped]}, setup.texts[kRunOk]});
 }
 
 bool EscWaiting() {

@@ -86,8 +86,9 @@ TEST(PulledAdapter, CutsACommandLineReceiveWithWhyAndLeavesNoFile) {
   const fs::path link = dir.path() / "ttyUSB0";
   const fs::path trace = dir.path() / "sim.log";
   SeparateSimulator controller(link, {"--fault=delay:300:always", "--trace=" + trace.string()});
-  Background program({QTAM2_PATH, "--device=" + link.string(), "--receive=" + (dir.path() / "T.TBM").string()},
-                     dir.path() / "out", dir.path() / "err");
+  Background program(
+      {QTAM2_PATH, "--device=" + link.string(), "--receive=" + (dir.path() / "T.TBM").string()},
+      dir.path() / "out", dir.path() / "err");
   // The request is answered and the reply has begun.
   ASSERT_TRUE(Eventually([&] {
     const std::string log = FileText(trace);
@@ -145,12 +146,13 @@ TEST(BusyDevice, IsToldNamingTheProcessThatHoldsIt) {
   Background holder({"/usr/bin/flock", device.string(), "/usr/bin/sleep", "60"}, dir.path() / "holder.out",
                     dir.path() / "holder.err");
   ASSERT_TRUE(Eventually([&] { return platform::FindDeviceHolder(device).has_value(); }));
-  const std::string busy = link.string() + " is in use by process " + std::to_string(holder.pid()) + " (flock)";
+  const std::string busy =
+      link.string() + " is in use by process " + std::to_string(holder.pid()) + " (flock)";
 
   std::ofstream(dir.path() / "P.SPM") << "";
   int status = -1;
-  const std::string said =
-      RunAndRead({QTAM2_PATH, "--device=" + link.string(), "--send=" + (dir.path() / "P.SPM").string()}, &status);
+  const std::string said = RunAndRead(
+      {QTAM2_PATH, "--device=" + link.string(), "--send=" + (dir.path() / "P.SPM").string()}, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(said, "QTAM2: " + busy + "\n");
 

@@ -340,7 +340,7 @@ TEST(FindDeviceHolder, NamesTheLiveProcessThatHoldsTheDevicesLockFirst) {
   std::snprintf(place, sizeof place, "%02x:%02x:%llu", major(node.st_dev), minor(node.st_dev),
                 static_cast<unsigned long long>(node.st_ino));
   std::ofstream(proc / "locks") << "1: POSIX  ADVISORY  WRITE 1234 00:01:99 0 EOF\n"
-                                << "2: FLOCK  ADVISORY  WRITE 4321 " << place << " 0 EOF\n"  // ended
+                                << "2: FLOCK  ADVISORY  WRITE 4321 " << place << " 0 EOF\n"     // ended
                                 << "3: -> FLOCK  ADVISORY  WRITE 1234 " << place << " 0 EOF\n"  // waits
                                 << "4: FLOCK  ADVISORY  WRITE 5678 " << place << " 0 EOF\n";
 

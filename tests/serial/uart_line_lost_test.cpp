@@ -73,12 +73,12 @@ TEST_P(UartLineGone, EndsTheWaitAtOnceReleasesTheDeviceAndDropsWhatCameBefore) {
   EXPECT_EQ(serial::UartGetByte(), '3');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, UartLineGone,
-    ::testing::Values(Meeting{"GetByte", &serial::UartGetByte, UART_TIMEOUT},
-                      Meeting{"PutByte", [] { return serial::UartPutByte('c'); }, UART_TIMEOUT},
-                      Meeting{"RxCount", &serial::UartRxCount, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, UartLineGone,
+                         ::testing::Values(Meeting{"GetByte", &serial::UartGetByte, UART_TIMEOUT},
+                                           Meeting{"PutByte", [] { return serial::UartPutByte('c'); },
+                                                   UART_TIMEOUT},
+                                           Meeting{"RxCount", &serial::UartRxCount, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UartLineLost, APortClosedOnPurposeIsNotLostAndNotOpenedBehindTheProgramsBack) {
   UartRig rig;

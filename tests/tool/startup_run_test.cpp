@@ -246,7 +246,8 @@ TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWit
 TEST_F(StartupRunTest, APortThatCannotBeOpenedIsShownOnTheFirstScreenAndNotOnStandardError) {
   const std::string busy = "/dev/ttyS0 is in use by process 77 (minicom)";
   port.set_open_failure(busy);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"e", "c"}, std::vector<std::string>{}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"e", "c"}, std::vector<std::string>{}}) {
     if (args.empty()) {
       terminal.PushAction([] {});
       terminal.PushKey('c');
@@ -255,7 +256,8 @@ TEST_F(StartupRunTest, APortThatCannotBeOpenedIsShownOnTheFirstScreenAndNotOnSta
     }
     bool shown_on_menu = false;
     terminal.PushAction([&] {
-      shown_on_menu = terminal.Row(16).find(busy) != std::string::npos && terminal.Row(2).find("M E N") != std::string::npos;
+      shown_on_menu = terminal.Row(16).find(busy) != std::string::npos &&
+                      terminal.Row(2).find("M E N") != std::string::npos;
     });
     terminal.PushKey(KEY_ENTER);
     ThenQuitFromTheMenu([] {});

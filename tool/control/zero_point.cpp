@@ -59,7 +59,8 @@ ZeroPointResult ZeroPointSteps() {
 // the controller.
 ZeroPointResult ZeroPointExchange() {
   const ZeroPointResult result = ZeroPointSteps();
-  return result != ZeroPointResult::Taken && !serial::UartLineLost().empty() ? ZeroPointResult::LineLost : result;
+  return result != ZeroPointResult::Taken && !serial::UartLineLost().empty() ? ZeroPointResult::LineLost
+                                                                             : result;
 }
 
 void BuildScreen() {
@@ -78,7 +79,8 @@ void ShowFailure(int column, std::string_view text) {
 void ShowLineLost() {
   const std::string why = platform::Utf8ToCp437(serial::UartLineLost());
   int row = kMessageRow;
-  for (const std::string& line : platform::BreakIntoLines(why, static_cast<std::size_t>(kMessageCells), kLineLostRows)) {
+  for (const std::string& line :
+       platform::BreakIntoLines(why, static_cast<std::size_t>(kMessageCells), kLineLostRows)) {
     textkit::ViewFillRectChar(1, row, kMessageCells, 1, ' ');
     textkit::ViewPutString(1 + (kMessageCells - static_cast<int>(line.size())) / 2, row++, line);
   }

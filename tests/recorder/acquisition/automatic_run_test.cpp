@@ -169,8 +169,9 @@ TEST_F(AutomaticRunTest, ALineThatGoesDuringTheMoveEndsTheWaitWithWhy) {
 
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(peer.received(), Cat(B("cKcV000:"), {0x12, CMD_MOVE_DIRECT}));
-  EXPECT_EQ(view.calls, (std::vector<std::string>{
-                            "pause|5", "box|Übertragungsfehler !|/dev/ttyUSB0 is gone: the|device hung up|OK"}));
+  EXPECT_EQ(view.calls,
+            (std::vector<std::string>{
+                "pause|5", "box|Übertragungsfehler !|/dev/ttyUSB0 is gone: the|device hung up|OK"}));
   EXPECT_LT(line.clock.waited_ms(), 4000u) << "no time-out was waited out";
 }
 

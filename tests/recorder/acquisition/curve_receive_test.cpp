@@ -164,8 +164,9 @@ TEST_F(CurveReceiveTest, ALineThatGoesInsideTheFrameSaysWhyAtOnceAndLeavesTheEar
     const std::uint64_t before = rig.clock.waited_ms();
     EXPECT_EQ(CurveReceive(*record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback}), 0);
     EXPECT_LT(rig.clock.waited_ms() - before, 4000u) << "the recorder's time-out of 4.0 s was waited out";
-    EXPECT_EQ(feedback.calls,
-              (Calls{kOpen, "box|ÜBERTRAGUNGSFEHLER !|/dev/ttyUSB0 is gone: the|device hung up|OK", "close"}));
+    EXPECT_EQ(
+        feedback.calls,
+        (Calls{kOpen, "box|ÜBERTRAGUNGSFEHLER !|/dev/ttyUSB0 is gone: the|device hung up|OK", "close"}));
     ExpectEarlierCurve();
   }
 }
@@ -328,7 +329,8 @@ TEST(LinkTest, APortThatCouldNotBeOpenedIsToldAtOnceAndOpenedByTheNextExchange) 
   serial::UartOpen(1, 9600, 'e', 8, 1);
   RecordingFeedback feedback;
   EXPECT_EQ(LinkStart('c', kReceiveTextsGerman, feedback), 0);
-  EXPECT_EQ(feedback.calls, Calls{"box|ÜBERTRAGUNGSFEHLER !|/dev/ttyS0 is in use by|process 1234 (minicom)|OK"});
+  EXPECT_EQ(feedback.calls,
+            Calls{"box|ÜBERTRAGUNGSFEHLER !|/dev/ttyS0 is in use by|process 1234 (minicom)|OK"});
   EXPECT_EQ(rig.clock.waited_ms(), 0u);
   EXPECT_TRUE(peer.received().empty());
 

@@ -402,9 +402,9 @@ class LineCuts : public BlockTransferTest, public ::testing::WithParamInterface<
 TEST_P(LineCuts, EndTheTransferAtOnceWithWhyTheLineIsGone) {
   const LineCut& cut = GetParam();
   const std::string record = cut.kind == BlockKind::Table ? TableRecord(10) : SwitchPointRecord();
-  ScriptedController controller = cut.receive ? ScriptedController(protocol::SendLetter(cut.kind),
-                                                                    ControllerReply(kVersion, record))
-                                              : ScriptedController();
+  ScriptedController controller =
+      cut.receive ? ScriptedController(protocol::SendLetter(cut.kind), ControllerReply(kVersion, record))
+                  : ScriptedController();
   controller.OnByte([&](std::size_t index) {
     if (index == cut.after) port.set_gone(std::string(kGone));
   });
@@ -424,13 +424,14 @@ TEST_P(LineCuts, EndTheTransferAtOnceWithWhyTheLineIsGone) {
 }
 
 // Receive: the PC sends 'c', the request, the command letter, then one echo per reply character.
-INSTANTIATE_TEST_SUITE_P(Steps, LineCuts,
-                         ::testing::Values(LineCut{"AtTheAddress", BlockKind::SwitchPoints, false, 0},
-                                           LineCut{"SendInTheRecord", BlockKind::SwitchPoints, false, 20},
-                                           LineCut{"TableReceiveAtTheReplysSecondByte", BlockKind::Table, true, 3},
-                                           LineCut{"TableReceiveAfterTheN", BlockKind::Table, true, 3 + 80},
-                                           LineCut{"ReceiveBeforeTheEot", BlockKind::SwitchPoints, true, 3 + 43}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LineCuts,
+    ::testing::Values(LineCut{"AtTheAddress", BlockKind::SwitchPoints, false, 0},
+                      LineCut{"SendInTheRecord", BlockKind::SwitchPoints, false, 20},
+                      LineCut{"TableReceiveAtTheReplysSecondByte", BlockKind::Table, true, 3},
+                      LineCut{"TableReceiveAfterTheN", BlockKind::Table, true, 3 + 80},
+                      LineCut{"ReceiveBeforeTheEot", BlockKind::SwitchPoints, true, 3 + 43}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The next transfer after the line went opens the device again: still unplugged, it says why at
 // once; plugged back in, it works.
@@ -482,7 +483,8 @@ TEST_F(BlockTransferTest, AReasonTooLongForItsRowTakesTheRowsAbove) {
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
       const std::string& line = c.lines[i];
       const int col = kErrorInteriorX + 25 - static_cast<int>(line.size()) / 2;
-      EXPECT_EQ(At(*screen, col, kErrorInteriorY + c.first_row + static_cast<int>(i), line.size()), line) << c.why;
+      EXPECT_EQ(At(*screen, col, kErrorInteriorY + c.first_row + static_cast<int>(i), line.size()), line)
+          << c.why;
     }
   }
 }

@@ -242,8 +242,9 @@ TEST_F(CommandLineTransferTest, ALineThatGoesAwayIsToldOnStandardErrorAndNothing
     SCOPED_TRACE(send ? "send" : "receive");
     UseBuild(kQtamProfile);
     if (send) Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
-    ScriptedController controller = send ? ScriptedController()
-                                         : ScriptedController('S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", {})));
+    ScriptedController controller =
+        send ? ScriptedController()
+             : ScriptedController('S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", {})));
     controller.OnByte([&](std::size_t index) {
       if (index == 5) port.set_gone(gone);
     });
