@@ -40,7 +40,7 @@ class UartSession {
 // device opened, 0 when not: the program goes on either way, and its exchanges then end at once
 // (see UartLineLost).
 int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits);
-void UartClose();  // only acts when the port is open
+void UartClose();  // releases an open port; a lost line is forgotten, not opened again
 
 std::uint16_t UartPutByte(std::uint8_t byte);  // the byte, or UART_TIMEOUT (then it is not sent)
 std::uint16_t UartGetByte();                   // 0x0000 .. 0x00FF, or UART_TIMEOUT
