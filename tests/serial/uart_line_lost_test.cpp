@@ -2,6 +2,7 @@
 // The driver's waits then end at once, it says why, and the next exchange opens the device again.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "uart_fixture.h"
@@ -47,6 +48,7 @@ struct Meeting {
   std::uint16_t (*operation)();
   std::uint16_t result;
 };
+void PrintTo(const Meeting& m, std::ostream* os) { *os << m.name; }
 
 class UartLineGone : public ::testing::TestWithParam<Meeting> {};
 
