@@ -61,7 +61,7 @@ int PortFromQuestion(RecorderServices& services) {
 
 void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
   if (serial::UartOpen(settings.port, 9600, 'e', 8, 1) == 0)
-    services.err << serial::UartOpenError() << '\n' << std::flush;
+    services.err << serial::UartLineLost() << '\n' << std::flush;
   serial::UartSetTimeout(kRecorderTimeoutTenths);
 }
 

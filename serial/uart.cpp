@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 #include "serial/line_settings.h"
@@ -10,6 +11,12 @@
 #include "serial/tick_timeout.h"
 
 namespace serial {
+
+// What UartOpen was asked for, so that a lost line can be opened again the same way.
+struct OpenRequest {
+  int port;
+  platform::LineSettings settings;
+};
 
 struct UartState {
   UartState(platform::SerialPort& device, platform::Clock& clock, std::size_t capacity, std::uint16_t tenths)
@@ -22,7 +29,8 @@ struct UartState {
   std::uint16_t timeout_tenths;
   std::uint32_t watch_characters = kDefaultReplyWatchCharacters;
   bool open = false;
-  std::string open_error;
+  std::optional<OpenRequest> last_open;  // none before the first UartOpen and after UartClose
+  std::string lost;                      // why the line is lost; empty while it is there
 };
 
 namespace {
@@ -48,6 +56,33 @@ void CloseDevice(UartState& uart) {
   uart.open = false;
 }
 
+// The device is released at once, so that it can be had again when it comes back; what came
+// before belongs to an exchange that cannot be finished.
+void LoseLine(UartState& uart, std::string why) {
+  uart.lost = std::move(why);
+  CloseDevice(uart);
+  uart.ring.Clear();
+}
+
+// Whether the line is lost, noticing a device that has gone since the last look.
+bool LineLost(UartState& uart) {
+  if (uart.open && !uart.device.GoneReason().empty()) LoseLine(uart, uart.device.GoneReason());
+  return !uart.lost.empty();
+}
+
+int OpenDevice(UartState& uart, const OpenRequest& request) {
+  // Opening again without a close would leave the first descriptor behind.
+  if (uart.open) CloseDevice(uart);
+  uart.ring.Clear();
+  uart.last_open = request;
+  uart.reply_watch = ReplyWatch(CharacterTimeUs(request.settings), uart.watch_characters);
+  const platform::OpenResult result = uart.device.Open(request.port, request.settings);
+  uart.open = result.ok;
+  uart.lost = result.ok ? std::string() : result.message;
+  if (uart.open) uart.device.DiscardInput();
+  return uart.open ? 1 : 0;
+}
+
 }  // namespace
 
 UartSession::UartSession(platform::SerialPort& device, platform::Clock& clock, std::size_t capacity,
@@ -63,26 +98,15 @@ UartSession::~UartSession() {
 
 int UartOpen(int port, int baud, int parity, int data_bits, int stop_bits) {
   if (active == nullptr) return 0;
-  UartState& uart = *active;
-  // Opening again without a close would leave the first descriptor behind.
-  if (uart.open) CloseDevice(uart);
-  uart.ring.Clear();
-  const platform::LineSettings settings = UartLineSettings(baud, parity, data_bits, stop_bits);
-  uart.reply_watch = ReplyWatch(CharacterTimeUs(settings), uart.watch_characters);
-  const platform::OpenResult result = uart.device.Open(UartPortNumber(port), settings);
-  uart.open = result.ok;
-  uart.open_error = result.ok ? std::string() : result.message;
-  if (uart.open) uart.device.DiscardInput();
-  return uart.open ? 1 : 0;
-}
-
-const std::string& UartOpenError() {
-  static const std::string kNoError;
-  return active != nullptr ? active->open_error : kNoError;
+  return OpenDevice(*active, {UartPortNumber(port), UartLineSettings(baud, parity, data_bits, stop_bits)});
 }
 
 void UartClose() {
-  if (active != nullptr && active->open) CloseDevice(*active);
+  if (active == nullptr) return;
+  if (active->open) CloseDevice(*active);
+  // A port given up on purpose is not lost: nothing opens it behind the program's back.
+  active->last_open.reset();
+  active->lost.clear();
 }
 
 std::uint16_t UartPutByte(std::uint8_t byte) {
@@ -95,7 +119,7 @@ std::uint16_t UartPutByte(std::uint8_t byte) {
       uart.reply_watch.Sent(uart.clock.MonotonicUs());
       return byte;
     }
-    if (timeout.Expired()) return UART_TIMEOUT;
+    if (LineLost(uart) || timeout.Expired()) return UART_TIMEOUT;
     timeout.IdleUntilNextTick();
   }
 }
@@ -106,7 +130,7 @@ std::uint16_t UartGetByte() {
   TickTimeout timeout(uart.clock, uart.timeout_tenths);
   for (;;) {
     DrainDevice(uart);
-    if (timeout.Expired()) return UART_TIMEOUT;
+    if (LineLost(uart) || timeout.Expired()) return UART_TIMEOUT;
     if (const auto value = uart.ring.Pop()) {
       uart.reply_watch.Answered();
       return *value;
@@ -120,6 +144,7 @@ std::uint16_t UartGetByte() {
 
 void UartFlush() {
   if (active == nullptr) return;
+  UartReconnect();
   // The ring is emptied first so that the drain has room for whatever came after the discard.
   active->ring.Clear();
   active->device.DiscardInput();
@@ -130,6 +155,7 @@ void UartFlush() {
 std::uint16_t UartRxCount() {
   if (active == nullptr) return 0;
   DrainDevice(*active);
+  if (LineLost(*active)) return 0;
   return static_cast<std::uint16_t>(active->ring.count());
 }
 
@@ -139,6 +165,20 @@ void UartSetTimeout(std::uint16_t tenths) {
 
 void UartSetReplyWatch(std::uint32_t characters) {
   if (active != nullptr) active->watch_characters = characters;
+}
+
+const std::string& UartLineLost() {
+  static const std::string kThere;
+  return active != nullptr ? active->lost : kThere;
+}
+
+int UartReconnect() {
+  if (active == nullptr) return 1;
+  // A device that went away while nobody read from it (an adapter pulled out and plugged in
+  // again between two exchanges) is only seen by looking.
+  DrainDevice(*active);
+  if (!LineLost(*active)) return 1;
+  return active->last_open && OpenDevice(*active, *active->last_open) == 1 ? 1 : 0;
 }
 
 }  // namespace serial

@@ -1,5 +1,10 @@
 #include "tool/error_box.h"
 
+#include <string>
+#include <vector>
+
+#include "base/text_lines.h"
+#include "textkit/input.h"
 #include "textkit/vio.h"
 #include "tool/config.h"
 
@@ -7,8 +12,12 @@ namespace tool {
 namespace {
 
 constexpr int kTitleColumn = 7;
+constexpr int kTitleRow = 1;
 constexpr int kMessageRow = 3;
 constexpr int kMessageCentre = 25;
+constexpr std::size_t kMessageWidth = 44;  // centred on column 25, a cell clear of the frame
+constexpr std::size_t kMessageRows = 3;    // the third one in place of the title
+constexpr int kInteriorWidth = 48;
 
 }  // namespace
 
@@ -19,10 +28,21 @@ textkit::Fenster* ErrorBoxOpen(std::string_view title, std::string_view message,
   textkit::WinFarben(box, colour, colour, colour);
   textkit::WinSchatten(box);
   textkit::WinAktivieren(box);
-  textkit::ViewPutString(kTitleColumn, 1, title);
-  textkit::ViewFillRectChar(0, kMessageRow, blank_cells, 1, ' ');
-  textkit::ViewPutString(kMessageCentre - static_cast<int>(message.size()) / 2, kMessageRow, message);
+  const std::vector<std::string> lines = base::BreakIntoLines(message, kMessageWidth, kMessageRows);
+  int row = kMessageRow + 1 - static_cast<int>(lines.size());
+  if (row > kTitleRow) textkit::ViewPutString(kTitleColumn, kTitleRow, title);
+  for (const std::string& line : lines) {
+    textkit::ViewFillRectChar(0, row, blank_cells, 1, ' ');
+    textkit::ViewPutString(kMessageCentre - static_cast<int>(line.size()) / 2, row++, line);
+  }
   return box;
+}
+
+void ErrorBoxShow(std::string_view title, std::string_view message) {
+  textkit::Fenster* box = ErrorBoxOpen(title, message, kInteriorWidth);
+  if (box == nullptr) return;
+  textkit::KeyWait();
+  textkit::WinEntfernen(box);
 }
 
 }  // namespace tool

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "tool/editors/ramp_editor.h"
 #include "tool/editors/switch_point_editor.h"
 #include "tool/editors/table_editor.h"
+#include "tool/error_box.h"
 #include "tool/message_table.h"
 #include "tool/screen_wipe.h"
 #include "tool/startup.h"
+#include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
 
@@ -180,6 +183,14 @@ class TerminalHandedOver {
   TerminalHandedOver& operator=(const TerminalHandedOver&) = delete;
 };
 
+// Without its port the program is still of use (files can be edited offline): why the port could
+// not be had is said once, over the menu, when the program starts and when the port comes back
+// from the batch file.
+void TellWhyThePortIsMissing() {
+  const std::string& lost = serial::UartLineLost();
+  if (!lost.empty()) ErrorBoxShow(kTransferTexts().error_title, base::Utf8ToCp437(lost));
+}
+
 // Ctrl+F1: the batch file of the port gets the serial line while it runs.
 void BatchLaunch(platform::CommandRunner& batch_runner) {
   std::vector<textkit::Cell> screen(platform::kScreenCells);
@@ -193,6 +204,7 @@ void BatchLaunch(platform::CommandRunner& batch_runner) {
   }
   OpenToolPort();
   textkit::VioPutRect(0, 0, 80, 25, screen.data());
+  TellWhyThePortIsMissing();
 }
 
 void HandleKey(textkit::KeyCode key, platform::CommandRunner& batch_runner) {
@@ -249,6 +261,7 @@ void MainMenu(platform::CommandRunner& batch_runner) {
   selection = 0;
   DrawTitleScreen();
   DrawMenuWindow();
+  TellWhyThePortIsMissing();
   for (;;) {
     textkit::Event event;
     textkit::EventWait(event);

@@ -23,23 +23,18 @@ namespace tool {
 namespace {
 
 // What the end-of-process handler works on: it runs after ToolMain's frame is gone from view.
-struct EndOfProcess {
-  ToolServices* services = nullptr;
-  std::string open_error;  // the port's failure, told again once the screen is given back
-};
-EndOfProcess end_of_process;
+ToolServices* services_to_release = nullptr;
 
 void CloseAtEndOfProcess() {
   serial::UartClose();
-  if (end_of_process.services == nullptr) return;
-  end_of_process.services->backends.Shutdown();
-  if (!end_of_process.open_error.empty()) end_of_process.services->err << end_of_process.open_error << '\n';
-  end_of_process.services->err.flush();
-  end_of_process.services = nullptr;
+  if (services_to_release == nullptr) return;
+  services_to_release->backends.Shutdown();
+  services_to_release->err.flush();
+  services_to_release = nullptr;
 }
 
 void RegisterEndOfProcess(ToolServices& services) {
-  end_of_process = EndOfProcess{&services, {}};
+  services_to_release = &services;
   services.at_exit(&CloseAtEndOfProcess);
 }
 
@@ -83,16 +78,13 @@ void AskSetupQuestions(ToolConfig& config) {
 
 // --- the serial port ------------------------------------------------------------------------
 
-// Tells the user, before the screen is taken, which device failed and why.
-void OpenPortBeforeScreen(ToolServices& services) {
-  if (OpenToolPort() == 0) services.err << serial::UartOpenError() << '\n' << std::flush;
-}
-
-void KeepOpenErrorForTheEnd() { end_of_process.open_error = serial::UartOpenError(); }
-
-// The device is known before the questions when the options name it or the arguments fix the port.
-bool PortKnownBeforeScreen(SetupWay way, const LongOptions& options) {
-  return way == SetupWay::CommandLine || options.device.has_value() || options.sim;
+// --send and --receive: a port that cannot be had ends the run at once, instead of an exchange
+// that could only fail.
+int RunTransfer(const LongOptions& options, ToolServices& services) {
+  if (OpenToolPort() == 0)
+    return Print(services.err,
+                 std::string(services.profile.program_name) + ": " + serial::UartLineLost() + "\n", 1);
+  return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
 }
 
 // The screen layer cannot start on every terminal (an unknown terminal type): then the program
@@ -106,14 +98,14 @@ platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
   }
 }
 
-// Steps 6 to 9 with the screen: tables, colours, port, menu.
-[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, bool port_open_tried,
-                                ToolServices& services) {
+// Steps 6 to 9 with the screen: tables, colours, port, menu. The program is of use without a
+// controller (files can be edited offline), so a port that cannot be had only shows its reason on
+// the menu's first screen.
+[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, ToolServices& services) {
   textkit::KitSession kit(terminal, services.clock);
   if (way == SetupWay::Questions) AskSetupQuestions(Tool().config);
   ColourSetup(Tool().config.colour_mode);
-  if (!port_open_tried) OpenToolPort();
-  KeepOpenErrorForTheEnd();
+  OpenToolPort();
   MainMenu(services.batch_runner);
 }
 
@@ -159,12 +151,10 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity,
                            static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
 
-  const bool open_before_screen = PortKnownBeforeScreen(way, options);
-  if (open_before_screen) OpenPortBeforeScreen(services);
-  if (transfer) return RunCommandLineTransfer(options.transfer == Transfer::Send, options.transfer_file);
+  if (transfer) return RunTransfer(options, services);
   platform::Terminal* terminal = StartTerminalOrSayWhy(services);
   if (terminal == nullptr) return 1;
-  RunWithScreen(*terminal, way, open_before_screen, services);
+  RunWithScreen(*terminal, way, services);
 }
 
 }  // namespace tool

@@ -16,7 +16,8 @@ struct DeviceHolder {
 // device files too.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// The first process (by number) with a descriptor open on device; nothing when none is found or
+// The process that holds a lock on device (the one that keeps out a program asking for the lock),
+// else the first process (by number) with a descriptor open on it; nothing when none is found or
 // /proc does not let this user see the holder's descriptors.
 std::optional<DeviceHolder> FindDeviceHolder(const std::filesystem::path& device,
                                              const std::filesystem::path& proc_root = "/proc");

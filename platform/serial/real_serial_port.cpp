@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,6 +70,11 @@ bool TookEffectExceptParity(int fd, const termios& wanted) {
          actual.c_cc[VTIME] == wanted.c_cc[VTIME];
 }
 
+// Errors of a non-blocking call that only mean "not now".
+bool OnlyNotNow(int error_number) {
+  return error_number == EAGAIN || error_number == EWOULDBLOCK || error_number == EINTR;
+}
+
 }  // namespace
 
 termios MakeTermios(const LineSettings& settings) {
@@ -107,6 +114,7 @@ TermiosSerialPort::~TermiosSerialPort() { Close(); }
 
 OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
   Close();
+  gone_.clear();
   device_ = DeviceOf(port);
   fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return {false, DescribeOpenError(device_, errno)};
@@ -195,14 +203,44 @@ void TermiosSerialPort::Close() {
 }
 
 std::size_t TermiosSerialPort::Read(std::span<std::uint8_t> into) {
-  if (fd_ < 0 || into.empty()) return 0;
+  if (fd_ < 0 || into.empty() || !gone_.empty()) return 0;
   const ssize_t n = ::read(fd_, into.data(), into.size());
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (n > 0) return static_cast<std::size_t>(n);
+  if (n < 0 && !OnlyNotNow(errno))
+    NoteGone(std::strerror(errno));
+  else
+    LookForGone();
+  return 0;
 }
 
 bool TermiosSerialPort::Write(std::uint8_t byte) {
-  if (fd_ < 0) return false;
-  return ::write(fd_, &byte, 1) == 1;
+  if (fd_ < 0 || !gone_.empty()) return false;
+  const ssize_t n = ::write(fd_, &byte, 1);
+  if (n == 1) return true;
+  if (n < 0 && !OnlyNotNow(errno)) NoteGone(std::strerror(errno));
+  return false;
+}
+
+// A tty that hung up reads as empty, just as a quiet line does; poll tells the two apart. A node
+// that no longer leads to the open device (removed, or another device under the name) means that
+// the device went away as well, even where its descriptor still answers.
+void TermiosSerialPort::LookForGone() {
+  pollfd polled{fd_, POLLIN, 0};
+  if (::poll(&polled, 1, 0) > 0 && (polled.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+    return NoteGone("the device hung up");
+  if (!NodeLeadsToOpenDevice()) NoteGone("the device node was removed");
+}
+
+bool TermiosSerialPort::NodeLeadsToOpenDevice() const {
+  struct stat open_device {};
+  struct stat node {};
+  if (::fstat(fd_, &open_device) != 0) return true;  // nothing to compare with
+  if (::stat(device_.c_str(), &node) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return node.st_dev == open_device.st_dev && node.st_ino == open_device.st_ino;
+}
+
+void TermiosSerialPort::NoteGone(std::string_view why) {
+  if (gone_.empty()) gone_ = device_ + " is gone: " + std::string(why);
 }
 
 void TermiosSerialPort::DiscardInput() {

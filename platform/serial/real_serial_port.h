@@ -1,6 +1,7 @@
 #pragma once
 // The serial device of the operating system: a tty opened exclusively and locked, in raw mode,
-// non-blocking, with the driver's low-latency mode while it is open.
+// non-blocking, with the driver's low-latency mode while it is open. It notices when the device goes
+// away under it: an adapter pulled out hangs its tty up and loses its device node.
 #include <termios.h>
 
 #include <string>
@@ -30,6 +31,7 @@ class TermiosSerialPort final : public SerialPort {
   std::size_t Read(std::span<std::uint8_t> into) override;
   bool Write(std::uint8_t byte) override;
   void DiscardInput() override;
+  const std::string& GoneReason() const override { return gone_; }
 
   // The device that Open opens for port 1 (COM1) or 2 (COM2).
   const std::string& DeviceOf(int port) const { return port == 2 ? port2_device_ : port1_device_; }
@@ -41,12 +43,16 @@ class TermiosSerialPort final : public SerialPort {
   std::string AskForLowLatency();  // says which latency mode is in force
   static void SharpenTimerSlack();  // for the waits of every echo
   void RestoreLatency();
+  void LookForGone();  // after a read that brought nothing
+  bool NodeLeadsToOpenDevice() const;
+  void NoteGone(std::string_view why);
 
   std::string port1_device_;
   std::string port2_device_;
   std::string device_;
   int fd_ = -1;
   bool low_latency_to_restore_ = false;
+  std::string gone_;
 };
 
 }  // namespace platform

@@ -31,14 +31,22 @@ class SerialPort {
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 
-  // Takes what has arrived, up to into.size() bytes, without waiting. 0 when nothing is there.
+  // Takes what has arrived, up to into.size() bytes, without waiting. 0 when nothing is there, and
+  // also when the line has gone (see GoneReason).
   virtual std::size_t Read(std::span<std::uint8_t> into) = 0;
 
-  // Hands one byte to the line without waiting. False when the transmitter cannot take it now.
+  // Hands one byte to the line without waiting. False when the transmitter cannot take it now, or
+  // when the line has gone.
   virtual bool Write(std::uint8_t byte) = 0;
 
   // Discards what the device holds received but not yet read.
   virtual void DiscardInput() = 0;
+
+  // Empty while the line is there. Once it has gone since the last Open (a device that hung up or
+  // failed, a device node that was removed, a connection that broke), why, in words that name the
+  // line, such as "/dev/ttyUSB0 is gone: the device hung up". A line that has gone carries nothing
+  // more; only a new Open can bring it back.
+  virtual const std::string& GoneReason() const = 0;
 };
 
 }  // namespace platform

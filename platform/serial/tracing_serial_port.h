@@ -17,6 +17,7 @@ class TracingSerialPort final : public SerialPort {
   std::size_t Read(std::span<std::uint8_t> into) override;
   bool Write(std::uint8_t byte) override;
   void DiscardInput() override { port_.DiscardInput(); }
+  const std::string& GoneReason() const override { return port_.GoneReason(); }
 
  private:
   SerialPort& port_;

@@ -8,18 +8,19 @@ OpenResult LoopbackSerialPort::Open(int port, const LineSettings& settings) {
   if (!open_failure_.empty()) return {false, open_failure_};
   settings_ = settings;
   port_ = port;
+  gone_.clear();
   open_ = true;
   ++open_count_;
   return {true, {}};
 }
 
 std::size_t LoopbackSerialPort::Read(std::span<std::uint8_t> into) {
-  if (!open_ || peer_ == nullptr) return 0;
+  if (!open_ || !gone_.empty() || peer_ == nullptr) return 0;
   return peer_->Transmit(into, clock_.MonotonicMs());
 }
 
 bool LoopbackSerialPort::Write(std::uint8_t byte) {
-  if (!open_ || stuck_) return false;
+  if (!open_ || !gone_.empty() || stuck_) return false;
   if (keep_written_) written_.push_back(byte);
   if (peer_ != nullptr) peer_->Receive(byte, clock_.MonotonicMs());
   return true;

@@ -3,6 +3,7 @@
 // take what the peer has to send by the clock's current time.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/clock/clock.h"
@@ -22,10 +23,14 @@ class LoopbackSerialPort final : public SerialPort {
   std::size_t Read(std::span<std::uint8_t> into) override;
   bool Write(std::uint8_t byte) override;
   void DiscardInput() override;
+  const std::string& GoneReason() const override { return gone_; }
 
   void set_peer(SerialPeer* peer) { peer_ = peer; }
   void set_open_failure(std::string message) { open_failure_ = std::move(message); }
   void set_transmitter_stuck(bool stuck) { stuck_ = stuck; }
+  // The line goes away, as a pulled adapter's would, with this reason: reads and writes carry
+  // nothing until the next Open.
+  void set_gone(std::string reason) { gone_ = std::move(reason); }
   const std::vector<std::uint8_t>& written() const { return written_; }
   // Runs of hours write megabytes; they keep none of it.
   void set_keep_written(bool keep) { keep_written_ = keep; }
@@ -41,6 +46,7 @@ class LoopbackSerialPort final : public SerialPort {
   int open_count_ = 0;
   int port_ = 0;
   std::string open_failure_;
+  std::string gone_;
   LineSettings settings_{};
   std::vector<std::uint8_t> written_;
 };

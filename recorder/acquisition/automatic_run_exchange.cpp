@@ -4,13 +4,15 @@
 #include "protocol/control.h"
 #include "recorder/acquisition/automatic_run.h"
 #include "recorder/acquisition/automatic_run_steps.h"
+#include "recorder/acquisition/exchange_failure.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 
 namespace recorder::acquisition {
 
 void ShowRunBox(const AutomaticRunSetup& setup, std::size_t first_line) {
-  setup.view.ShowFailureBox({{setup.texts[first_line], {}, setup.texts[kRunStopped]}, setup.texts[kRunOk]});
+  ShowExchangeFailure(setup.view,
+                      {{setup.texts[first_line], {}, setup.texts[kRunStopped]}, setup.texts[kRunOk]});
 }
 
 bool EscWaiting() {
@@ -54,6 +56,12 @@ int MoveWait(const AutomaticRunSetup& setup) {
       }
       if ((read & protocol::STATUS_IN_POSITION) != 0) return 1;
       continue;
+    }
+    // A controller that never reports the end of the move is waited for as long as the user likes;
+    // a line that went away ends the wait at once.
+    if (!serial::UartLineLost().empty()) {
+      ShowRunBox(setup, kTransmissionError);
+      return 0;
     }
     if (EscWaiting()) return 0;
     textkit::EventIdle();

@@ -15,7 +15,8 @@ enum AutomaticText : std::size_t {
   kPositioningError = 5,
 };
 
-// The run's box: the given first line, an empty one, "run stopped", and its button.
+// The run's box: the given first line, an empty one, "run stopped", and its button; on a lost line,
+// the first line and why the line is lost.
 void ShowRunBox(const AutomaticRunSetup& setup, std::size_t first_line);
 
 // Reads every waiting key; whether one of them was Esc.

@@ -5,6 +5,7 @@
 
 #include "protocol/control.h"
 #include "recorder/acquisition/curve_recording.h"
+#include "recorder/acquisition/exchange_failure.h"
 #include "recorder/acquisition/frame_intake.h"
 #include "recorder/acquisition/link.h"
 #include "serial/uart.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The failure path of every step: the box, then the window goes.
 int Fail(const ReceiveSetup& setup, const FailureBox& box) {
-  setup.feedback.ShowFailureBox(box);
+  ShowExchangeFailure(setup.feedback, box);
   setup.feedback.CloseProgressWindow();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "protocol/control.h"
+#include "recorder/acquisition/exchange_failure.h"
 #include "serial/uart.h"
 
 namespace recorder::acquisition {
@@ -17,7 +18,7 @@ int LetterExchange(char address_char, std::uint8_t letter, const ReceiveTexts& t
   if (!AddressHandshake(address_char, ReceiveHandshakeBoxes(texts), reporter)) return 0;
   serial::UartPutByte(letter);
   if (serial::UartGetByte() == letter) return 1;
-  reporter.ShowFailureBox(WrongSignBox(texts));
+  ShowExchangeFailure(reporter, WrongSignBox(texts));
   return 0;
 }
 
@@ -43,11 +44,11 @@ int AddressHandshake(char address_char, const HandshakeBoxes& boxes, FailureRepo
     const std::uint16_t reply = serial::UartGetByte();
     if (reply == address) return 1;
     if (reply == serial::UART_TIMEOUT) {
-      reporter.ShowFailureBox(boxes.time_out);
+      ShowExchangeFailure(reporter, boxes.time_out);
       return 0;
     }
     if (wrong == kMaxWrongReplies) {
-      reporter.ShowFailureBox(boxes.no_response);
+      ShowExchangeFailure(reporter, boxes.no_response);
       return 0;
     }
   }

@@ -12,7 +12,8 @@ struct CommandLink {
   acquisition::FailureReporter& reporter;
 };
 
-// The commands' failure box: the error title, the named line in line 2 or 3, and "OK".
+// The commands' failure box: the error title, the named line in line 2 or 3, and "OK"; on a lost
+// line, why it is lost instead of the named line.
 void ShowLineTwoBox(const CommandLink& link, std::string_view line_two);
 void ShowLineThreeBox(const CommandLink& link, std::string_view line_three);
 

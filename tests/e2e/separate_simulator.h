@@ -31,14 +31,20 @@ class SeparateSimulator {
     for (int i = 0; i < 200 && !std::filesystem::is_symlink(link); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ~SeparateSimulator() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~SeparateSimulator() { End(SIGTERM); }
+  // As an adapter pulled out: the simulator goes at once, without tidying up, and its device with it.
+  void Pull() { End(SIGKILL); }
   SeparateSimulator(const SeparateSimulator&) = delete;
   SeparateSimulator& operator=(const SeparateSimulator&) = delete;
 
  private:
+  void End(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
   pid_t pid_ = -1;
 };
 

@@ -227,6 +227,23 @@ TEST_F(RecorderStartupTest, APortThatCannotBeHadEndsWithStatusOne) {
   EXPECT_TRUE(display.tried_modes().empty());
 }
 
+// The recorder starts without its port all the same: the greeting of the controller, its first
+// exchange, says why in its box at once instead of after its time-outs.
+TEST_F(RecorderStartupTest, APortThatCannotBeOpenedIsToldByTheGreetingsBoxAtOnce) {
+  const std::string busy = "/dev/ttyS0 is in use by process 1234 (minicom)";
+  port.set_open_failure(busy);
+  for (const RecorderProfile* profile : {&kQtamRecorder, &kQtemRecorder}) {
+    err.str("");
+    std::uint64_t boxed_ms = 0;
+    const std::uint64_t start = clock.MonotonicMs();
+    window_input.PushAction([&] { boxed_ms = clock.MonotonicMs() - start; });
+    OnStartScreen([] {});
+    EXPECT_EQ(Run({"1"}, *profile), 0);
+    EXPECT_LT(boxed_ms, 1000u) << profile->program_name;
+    EXPECT_EQ(err.str(), busy + "\n") << profile->program_name;
+  }
+}
+
 TEST_F(RecorderStartupTest, ModeForcesTheDisplayClassAndBlackAndWhiteTakesTheTwoColourLook) {
   std::uint8_t display_class = 0;
   bool two_colour = false;

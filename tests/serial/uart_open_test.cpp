@@ -24,10 +24,12 @@ class CountingPort final : public platform::SerialPort {
   std::size_t Read(std::span<std::uint8_t>) override { return 0; }
   bool Write(std::uint8_t) override { return open; }
   void DiscardInput() override {}
+  const std::string& GoneReason() const override { return gone; }
 
   int opens = 0;
   int closes = 0;
   bool open = false;
+  std::string gone;
 };
 
 TEST(UartClose, ActsOnlyOnAnOpenPort) {
@@ -56,24 +58,7 @@ TEST(UartWithoutSession, DoesNothingAndTimesOut) {
   EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
   EXPECT_EQ(serial::UartPutByte('c'), UART_TIMEOUT);
   EXPECT_EQ(serial::UartRxCount(), 0);
-  EXPECT_TRUE(serial::UartOpenError().empty());
-}
-
-TEST(UartOpen, AFailedOpenKeepsItsMessageAndLaterTransfersTimeOut) {
-  serial_test::UartRig rig;
-  const std::string why = "cannot open /dev/ttyS1: no such device";
-  rig.port.set_open_failure(why);
-  EXPECT_EQ(serial::UartOpen(2, 9600, 'e', 8, 1), 0);
-  EXPECT_EQ(serial::UartOpenError(), why);
-  serial::UartSetTimeout(10);
-  const std::uint32_t start = rig.clock.Ticks();
-  EXPECT_EQ(serial::UartPutByte('c'), UART_TIMEOUT);
-  EXPECT_EQ(serial::UartGetByte(), UART_TIMEOUT);
-  EXPECT_EQ(serial_test::TicksBetween(start, rig.clock.Ticks()), 2u * 19u);
-
-  rig.port.set_open_failure({});
-  EXPECT_EQ(serial::UartOpen(2, 9600, 'e', 8, 1), 1);
-  EXPECT_TRUE(serial::UartOpenError().empty());
+  EXPECT_TRUE(serial::UartLineLost().empty());
 }
 
 TEST(UartSession, EachSessionStartsFresh) {

@@ -14,6 +14,7 @@
 #include "tool/editors/switch_point_editor.h"
 #include "tool/editors/table_editor.h"
 #include "tool/startup.h"
+#include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
 namespace {
@@ -260,6 +261,28 @@ TEST_P(MainMenuTest, FailedBatchRunCarriesOnAsAfterASuccessfulOne) {
     EXPECT_EQ(Screen(), before);
   });
   EXPECT_EQ(RunMenu(failing), 0);
+}
+
+// The program stays of use without its port (files can be edited offline): why the port could not
+// be had is said over the menu, at the start and when the batch file gives the port back.
+TEST_P(MainMenuTest, APortThatCannotBeHadIsToldOverTheMenuAtTheStartAndAfterTheBatchFile) {
+  const std::string busy = "/dev/ttyS0 is in use by process 77 (minicom)";
+  port.Close();
+  port.set_open_failure(busy);
+  OpenToolPort();
+  const std::string title(kTransferTexts().error_title);
+  const auto expect_box = [&] {
+    EXPECT_EQ(Text(26 + 7, 14, title.size()), title);
+    EXPECT_EQ(Text(26 + 25 - static_cast<int>(busy.size()) / 2, 16, busy.size()), busy);
+  };
+  Then(expect_box);
+  Type({KEY_ENTER});
+  Then([&] { EXPECT_EQ(RowText(16).find(busy), std::string::npos) << "the box has gone"; });
+  Type({KEY_CTRL_F1});
+  Then(expect_box);
+  Type({KEY_ENTER});
+  EXPECT_EQ(RunMenu(), 0);
+  EXPECT_EQ(runner.paths.size(), 1u);
 }
 
 // --- the ramp editor from the menu ----------------------------------------------------------------

@@ -241,6 +241,33 @@ TEST_F(StartupRunTest, LongOptionsReachTheBackendsAndAPortThatCannotBeHadEndsWit
   EXPECT_EQ(backends.terminal_starts, 0);
 }
 
+// Files can be edited without a controller, so the program starts all the same; why the port
+// could not be had is said on its first screen, not on a terminal the screen covers.
+TEST_F(StartupRunTest, APortThatCannotBeOpenedIsShownOnTheFirstScreenAndNotOnStandardError) {
+  const std::string busy = "/dev/ttyS0 is in use by process 77 (minicom)";
+  port.set_open_failure(busy);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"e", "c"}, std::vector<std::string>{}}) {
+    if (args.empty()) {
+      terminal.PushAction([] {});
+      terminal.PushKey('c');
+      terminal.PushAction([] {});
+      terminal.PushKey('1');
+    }
+    bool shown_on_menu = false;
+    terminal.PushAction([&] {
+      shown_on_menu = terminal.Row(16).find(busy) != std::string::npos &&
+                      terminal.Row(2).find("M E N") != std::string::npos;
+    });
+    terminal.PushKey(KEY_ENTER);
+    ThenQuitFromTheMenu([] {});
+    EXPECT_EQ(Run(args), 0) << args.size() << " arguments";
+    EXPECT_TRUE(shown_on_menu) << args.size() << " arguments";
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(StartupRunTest, ATerminalTheScreenCannotStartOnIsNamedAndEndsWithStatusOne) {
   backends.terminal_fails = true;
   for (const std::vector<std::string>& args :

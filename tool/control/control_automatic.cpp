@@ -96,12 +96,13 @@ void ShowActualPosition() {
 }
 
 // The pause counts the ticks that pass, so that neither the midnight wrap nor a clock set back
-// stretches or cuts it, and the status is read meanwhile. False when the user stopped the run.
+// stretches or cuts it, and the status is read meanwhile. False when the user stopped the run or the
+// line was lost (its box shown).
 bool PauseEnded() {
   const unsigned ticks = Control().pause_seconds * 182u / 10u;  // seconds × 18.2, truncated
   for (unsigned tick = 0; tick < ticks; ++tick) {
     StatusDrain();
-    if (StopAsked()) return false;
+    if (LineLostShown() || StopAsked()) return false;
     textkit::Delay(1, 1);
   }
   return true;
@@ -119,12 +120,9 @@ void ControlAutomaticRun() {
   ControlState& state = Control();
   state.automatic_active = true;
   PauseInput();
-  StatusDrain();
-  if (state.status & STATUS_READY) {
+  if (ControllerReady()) {
     while (CycleRan()) {
     }
-  } else {
-    textkit::Beep();
   }
   state.automatic_active = false;
 }

@@ -21,13 +21,6 @@ using serial::UART_TIMEOUT;
 constexpr int kDigitReads = 3;
 constexpr unsigned kAutomaticStartTicks = 9;
 
-bool ControllerReady() {
-  StatusDrain();
-  if (Control().status & STATUS_READY) return true;
-  textkit::Beep();
-  return false;
-}
-
 bool SendAcknowledged(std::uint8_t command) {
   serial::UartPutByte(command);
   return AckWait() != UART_TIMEOUT;
@@ -68,6 +61,17 @@ bool AdjustConfirmed() {
 
 }  // namespace
 
+// Each command is the next exchange, so a lost line is opened again first; the status it had
+// before it was lost says nothing.
+bool ControllerReady() {
+  serial::UartReconnect();
+  StatusDrain();
+  if (LineLostShown()) return false;
+  if (Control().status & STATUS_READY) return true;
+  textkit::Beep();
+  return false;
+}
+
 int MoveCommand(std::uint8_t command) {
   if (!ControllerReady()) return 0;
   return MoveSend(command);
@@ -97,6 +101,7 @@ int MoveWait() {
   for (;;) {
     if (serial::UartRxCount() != 0) StatusRead();
     if (Control().status & STATUS_IN_POSITION) return 1;
+    if (LineLostShown()) return 0;
     if (textkit::KeyAvailable()) {
       if (textkit::KeyGet() == textkit::KEY_ESC) return 0;
       textkit::Beep();

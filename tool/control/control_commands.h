@@ -7,6 +7,11 @@
 
 namespace tool {
 
+// What every command asks first: a lost line is opened again, the waiting status bytes are read,
+// and the controller must be ready. False after the box of a line that is still lost, or after
+// the beep of a controller that is not ready.
+bool ControllerReady();
+
 // A jog (CMD_JOG_LEFT, CMD_JOG_RIGHT).
 int MoveCommand(std::uint8_t command);
 // A move to target_position (CMD_MOVE_LEFT, CMD_MOVE_RIGHT, CMD_MOVE_DIRECT): the target first.

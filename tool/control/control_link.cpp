@@ -2,8 +2,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "base/cp437.h"
 #include "controller/control_exchange.h"
 #include "protocol/control.h"
 #include "protocol/digits.h"
@@ -20,6 +22,12 @@ namespace {
 
 using serial::UART_TIMEOUT;
 
+// Once the line is lost every wait ends at once as a time-out, and the step it broke would blame the
+// controller: the box says why the line is lost instead.
+void ExchangeFailed(std::string_view text) {
+  if (!LineLostShown()) ControlErrorBox(text);
+}
+
 void TakeStatus(std::uint8_t status) {
   Control().status = status;
   ShowLamps(status);
@@ -28,7 +36,7 @@ void TakeStatus(std::uint8_t status) {
 std::uint16_t Acknowledged(bool give_acknowledging_byte) {
   const auto ack = controller::AckRead(TakeStatus);
   if (!ack) {
-    ControlErrorBox(kControlTexts().no_ack);
+    ExchangeFailed(kControlTexts().no_ack);
     return UART_TIMEOUT;
   }
   return give_acknowledging_byte ? ack->with_ack : ack->after;
@@ -44,7 +52,7 @@ bool AddressAnswered(std::string_view missing_text) {
   const auto address = static_cast<std::uint8_t>(Tool().profile->address_char);
   const std::uint16_t echo = SendAndRead(address);
   if (echo == address) return true;
-  ControlErrorBox(echo == UART_TIMEOUT ? missing_text : kControlTexts().bad_echo);
+  ExchangeFailed(echo == UART_TIMEOUT ? missing_text : kControlTexts().bad_echo);
   return false;
 }
 
@@ -54,10 +62,17 @@ bool IsDigitCharacter(std::uint16_t read) {
 
 }  // namespace
 
+bool LineLostShown() {
+  const std::string& lost = serial::UartLineLost();
+  if (lost.empty()) return false;
+  ControlErrorBox(base::Utf8ToCp437(lost));
+  return true;
+}
+
 std::uint16_t StatusRead() {
   const std::uint16_t read = serial::UartGetByte();
   if (read == UART_TIMEOUT) {
-    ControlErrorBox(kControlTexts().time_out);
+    ExchangeFailed(kControlTexts().time_out);
     return UART_TIMEOUT;
   }
   TakeStatus(static_cast<std::uint8_t>(read));
@@ -92,7 +107,7 @@ int PositionCountQuery() {
   for (std::uint16_t& read : answer) {
     read = serial::UartGetByte();
     if (read == UART_TIMEOUT) {
-      ControlErrorBox(kControlTexts().time_out);
+      ExchangeFailed(kControlTexts().time_out);
       return 0;
     }
     if (&read == &answer[0]) Control().mode_char = read;
@@ -106,10 +121,11 @@ int PositionCountQuery() {
 }
 
 int LeaveExchange() {
+  serial::UartReconnect();
   if (!AddressAnswered(kControlTexts().time_out)) return 0;
   const std::uint16_t echo = SendAndRead(protocol::LETTER_LEAVE);
   if (echo == protocol::LETTER_LEAVE) return 1;
-  ControlErrorBox(echo == UART_TIMEOUT ? kControlTexts().time_out : kControlTexts().bad_echo);
+  ExchangeFailed(echo == UART_TIMEOUT ? kControlTexts().time_out : kControlTexts().bad_echo);
   return 0;
 }
 

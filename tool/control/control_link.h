@@ -1,7 +1,8 @@
 #pragma once
 // The control screen's exchanges with the controller: status bytes shown on the lamps as they come,
 // acknowledgements, the target, the position-count query and the goodbye when the screen is left.
-// Every failure is shown in the error box before the operation gives it back.
+// Every failure is shown in the error box before the operation gives it back; a failure on a line
+// that is lost shows why the line is lost.
 #include <cstdint>
 
 namespace tool {
@@ -27,5 +28,9 @@ int PositionCountQuery();
 
 // Tells the controller that the screen is left ('P' after the address). 1 when both echoes were right.
 int LeaveExchange();
+
+// Whether the line is lost (it went away, or the device could not be opened); then why has been
+// shown in the error box.
+bool LineLostShown();
 
 }  // namespace tool

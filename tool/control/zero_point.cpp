@@ -1,9 +1,11 @@
 #include "tool/control/zero_point.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/cp437.h"
+#include "base/text_lines.h"
 #include "protocol/control.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
@@ -36,8 +38,9 @@ constexpr int kTitleColumn = 21;
 constexpr int kTextColumn = 18;
 constexpr int kMessageRow = 3;
 constexpr int kMessageCells = 38;
+constexpr std::size_t kLineLostRows = 2;
 
-enum class ZeroPointResult { Taken, NoConnection, BadEcho };
+enum class ZeroPointResult { Taken, NoConnection, BadEcho, LineLost };
 
 // A byte is compared by its low 8 bits, so a time-out never matches.
 bool Echoed(std::uint8_t byte) {
@@ -45,11 +48,19 @@ bool Echoed(std::uint8_t byte) {
   return static_cast<std::uint8_t>(serial::UartGetByte() & 0xFF) == byte;
 }
 
-ZeroPointResult ZeroPointExchange() {
+ZeroPointResult ZeroPointSteps() {
   serial::UartFlush();
   if (!Echoed(static_cast<std::uint8_t>(Tool().profile->address_char))) return ZeroPointResult::NoConnection;
   if (!Echoed(protocol::LETTER_ZERO_1) || !Echoed(protocol::LETTER_ZERO_2)) return ZeroPointResult::BadEcho;
   return ZeroPointResult::Taken;
+}
+
+// Once the line is lost every wait ends at once as a time-out, and the step it broke would blame
+// the controller.
+ZeroPointResult ZeroPointExchange() {
+  const ZeroPointResult result = ZeroPointSteps();
+  return result != ZeroPointResult::Taken && !serial::UartLineLost().empty() ? ZeroPointResult::LineLost
+                                                                             : result;
 }
 
 void BuildScreen() {
@@ -62,6 +73,17 @@ void BuildScreen() {
 void ShowFailure(int column, std::string_view text) {
   textkit::ViewFillRectChar(1, kMessageRow, kMessageCells, 1, ' ');
   textkit::ViewPutString(column, kMessageRow, text);
+}
+
+// Why the line is lost names the device, which may take the row below as well.
+void ShowLineLost() {
+  const std::string why = base::Utf8ToCp437(serial::UartLineLost());
+  int row = kMessageRow;
+  for (const std::string& line :
+       base::BreakIntoLines(why, static_cast<std::size_t>(kMessageCells), kLineLostRows)) {
+    textkit::ViewFillRectChar(1, row, kMessageCells, 1, ' ');
+    textkit::ViewPutString(1 + (kMessageCells - static_cast<int>(line.size())) / 2, row++, line);
+  }
 }
 
 // The exchange in its dialog, with its outcome shown until a key; true when the zero point was taken.
@@ -82,6 +104,9 @@ bool Adjust() {
       break;
     case ZeroPointResult::BadEcho:
       ShowFailure(4, texts.bad_echo);
+      break;
+    case ZeroPointResult::LineLost:
+      ShowLineLost();
       break;
     case ZeroPointResult::Taken:
       textkit::WinLoeschen();

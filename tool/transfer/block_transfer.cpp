@@ -19,17 +19,6 @@ namespace {
 
 using protocol::BlockKind;
 
-constexpr int kErrorBoxInterior = 48;
-
-// One message, centred, in a box of its own; the type-ahead is dropped first so that a key pressed
-// while the exchange ran does not close the box unseen.
-void ShowErrorBox(std::string_view message) {
-  textkit::Fenster* box = ErrorBoxOpen(kTransferTexts().error_title, message, kErrorBoxInterior);
-  if (box == nullptr) return;
-  textkit::KeyWait();  // what was typed during the transfer must not close the box unseen
-  textkit::WinEntfernen(box);
-}
-
 textkit::Fenster* OpenTransferWindow(std::string_view title) {
   const ColourRoles& colours = Tool().colours;
   textkit::Fenster* window = textkit::WinNeu(20, 5, 42, 10);
@@ -44,9 +33,9 @@ textkit::Fenster* OpenTransferWindow(std::string_view title) {
 
 // Shows the outcome and closes the transfer window; 1 on success.
 int CloseTransfer(textkit::Fenster* window, TransferResult result, TransferDirection direction) {
-  const std::string_view message = TransferMessage(result, direction);
+  const std::string message = TransferMessage(result, direction);
   if (result != TransferResult::Ok) {
-    ShowErrorBox(message);
+    ErrorBoxShow(kTransferTexts().error_title, message);
     textkit::WinEntfernen(window);
     return 0;
   }

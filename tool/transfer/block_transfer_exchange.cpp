@@ -113,9 +113,13 @@ TransferResult ReceiveReply(BlockKind kind, std::string& reply) {
   }
 }
 
-}  // namespace
+// Once the line is lost every wait ends at once as a time-out, and the step it broke would blame the
+// controller.
+TransferResult UnlessLineLost(TransferResult result) {
+  return result != TransferResult::Ok && !serial::UartLineLost().empty() ? TransferResult::LineLost : result;
+}
 
-TransferResult ExchangeSend(char address, BlockKind kind, std::string_view record) {
+TransferResult Send(char address, BlockKind kind, std::string_view record) {
   serial::UartFlush();
   if (!SendChecked(static_cast<std::uint8_t>(address))) return TransferResult::NoValidAnswer;
   if (!SendChecked(static_cast<std::uint8_t>(protocol::SendLetter(kind)))) return TransferResult::BadEcho;
@@ -126,7 +130,7 @@ TransferResult ExchangeSend(char address, BlockKind kind, std::string_view recor
   return TransferResult::Ok;
 }
 
-TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& reply) {
+TransferResult Receive(char address, BlockKind kind, ReceivedReply& reply) {
   serial::UartFlush();
   if (!SendChecked(static_cast<std::uint8_t>(address))) return TransferResult::NoValidAnswer;
   const auto command = static_cast<std::uint8_t>(protocol::SendLetter(kind));
@@ -151,6 +155,16 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
   reply.version = text.substr(0, protocol::VERSION_LENGTH);
   reply.record = std::string(record);
   return TransferResult::Ok;
+}
+
+}  // namespace
+
+TransferResult ExchangeSend(char address, BlockKind kind, std::string_view record) {
+  return UnlessLineLost(Send(address, kind, record));
+}
+
+TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& reply) {
+  return UnlessLineLost(Receive(address, kind, reply));
 }
 
 }  // namespace tool

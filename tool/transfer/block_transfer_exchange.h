@@ -20,6 +20,7 @@ enum class TransferResult {
   TimeOut,           // character 0 (a time-out) in the checked part of a reply
   InvalidCharacter,  // a reply character outside the allowed set
   WrongCount,        // end sign early, missing or misplaced; table reply too long
+  LineLost,          // the line went away, or the device could not be opened (why: serial::UartLineLost)
 };
 
 enum class TransferDirection { Send, Receive };
@@ -27,7 +28,8 @@ enum class TransferDirection { Send, Receive };
 inline constexpr std::size_t kMaxTableReply = 8674;  // characters before the check byte
 
 // Sends address, command letter and record (ending in its end sign) character by character, each
-// checked against its echo, then the check byte and the EOT exchange.
+// checked against its echo, then the check byte and the EOT exchange. An exchange that the line
+// broke ends as LineLost, whatever step it was at.
 TransferResult ExchangeSend(char address, protocol::BlockKind kind, std::string_view record);
 
 struct ReceivedReply {

@@ -1,8 +1,11 @@
 #include "tool/transfer/block_transfer_texts.h"
 
-namespace tool {
+#include "serial/uart.h"
 
-std::string_view TransferMessage(TransferResult result, TransferDirection direction) {
+namespace tool {
+namespace {
+
+std::string_view TableMessage(TransferResult result, TransferDirection direction) {
   const TransferTexts& texts = kTransferTexts();
   switch (result) {
     case TransferResult::Ok: return direction == TransferDirection::Send ? texts.sent : texts.received;
@@ -14,8 +17,16 @@ std::string_view TransferMessage(TransferResult result, TransferDirection direct
     case TransferResult::TimeOut: return texts.time_out;
     case TransferResult::InvalidCharacter: return texts.invalid_character;
     case TransferResult::WrongCount: return texts.wrong_count;
+    case TransferResult::LineLost: break;
   }
   return texts.no_valid_answer;
+}
+
+}  // namespace
+
+std::string TransferMessage(TransferResult result, TransferDirection direction) {
+  if (result == TransferResult::LineLost) return base::Utf8ToCp437(serial::UartLineLost());
+  return std::string(TableMessage(result, direction));
 }
 
 }  // namespace tool

@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the transfer window and its error box, one table per language, and the message
 // that belongs to each outcome of an exchange.
+#include <string>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -28,7 +29,7 @@ inline const MessageTable<TransferTexts> kTransferTexts{
      CP437(" Uncorrect number of signs"), CP437(" Data Transmission OK ")}};
 
 // The line shown for an outcome in the current language: the confirmation of a send or a receive
-// on success, else the failing step's message.
-std::string_view TransferMessage(TransferResult result, TransferDirection direction);
+// on success, else the failing step's message, or why the line is lost.
+std::string TransferMessage(TransferResult result, TransferDirection direction);
 
 }  // namespace tool

@@ -6,6 +6,7 @@
 
 #include "base/cp437.h"
 #include "protocol/ramp_math.h"
+#include "serial/uart.h"
 #include "tool/config.h"
 #include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
@@ -37,8 +38,13 @@ std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::
   return kind;
 }
 
-// Prints the transfer's message; 0 when it worked.
-int Report(TransferResult result, TransferDirection direction, std::ostream& out) {
+// Prints the transfer's message; 0 when it worked. A line that broke the transfer is a fault of the
+// machine, not the controller's answer, so it is told with the other faults.
+int Report(TransferResult result, TransferDirection direction, std::ostream& out, std::ostream& err) {
+  if (result == TransferResult::LineLost) {
+    Complain(err, serial::UartLineLost());
+    return 1;
+  }
   out << base::Cp437ToUtf8(TransferMessage(result, direction)) << '\n' << std::flush;
   return result == TransferResult::Ok ? 0 : 1;
 }
@@ -58,7 +64,7 @@ bool LoadForSending(BlockKind kind, const std::filesystem::path& file, std::ostr
 int Send(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   if (!LoadForSending(kind, file, err)) return 1;
   const std::string record = EncodeRecord(kind);
-  return Report(ExchangeSend(Tool().profile->address_char, kind, record), TransferDirection::Send, out);
+  return Report(ExchangeSend(Tool().profile->address_char, kind, record), TransferDirection::Send, out, err);
 }
 
 int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
@@ -70,7 +76,7 @@ int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out
   }
   ReceivedReply reply;
   const TransferResult result = ExchangeReceive(Tool().profile->address_char, kind, reply);
-  if (Report(result, TransferDirection::Receive, out) != 0) return 1;
+  if (Report(result, TransferDirection::Receive, out, err) != 0) return 1;
   // The exchange has checked that the record decodes.
   DecodeRecord(kind, reply.record);
   device_version() = reply.version;

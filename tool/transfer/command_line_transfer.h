@@ -10,7 +10,8 @@ namespace tool {
 // Sends the block in the parameter file `file` (its kind by the extension, in any letter case), or
 // receives the block of the file's kind and writes it there as that parameter file, replacing the
 // file only once the new one is complete. The transfer's message goes to `out` in UTF-8; a file that
-// cannot be read, written or is of no kind of this build is told on `err`. 0 on success, 1 otherwise.
+// cannot be read, written or is of no kind of this build, and a line that is lost, is told on `err`.
+// 0 on success, 1 otherwise.
 int RunCommandLineTransfer(bool send, const std::filesystem::path& file, std::ostream& out,
                            std::ostream& err);
 

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,6 +234,64 @@ TEST_F(PseudoTerminalPort, SaysWhichLatencyModeIsInForceAndTheTraceShowsIt) {
   EXPECT_EQ(out.str(), "     0.000000 -- " + opened.latency_mode + "\n");
 }
 
+// ---- a device that goes away under the open port ----
+
+// A pulled adapter hangs its tty up and loses its node: a pseudo-terminal whose far end closes
+// shows the first, a link to it that is removed the second. Whichever operation meets it first.
+struct GoneCase {
+  const char* name;
+  bool close_far_end;  // else the link the port was opened by is removed
+  bool write_first;
+  const char* reason;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceGoesAway : public ::testing::TestWithParam<GoneCase> {};
+
+TEST_P(DeviceGoesAway, TheLineSaysWhyNamingTheDeviceCarriesNothingMoreAndOpensAgainWhenBack) {
+  const GoneCase& c = GetParam();
+  auto pty = std::make_unique<PseudoTerminal>();
+  ASSERT_TRUE(pty->ok());
+  const fs::path link = fs::temp_directory_path() / ("serial_port_gone_" + std::to_string(getpid()));
+  fs::remove(link);
+  fs::create_symlink(pty->slave(), link);
+  TermiosSerialPort port(link.string());
+  ASSERT_TRUE(port.Open(1, {}).ok);
+  std::array<std::uint8_t, 8> sink{};
+  EXPECT_EQ(port.Read(sink), 0u);
+  EXPECT_EQ(port.GoneReason(), "") << "a quiet line is no line that has gone";
+
+  if (c.close_far_end)
+    pty.reset();
+  else
+    fs::remove(link);
+  if (c.write_first) {
+    EXPECT_FALSE(port.Write('x'));
+  }
+  EXPECT_EQ(port.Read(sink), 0u);
+  EXPECT_EQ(port.GoneReason(), link.string() + " is gone: " + c.reason);
+  EXPECT_FALSE(port.Write('x'));
+  EXPECT_EQ(port.GoneReason(), link.string() + " is gone: " + c.reason) << "the first reason stays";
+
+  if (!pty) pty = std::make_unique<PseudoTerminal>();
+  fs::remove(link);
+  fs::create_symlink(pty->slave(), link);
+  ASSERT_TRUE(port.Open(1, {}).ok) << "the same path, a new device behind it";
+  EXPECT_EQ(port.GoneReason(), "");
+  ASSERT_TRUE(port.Write('x'));
+  EXPECT_EQ(ReadUpTo(1, pty->master(), nullptr), std::vector<std::uint8_t>{'x'});
+  port.Close();
+  fs::remove(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DeviceGoesAway,
+    ::testing::Values(GoneCase{"FarEndClosedSeenByARead", true, false, "the device hung up"},
+                      GoneCase{"FarEndClosedSeenByAWrite", true, true, "Input/output error"},
+                      GoneCase{"NodeRemoved", false, false, "the device node was removed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- who holds a device, as /proc shows it ----
 
 TEST(FindDeviceHolder, NamesTheFirstProcessWithADescriptorOnTheDevice) {
@@ -259,6 +319,35 @@ TEST(FindDeviceHolder, NamesTheFirstProcessWithADescriptorOnTheDevice) {
   EXPECT_EQ(platform::FindDeviceHolder(root / "dev/ttyUSB9", proc), std::nullopt) << "no such device";
   fs::remove(proc / "77/fd/5");
   EXPECT_EQ(platform::FindDeviceHolder(other_device, proc), std::nullopt) << "nobody holds it";
+  fs::remove_all(root);
+}
+
+// A refused lock is the lock holder's doing, whoever else has the device open (the simulator keeps
+// its own device open, a modem manager may look at it): the kernel's lock table names the holder.
+TEST(FindDeviceHolder, NamesTheLiveProcessThatHoldsTheDevicesLockFirst) {
+  const fs::path root = fs::temp_directory_path() / ("device_lock_test_" + std::to_string(getpid()));
+  const fs::path device = root / "dev/ttyUSB0";
+  const fs::path proc = root / "proc";
+  fs::create_directories(device.parent_path());
+  std::ofstream(device) << "";
+  for (const char* pid : {"1234", "5678"}) fs::create_directories(proc / pid / "fd");
+  fs::create_symlink(device, proc / "1234/fd/4");
+  std::ofstream(proc / "1234/comm") << "qtsim\n";
+  std::ofstream(proc / "5678/comm") << "flock\n";
+  struct stat node {};
+  ASSERT_EQ(stat(device.c_str(), &node), 0);
+  char place[64];
+  std::snprintf(place, sizeof place, "%02x:%02x:%llu", major(node.st_dev), minor(node.st_dev),
+                static_cast<unsigned long long>(node.st_ino));
+  std::ofstream(proc / "locks") << "1: POSIX  ADVISORY  WRITE 1234 00:01:99 0 EOF\n"
+                                << "2: FLOCK  ADVISORY  WRITE 4321 " << place << " 0 EOF\n"     // ended
+                                << "3: -> FLOCK  ADVISORY  WRITE 1234 " << place << " 0 EOF\n"  // waits
+                                << "4: FLOCK  ADVISORY  WRITE 5678 " << place << " 0 EOF\n";
+
+  const auto holder = platform::FindDeviceHolder(device, proc);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(holder->pid, 5678);
+  EXPECT_EQ(holder->name, "flock");
   fs::remove_all(root);
 }
 

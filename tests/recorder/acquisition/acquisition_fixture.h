@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,36 @@ class RecordingFeedback final : public ReceiveFeedback {
   static std::string Text(std::string_view cp437) { return base::Cp437ToUtf8(cp437); }
 };
 
+// The adapter between the PC and `controller`, pulled out once the PC has sent `after` bytes and
+// the controller has been silent for a tenth of a second since: the line is then gone.
+class PulledAdapter final : public platform::SerialPeer {
+ public:
+  PulledAdapter(platform::SerialPeer& controller, platform::LoopbackSerialPort& port, std::size_t after)
+      : controller_(controller), port_(port), after_(after) {}
+  void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
+    ++sent_;
+    silent_since_ms_ = now_ms;
+    controller_.Receive(byte, now_ms);
+  }
+  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
+    const std::size_t n = controller_.Transmit(into, now_ms);
+    if (n > 0) silent_since_ms_ = now_ms;
+    if (n == 0 && sent_ >= after_ && now_ms >= silent_since_ms_ + kSilenceMs) port_.set_gone(kGoneReason);
+    return n;
+  }
+
+  static constexpr const char* kGoneReason = "/dev/ttyUSB0 is gone: the device hung up";
+
+ private:
+  static constexpr std::uint64_t kSilenceMs = 100;
+
+  platform::SerialPeer& controller_;
+  platform::LoopbackSerialPort& port_;
+  std::size_t after_;
+  std::size_t sent_ = 0;
+  std::uint64_t silent_since_ms_ = 0;
+};
+
 // The recorder's driver on a loopback line to `peer`, opened as at start-up (4.0 s time-out).
 class LineRig {
  public:
@@ -55,12 +86,19 @@ class LineRig {
     serial::UartSetTimeout(40);
   }
   void Connect(platform::SerialPeer& peer) { port_.set_peer(&peer); }
+  // To `peer` through an adapter that is pulled out after the PC's first `after` bytes.
+  void ConnectUntilPulled(platform::SerialPeer& peer, std::size_t after) {
+    adapter_ = std::make_unique<PulledAdapter>(peer, port_, after);
+    port_.set_peer(adapter_.get());
+  }
+  platform::LoopbackSerialPort& port() { return port_; }
 
   platform::FakeClock clock;
 
  private:
   platform::LoopbackSerialPort port_;
   serial::UartSession session_;
+  std::unique_ptr<PulledAdapter> adapter_;
 };
 
 // A header with the given target; the other fields small and distinct.

@@ -160,6 +160,23 @@ TEST_F(AutomaticRunTest, AFailedMoveShowsThePositioningErrorEvenWhenInPosition) 
   EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", kMoveBox}));
 }
 
+// The end of a move is waited for as long as it takes, but not once the adapter is pulled out:
+// the wait ends at once with the run's box saying why.
+TEST_F(AutomaticRunTest, ALineThatGoesDuringTheMoveEndsTheWaitWithWhy) {
+  ConversationPeer peer;
+  PlayQuery(peer, 'c', "000:");
+  peer.Expect(0x12, {kAck, kMoving});
+  peer.Expect(CMD_MOVE_DIRECT, {kAck, kMoving});
+  line.ConnectUntilPulled(peer, 10);  // after the move command
+
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(peer.received(), Cat(B("cKcV000:"), {0x12, CMD_MOVE_DIRECT}));
+  EXPECT_EQ(view.calls,
+            (std::vector<std::string>{
+                "pause|5", "box|Übertragungsfehler !|/dev/ttyUSB0 is gone: the|device hung up|OK"}));
+  EXPECT_LT(line.clock.waited_ms(), 4000u) << "no time-out was waited out";
+}
+
 TEST_F(AutomaticRunTest, NoNewTargetEndsTheRunWithItsBox) {
   struct Case {
     const char* name;

@@ -47,6 +47,7 @@ class HeldBackPort final : public platform::SerialPort {
     return written;
   }
   void DiscardInput() override { device_.DiscardInput(); }
+  const std::string& GoneReason() const override { return device_.GoneReason(); }
   int fd() const { return device_.fd(); }
   bool held() const { return held_; }
 
@@ -78,7 +79,7 @@ TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
   platform::RealClock clock;
   clock.SetWatchedDescriptors([&port](std::vector<int>& fds) { fds.push_back(port.fd()); });
   serial::UartSession session(port, clock, serial::kRecorderReceiveCapacity, 30);
-  ASSERT_EQ(serial::UartOpen(1, 9600, 'e', 8, 1), 1) << serial::UartOpenError();
+  ASSERT_EQ(serial::UartOpen(1, 9600, 'e', 8, 1), 1) << serial::UartLineLost();
   serial::UartSetTimeout(40);
 
   const fs::path kept = scratch.path() / "kept";

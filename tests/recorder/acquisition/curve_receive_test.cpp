@@ -149,6 +149,28 @@ TEST_F(CurveReceiveTest, AGapInsideTheFrameIsATimeOutAndLeavesTheEarlierCurve) {
   }
 }
 
+// An adapter pulled out while the frame comes in, inside the header or among the samples: the box
+// says so at once instead of after the time-out, the earlier curve stays, and the next receive
+// opens the device again.
+TEST_F(CurveReceiveTest, ALineThatGoesInsideTheFrameSaysWhyAtOnceAndLeavesTheEarlierCurve) {
+  for (const std::size_t cut : {std::size_t{12}, std::size_t{100}}) {
+    SCOPED_TRACE(cut);
+    GiveEarlierCurve();
+    Bytes frame = RampFrame(40);
+    frame.resize(cut);
+    CurvePeer peer('c', frame);
+    rig.ConnectUntilPulled(peer, 3 + std::min(cut, protocol::CURVE_HEADER_SIZE));
+    feedback.calls.clear();
+    const std::uint64_t before = rig.clock.waited_ms();
+    EXPECT_EQ(CurveReceive(*record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback}), 0);
+    EXPECT_LT(rig.clock.waited_ms() - before, 4000u) << "the recorder's time-out of 4.0 s was waited out";
+    EXPECT_EQ(
+        feedback.calls,
+        (Calls{kOpen, "box|ÜBERTRAGUNGSFEHLER !|/dev/ttyUSB0 is gone: the|device hung up|OK", "close"}));
+    ExpectEarlierCurve();
+  }
+}
+
 // Where the end sign stands decides the sample count: (L - 26) / 6 - 1; fewer than one sample
 // clears the record and still succeeds, without the computing lines.
 TEST_F(CurveReceiveTest, TheEndSignAnywhereEndsTheFrameAndGivesTheSampleCount) {
@@ -296,6 +318,25 @@ TEST(LinkTest, StartAndEndSendTheirLetterAndExpectItBack) {
     EXPECT_EQ(peer.received(), c.sent);
     EXPECT_EQ(feedback.calls, c.calls);
   }
+}
+
+// The port could not be opened at start: the greeting says why at once, and the next exchange opens
+// the device once the program that held it has let it go.
+TEST(LinkTest, APortThatCouldNotBeOpenedIsToldAtOnceAndOpenedByTheNextExchange) {
+  CurvePeer peer('c', {});
+  LineRig rig(peer);
+  rig.port().set_open_failure("/dev/ttyS0 is in use by process 1234 (minicom)");
+  serial::UartOpen(1, 9600, 'e', 8, 1);
+  RecordingFeedback feedback;
+  EXPECT_EQ(LinkStart('c', kReceiveTextsGerman, feedback), 0);
+  EXPECT_EQ(feedback.calls,
+            Calls{"box|ÜBERTRAGUNGSFEHLER !|/dev/ttyS0 is in use by|process 1234 (minicom)|OK"});
+  EXPECT_EQ(rig.clock.waited_ms(), 0u);
+  EXPECT_TRUE(peer.received().empty());
+
+  rig.port().set_open_failure({});
+  EXPECT_EQ(LinkStart('c', kReceiveTextsGerman, feedback), 1);
+  EXPECT_EQ(peer.received(), Text("cK"));
 }
 
 }  // namespace

@@ -234,6 +234,43 @@ TEST_F(ControlMoveTest, SilentControllerShowsNoConnectionOnceAndKeeps900Position
   EXPECT_EQ(Control().position_count, 900);
 }
 
+// An adapter pulled out while a jog runs: the wait for the end of the move ends at once with why
+// the line is gone. The next command opens the device again: still unplugged, it says why at once
+// instead of beeping at the last status; plugged back in, it works.
+TEST_F(ControlMoveTest, ALineThatGoesDuringAMoveEndsItsWaitAndTheNextCommandOpensItAgain) {
+  const std::string gone = "/dev/ttyUSB0 is gone: the device hung up";
+  const std::string missing = "cannot open /dev/ttyUSB0: no such device";
+  StartEngine();
+  Type({'l'});
+  When([&] { return SentCount() > 6 && (Control().status & STATUS_IN_POSITION) == 0; },
+       [&] {
+         port.set_gone(gone);
+         terminal.PushQuietPoll();  // the wait looks at the line again
+         Then([&] { EXPECT_TRUE(Shows(RowText(kErrorRow), gone)) << RowText(kErrorRow); });
+         Type({'x'});
+         Then([&] {
+           EXPECT_FALSE(port.IsOpen()) << "the device is released";
+           port.set_open_failure(missing);
+         });
+         Type({KEY_F2});
+         Then([&] { EXPECT_TRUE(Shows(RowText(kErrorRow), missing)) << RowText(kErrorRow); });
+         Type({'x'});
+         Then([&] {
+           EXPECT_FALSE(Beeped());
+           port.set_open_failure({});
+         });
+         Type({KEY_F2});
+         WhenInPosition([&] {
+           EXPECT_EQ(port.open_count(), 2);
+           Type({KEY_ESC});
+         });
+       });
+  const std::uint64_t start = clock.MonotonicMs();
+  ControlScreenRun();
+  EXPECT_LT(clock.MonotonicMs() - start, 2000u) << "no time-out was waited out";
+  EXPECT_EQ(Sent(6), (Bytes{CMD_JOG_LEFT, CMD_JOG_RIGHT, 'c', 'P'}));
+}
+
 struct AckFault {
   const char* name;
   Bytes answer;  // the controller's answer to the target digit

@@ -83,6 +83,26 @@ TEST_P(ZeroPointTest, SilentControllerShowsNoConnectionAndTheScreenStays) {
   EXPECT_EQ(Sent(), (Bytes{Address()}));
 }
 
+// The line goes after the address's echo: the dialog says why, over two rows for a long name.
+TEST_P(ZeroPointTest, ALineThatGoesShowsWhyInTheDialogAndTheScreenStays) {
+  const std::string gone = "/dev/serial/by-id/usb-FTDI-if00 is gone: the device hung up";
+  testing::ScriptedControlPeer& peer = StartScripted();
+  peer.AnswerAt(0, {Address()});
+  line.OnSent([&](std::uint8_t byte) {
+    if (byte == 'G') port.set_gone(gone);
+  });
+  Type({KEY_ENTER});
+  Then([&] {
+    EXPECT_EQ(Text(20, kDialogRow, 39), "   /dev/serial/by-id/usb-FTDI-if00 is  ");
+    EXPECT_EQ(Text(20, kDialogRow + 1, 39), "        gone: the device hung up       ");
+  });
+  Type({'x'});
+  Then([&] { EXPECT_TRUE(ScreenShown()); });
+  Type({KEY_ESC});
+  ZeroPointRun();
+  EXPECT_EQ(Sent(), (Bytes{Address(), 'G'}));
+}
+
 TEST_P(ZeroPointTest, EscSendsNothing) {
   StartEngine();
   Type({KEY_F1, KEY_ESC});

@@ -435,6 +435,113 @@ TEST_F(BlockTransferTest, NoControllerGivesNoValidAnswerAfterTheFirstTimeOut) {
   EXPECT_NEAR(static_cast<double>(clock.MonotonicMs() - start), 37 / 18.2065 * 1000, 60.0);
 }
 
+// --- a line that goes away ----------------------------------------------------------------------
+
+constexpr std::string_view kGone = "/dev/ttyUSB0 is gone: the device hung up";
+
+struct LineCut {
+  const char* name;
+  BlockKind kind;
+  bool receive;
+  std::size_t after;  // the PC's byte (from the address character) after which the line is gone
+};
+
+void PrintTo(const LineCut& cut, std::ostream* os) { *os << cut.name; }
+
+class LineCuts : public BlockTransferTest, public ::testing::WithParamInterface<LineCut> {};
+
+// An adapter pulled out in the middle of a transfer: whatever step it was, the box says so at once,
+// nothing more goes out and nothing is stored.
+TEST_P(LineCuts, EndTheTransferAtOnceWithWhyTheLineIsGone) {
+  const LineCut& cut = GetParam();
+  const std::string record = cut.kind == BlockKind::Table ? TableRecord(10) : SwitchPointRecord();
+  ScriptedController controller =
+      cut.receive ? ScriptedController(protocol::SendLetter(cut.kind), ControllerReply(kVersion, record))
+                  : ScriptedController();
+  controller.OnByte([&](std::size_t index) {
+    if (index == cut.after) port.set_gone(std::string(kGone));
+  });
+  UseController(controller);
+  const ParameterBlocks before = Blocks();
+  const auto screen = ScreenAtNextKey();
+  std::uint64_t boxed_ms = 0;
+  terminal.PushAction([&] { boxed_ms = clock.MonotonicMs(); });
+  const std::uint64_t start = clock.MonotonicMs();
+
+  EXPECT_EQ(cut.receive ? BlockReceive(cut.kind) : BlockSend(cut.kind), 0);
+  ExpectErrorBox(*screen, kGone);
+  EXPECT_EQ(controller.received().size(), cut.after + 1) << "the PC went on after the line was gone";
+  EXPECT_LT(boxed_ms - start, 55u) << "a time-out was waited out";
+  EXPECT_EQ(Blocks(), before);
+  EXPECT_FALSE(port.IsOpen()) << "the device is released";
+}
+
+// Receive: the PC sends 'c', the request, the command letter, then one echo per reply character.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LineCuts,
+    ::testing::Values(LineCut{"AtTheAddress", BlockKind::SwitchPoints, false, 0},
+                      LineCut{"SendInTheRecord", BlockKind::SwitchPoints, false, 20},
+                      LineCut{"TableReceiveAtTheReplysSecondByte", BlockKind::Table, true, 3},
+                      LineCut{"TableReceiveAfterTheN", BlockKind::Table, true, 3 + 80},
+                      LineCut{"ReceiveBeforeTheEot", BlockKind::SwitchPoints, true, 3 + 43}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The next transfer after the line went opens the device again: still unplugged, it says why at
+// once; plugged back in, it works.
+TEST_F(BlockTransferTest, TheNextTransferOpensTheDeviceAgain) {
+  ScriptedController controller;
+  UseController(controller);
+  port.set_gone(std::string(kGone));
+  const std::string still_missing = "cannot open /dev/ttyUSB0: no such device";
+  port.set_open_failure(still_missing);
+  const auto missing_screen = ScreenAtNextKey();
+  EXPECT_EQ(BlockSend(BlockKind::SwitchPoints), 0);
+  ExpectErrorBox(*missing_screen, still_missing);
+  EXPECT_EQ(controller.received().size(), 0u);
+
+  port.set_open_failure({});
+  const auto back_screen = ScreenAtNextKey();
+  EXPECT_EQ(BlockSend(BlockKind::SwitchPoints), 1);
+  ExpectConfirmation(*back_screen, CP437("Daten korrekt übertragen !"));
+  EXPECT_EQ(port.open_count(), 2);
+  EXPECT_TRUE(terminal.ScriptDone());
+}
+
+// A long device name and its reason take the row above the message row; what needs a third row
+// takes the title's.
+TEST_F(BlockTransferTest, AReasonTooLongForItsRowTakesTheRowsAbove) {
+  struct Case {
+    std::string why;
+    int first_row;  // of the interior; the title stands in row 1 unless the reason needs it
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"/dev/serial/by-id/usb-FTDI_FT232R_A502-if00 is gone: the device hung up",
+       2,
+       {"/dev/serial/by-id/usb-FTDI_FT232R_A502-if00", "is gone: the device hung up"}},
+      {"cannot open /dev/ttyUSB0: permission denied; the user needs to be in the group dialout that owns "
+       "the device",
+       1,
+       {"cannot open /dev/ttyUSB0: permission denied;", "the user needs to be in the group dialout",
+        "that owns the device"}}};
+  const std::string_view title = kTransferTexts().error_title;
+  for (const Case& c : cases) {
+    port.set_open_failure(c.why);
+    OpenToolPort();
+    const auto screen = ScreenAtNextKey();
+    EXPECT_EQ(BlockSend(BlockKind::SwitchPoints), 0);
+    ASSERT_EQ(screen->size(), 25u);
+    EXPECT_EQ(At(*screen, kErrorInteriorX + 7, kErrorInteriorY + 1, title.size()) == title, c.first_row == 2)
+        << c.why;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string& line = c.lines[i];
+      const int col = kErrorInteriorX + 25 - static_cast<int>(line.size()) / 2;
+      EXPECT_EQ(At(*screen, col, kErrorInteriorY + c.first_row + static_cast<int>(i), line.size()), line)
+          << c.why;
+    }
+  }
+}
+
 // --- the texts of both languages ----------------------------------------------------------------
 
 struct MessageCase {

@@ -265,6 +265,32 @@ TEST_F(CommandLineTransferTest, ReceiveIntoAPlaceThatCannotBeWrittenEndsWith1Bef
   EXPECT_EQ(std::distance(fs::directory_iterator(File("")), fs::directory_iterator()), 1);
 }
 
+// An adapter pulled out during a transfer is a fault of the machine, told with the program's name
+// on standard error, and nothing is kept of the transfer.
+TEST_F(CommandLineTransferTest, ALineThatGoesAwayIsToldOnStandardErrorAndNothingIsKept) {
+  const std::string gone = "/dev/ttyUSB0 is gone: the device hung up";
+  Write("OLD.SPM", Bytes{1, 2, 3});
+  for (const bool send : {true, false}) {
+    SCOPED_TRACE(send ? "send" : "receive");
+    UseBuild(kQtamProfile);
+    if (send) Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
+    ScriptedController controller =
+        send ? ScriptedController()
+             : ScriptedController('S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", {})));
+    controller.OnByte([&](std::size_t index) {
+      if (index == 5) port.set_gone(gone);
+    });
+    const std::uint64_t start = clock.MonotonicMs();
+
+    EXPECT_EQ(Run(send, send ? "P.SPM" : "OLD.SPM", controller), 1);
+    EXPECT_EQ(err.str(), "QTAM2: " + gone + "\n");
+    EXPECT_EQ(out.str(), "") << "no step's message blames the controller";
+    EXPECT_EQ(clock.MonotonicMs() - start, 0u);
+    EXPECT_EQ(controller.received().size(), 6u);
+  }
+  EXPECT_EQ(Read("OLD.SPM"), (Bytes{1, 2, 3}));
+}
+
 // --- through the program's start-up -------------------------------------------------------------
 
 class LoopbackBackends final : public ToolBackends {
@@ -298,6 +324,28 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
   EXPECT_EQ(status, 0) << program_err.str();
   EXPECT_EQ(printed, " Data Transmission OK \n");
   EXPECT_EQ(controller.received_text().substr(0, 2), "cS");
+}
+
+// A port that cannot be had ends the transfer before it starts: no exchange waits out its time-outs
+// to add a controller's message.
+TEST_F(CommandLineTransferTest, ProgramEndsAtOnceWithTheOpenErrorWhenThePortCannotBeHad) {
+  Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
+  const std::string busy = "/dev/ttyUSB0 is in use by process 1234 (minicom)";
+  port.Close();
+  port.set_open_failure(busy);
+  LoopbackBackends backends(port);
+  NoBatch batch;
+  for (const std::string transfer : {"--send=", "--receive="}) {
+    std::ostringstream program_out, program_err;
+    ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err, [](void (*)()) {}};
+    const std::uint64_t start = clock.MonotonicMs();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ToolMain({"e", transfer + File("P.SPM").string()}, services), 1) << transfer;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << transfer;
+    EXPECT_EQ(program_err.str(), "QTAM2: " + busy + "\n") << transfer;
+    EXPECT_EQ(clock.MonotonicMs() - start, 0u) << transfer;
+  }
+  EXPECT_EQ(Read("P.SPM"), EncodeSwitchPointFile(SomeSwitchPoints()));
 }
 
 // --- the programs themselves against their simulated controller ---------------------------------
