@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
+#include "tool/colours.h"
 #include "tool/config.h"
 #include "tool/control/control_screen.h"
 #include "tool/control/zero_point.h"
@@ -66,9 +68,34 @@ const MessageTable<BottomLabels> kQtemLabels{
                 "<F5=toQTEM>", "<T=Tab.>"}};
 
 constexpr std::uint8_t kHorizontalLine = 0xC4;
-constexpr int kBottomRow = 24;
 constexpr int kEntryColumn = 23;
 constexpr int kEntryWidth = 34;
+
+// The bottom line: under the menu the tag line with a rule after it, under an editor its keys.
+constexpr int kBottomRow = 24;
+constexpr int kRuleColumn = 46;  // where the tag line ends
+constexpr int kRuleLength = 33;
+
+// A key's label on the bottom line and the column it starts at.
+struct KeyLabel {
+  int column;
+  std::string_view BottomLabels::*text;
+};
+
+// Mode 1: the ramp and switch-point editors.
+constexpr std::array<KeyLabel, 5> kEditorKeys{{{2, &BottomLabels::help},
+                                               {13, &BottomLabels::load},
+                                               {24, &BottomLabels::save_long},
+                                               {39, &BottomLabels::from_device},
+                                               {52, &BottomLabels::to_device_long}}};
+// Mode 2: the table editor, with the table's own key after these at a column of each build.
+constexpr std::array<KeyLabel, 5> kTableEditorKeys{{{0, &BottomLabels::help},
+                                                    {11, &BottomLabels::load},
+                                                    {22, &BottomLabels::save_short},
+                                                    {35, &BottomLabels::from_device},
+                                                    {48, &BottomLabels::to_device_short}}};
+constexpr int kTableKeyColumnQtam = 60;
+constexpr int kTableKeyColumnQtem = 61;
 
 bool IsQtam() { return Tool().profile->model == Model::Qtam; }
 const BottomLabels& Labels() { return IsQtam() ? kQtamLabels() : kQtemLabels(); }
@@ -104,6 +131,15 @@ int selection = 0;
 
 std::string Line(int length) { return std::string(static_cast<std::size_t>(length), static_cast<char>(kHorizontalLine)); }
 
+void DrawTagLine(std::string_view tag, std::uint8_t attr) {
+  textkit::VioPutStringAttr(0, kBottomRow, tag, attr);
+  textkit::VioPutStringAttr(kRuleColumn, kBottomRow, Line(kRuleLength) + " ", attr);
+}
+
+void DrawKeyLabels(std::span<const KeyLabel> labels) {
+  for (const KeyLabel& label : labels) textkit::VioPutString(label.column, kBottomRow, Labels().*label.text);
+}
+
 void DrawTitleScreen() {
   const ColourRoles& colours = Tool().colours;
   const BuildProfile& profile = *Tool().profile;
@@ -113,8 +149,7 @@ void DrawTitleScreen() {
   textkit::VioPutStringAttr(57, 0, profile.title_program, colours.col_menu_selected);
   textkit::VioPutStringAttr(68, 0, profile.title_version, colours.col_menu_selected);
   // Until the menu first redraws its bottom line, the German tag line shows in both languages.
-  const std::string start_line = std::string(kMenuTexts.german.tag) + Line(33) + " ";
-  textkit::VioPutStringAttr(0, kBottomRow, start_line, colours.col_menu & 0xF7);
+  DrawTagLine(kMenuTexts.german.tag, WithoutIntensity(colours.col_menu));
 }
 
 int EntryRow(int index) { return (IsQtam() ? 5 : 6) + 2 * index; }
@@ -233,28 +268,11 @@ void SetMenuScreen(MenuEntry entry, MenuScreen screen) { Screens()[static_cast<s
 void ResetMenuScreens() { Screens() = BuiltInScreens(); }
 
 void BottomLine(int mode) {
-  const std::uint8_t label_attr = Tool().colours.col_help;
-  const BottomLabels& labels = Labels();
-  if (mode == 0) {
-    textkit::VioPutStringAttr(0, kBottomRow, kMenuTexts().tag, Tool().colours.col_box);
-    textkit::VioPutStringAttr(46, kBottomRow, Line(33) + " ", Tool().colours.col_box);
-    return;
-  }
-  textkit::VioFillRect(0, kBottomRow, 80, 1, ' ', label_attr);
-  if (mode == 1) {
-    textkit::VioPutString(2, kBottomRow, labels.help);
-    textkit::VioPutString(13, kBottomRow, labels.load);
-    textkit::VioPutString(24, kBottomRow, labels.save_long);
-    textkit::VioPutString(39, kBottomRow, labels.from_device);
-    textkit::VioPutString(52, kBottomRow, labels.to_device_long);
-    return;
-  }
-  textkit::VioPutString(0, kBottomRow, labels.help);
-  textkit::VioPutString(11, kBottomRow, labels.load);
-  textkit::VioPutString(22, kBottomRow, labels.save_short);
-  textkit::VioPutString(35, kBottomRow, labels.from_device);
-  textkit::VioPutString(48, kBottomRow, labels.to_device_short);
-  textkit::VioPutString(IsQtam() ? 60 : 61, kBottomRow, labels.table);
+  if (mode == 0) return DrawTagLine(kMenuTexts().tag, Tool().colours.col_box);
+  textkit::VioFillRect(0, kBottomRow, 80, 1, ' ', Tool().colours.col_help);
+  if (mode == 1) return DrawKeyLabels(kEditorKeys);
+  DrawKeyLabels(kTableEditorKeys);
+  textkit::VioPutString(IsQtam() ? kTableKeyColumnQtam : kTableKeyColumnQtem, kBottomRow, Labels().table);
 }
 
 void MainMenu(platform::CommandRunner& batch_runner) {

@@ -20,13 +20,32 @@ namespace {
 using textkit::Event;
 
 constexpr int kLeft = 80, kTop = 75, kWidth = 350, kHeight = 200;
-constexpr int kValueEnd = 330;  // values end here, right-aligned
-constexpr std::array<int, 4> kRowY{118, 148, 178, 208};
-constexpr std::array<int, 4> kFieldBottom{134, 164, 194, 221};  // the kv field is lower than the others
 constexpr int kKeyStepLimit = 100;
 constexpr int kMouseStepLimit = 1000;
 // A held mouse button steps at once, then again every two ticks (about a tenth of a second).
 constexpr std::uint32_t kHoldRepeatTicks = 2;
+
+// --- layout -----------------------------------------------------------------------------------
+
+// The rows of the dialog: maximum speed, target speed, lag distance and kv factor, each with its
+// label and its value in a frame that starts three units above the text. The kv field is lower
+// than the others.
+struct DialogRow {
+  int text_y, field_bottom;
+};
+constexpr std::array<DialogRow, 4> kRows{{{118, 134}, {148, 164}, {178, 194}, {208, 221}}};
+constexpr int FieldTop(std::size_t row) { return kRows[row].text_y - 3; }
+
+constexpr int kTextX = 90;  // the title and the labels
+constexpr int kTitleY = 85;
+constexpr std::array<int, 2> kRuleY{100, 230};  // under the title and above ESC and OK
+constexpr int kRuleRight = 425;
+constexpr int kFieldLeft = 270, kFieldRight = 340;  // the frames; the values are filled inside them
+constexpr int kValueEnd = 330;                      // values end here, right-aligned
+// The buttons that step a row's value stand level with its frame, left and right of it.
+constexpr int kDownX = 220, kUpX = 350, kStepWidth = 40;
+constexpr int kEscX = 100, kOkX = 310, kWideY = 240, kWideWidth = 80;
+constexpr int kButtonHeight = 15;
 
 enum ButtonIndex : std::size_t {
   kMaxDown,
@@ -40,26 +59,33 @@ enum ButtonIndex : std::size_t {
   kButtons
 };
 
-constexpr Button StepButton(std::string_view label, std::int16_t x, std::int16_t y, std::uint8_t hotkey) {
-  return {kButtonUp, 0, x, y, 40, 15, label, hotkey};
+constexpr Button StepButton(std::string_view label, int x, std::size_t row, std::uint8_t hotkey) {
+  return {kButtonUp,
+          0,
+          static_cast<std::int16_t>(x),
+          static_cast<std::int16_t>(FieldTop(row)),
+          kStepWidth,
+          kButtonHeight,
+          label,
+          hotkey};
 }
-constexpr Button WideButton(std::string_view label, std::int16_t x, std::uint8_t hotkey) {
-  return {kButtonUp, 0, x, 240, 80, 15, label, hotkey};
+constexpr Button WideButton(std::string_view label, int x, std::uint8_t hotkey) {
+  return {kButtonUp, 0, static_cast<std::int16_t>(x), kWideY, kWideWidth, kButtonHeight, label, hotkey};
 }
 
 struct Dialog {
   RampValues values;
-  std::array<Button, kButtons> buttons{StepButton("<(F1)", 220, 115, 4), StepButton("(F2)>", 350, 115, 3),
-                                       StepButton("<(F3)", 220, 145, 4), StepButton("(F4)>", 350, 145, 3),
-                                       StepButton("<(F5)", 220, 175, 4), StepButton("(F6)>", 350, 175, 3),
-                                       WideButton("ESC", 100, 1),        WideButton("OK", 310, 1)};
+  std::array<Button, kButtons> buttons{StepButton("<(F1)", kDownX, 0, 4), StepButton("(F2)>", kUpX, 0, 3),
+                                       StepButton("<(F3)", kDownX, 1, 4), StepButton("(F4)>", kUpX, 1, 3),
+                                       StepButton("<(F5)", kDownX, 2, 4), StepButton("(F6)>", kUpX, 2, 3),
+                                       WideButton("ESC", kEscX, 1),       WideButton("OK", kOkX, 1)};
 };
 
-// --- layout -----------------------------------------------------------------------------------
-
-void DrawValue(int row, const std::string& text) {
-  graphics::FillRect(Screen(), PixelRect(271, kRowY[row] - 2, 339, kFieldBottom[row]), kLightGrey);
-  GText(true, kBlack, kValueEnd - kCharWidth * static_cast<int>(text.size()), kRowY[row], text);
+void DrawValue(std::size_t row, const std::string& text) {
+  const DialogRow& r = kRows[row];
+  graphics::FillRect(Screen(), PixelRect(kFieldLeft + 1, FieldTop(row) + 1, kFieldRight - 1, r.field_bottom),
+                     kLightGrey);
+  GText(true, kBlack, kValueEnd - kCharWidth * static_cast<int>(text.size()), r.text_y, text);
 }
 
 void DrawValues(const RampValues& v) {
@@ -72,11 +98,11 @@ void DrawValues(const RampValues& v) {
 void DrawLayout(const Dialog& dialog, std::span<const std::string_view, 5> texts) {
   for (const Button& b : dialog.buttons) GButton(b);
   const std::uint8_t white = LookColour(kWhite);
-  for (const int y : {100, 230}) VirtualLine(80, y, 425, y, white);
-  GText(false, kYellow, 90, 85, texts[0]);
-  for (int row = 0; row < 4; ++row) {
-    GText(false, kYellow, 90, kRowY[row], texts[static_cast<std::size_t>(row) + 1]);
-    FieldFrame(270, kRowY[row] - 3, 340, kFieldBottom[row] + 1);
+  for (const int y : kRuleY) VirtualLine(kLeft, y, kRuleRight, y, white);
+  GText(false, kYellow, kTextX, kTitleY, texts[0]);
+  for (std::size_t row = 0; row < kRows.size(); ++row) {
+    GText(false, kYellow, kTextX, kRows[row].text_y, texts[row + 1]);
+    FieldFrame(kFieldLeft, FieldTop(row), kFieldRight, kRows[row].field_bottom + 1);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "base/cp437.h"
 #include "platform/process/command_runner.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "tool/editors/ramp_editor.h"
 #include "tool/editors/switch_point_editor.h"
 #include "tool/editors/table_editor.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace platform::keys;
 using testing::EditorFixtureBase;
-
-const std::string kRule(78, '\xC4');
 
 // Records each batch run and what the machine looked like while it ran.
 class RecordingRunner final : public platform::CommandRunner {
@@ -96,55 +95,26 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
   RecordingRunner runner{port};
 };
 
-// --- title and menu window ------------------------------------------------------------------------
+// --- the screens, as their goldens show them -------------------------------------------------------
 
-TEST_P(MainMenuTest, TitleScreenAndMenuShowTheBuildsTextsInTheLanguage) {
-  Then([&] {
-    EXPECT_EQ(Text(5, 0, 13), "V E L M A R O");
-    EXPECT_EQ(Text(57, 0, static_cast<int>(profile().title_program.size())), profile().title_program);
-    EXPECT_EQ(Text(68, 0, static_cast<int>(profile().title_version.size())), profile().title_version);
-    EXPECT_EQ(AttrAt(0, 0), Tool().colours.col_menu);
-    EXPECT_EQ(AttrAt(79, 0), Tool().colours.col_menu);
-    EXPECT_EQ(AttrAt(57, 0), Tool().colours.col_menu_selected);
-
-    const std::string_view title = English() ? (Qtam() ? CP437("  Q T A M  -  M A I N M E N U ")
-                                                       : CP437("  Q T E M  -  M A I N M E N U "))
-                                             : (Qtam() ? CP437(" Q T A M  -  H A U P T M E N Ü")
-                                                       : CP437(" Q T E M  -  H A U P T M E N Ü"));
-    EXPECT_EQ(At(26, 0, static_cast<int>(title.size())), title);
-    EXPECT_EQ(At(0, 1, 78), kRule);
-    EXPECT_EQ(At(0, 19, 78), kRule);
-    const std::string_view help = English() ? CP437("   Use cursorkeys to select, Enter to start  ")
-                                            : CP437("Auswahl mit den Cursortasten, Start mit Enter");
-    EXPECT_EQ(At(16, 20, static_cast<int>(help.size())), help);
-    EXPECT_EQ(AttrIn(16, 20), Tool().colours.col_help);
-
-    std::vector<std::string_view> entries =
-        English() ? std::vector<std::string_view>{CP437("         Table Parameters         "),
-                                                  CP437("        Stepping Parameters       "),
-                                                  CP437("          Switch Points           "),
-                                                  CP437("      Zero Point Adjustment       "),
-                                                  CP437("             Control              "),
-                                                  CP437("          Quit  Program            ")}
-                  : std::vector<std::string_view>{CP437("         Tabellenparameter        "),
-                                                  CP437("          Rampenparameter         "),
-                                                  CP437("           Schaltpunkte           "),
-                                                  CP437("        Nullpunkt-Justage         "),
-                                                  CP437("            Steuerung             "),
-                                                  CP437("       Ende des  Programms        ")};
-    if (!Qtam()) entries.erase(entries.begin() + 1);
-    for (int k = 0; k < EntryCount(); ++k) {
-      const std::string_view entry = entries[static_cast<std::size_t>(k)];
-      EXPECT_EQ(At(23, EntryRow(k), static_cast<int>(entry.size())), entry) << "entry " << k;
-    }
-    EXPECT_EQ(Selected(), 0);
-
-    // Until the bottom line is first redrawn it shows the German tag line in both languages.
-    EXPECT_EQ(RowText(24), std::string(CP437(" Velmaro + Co., Sensoren für die Automation   ")) +
-                               std::string(33, '\xC4') + " ");
-    EXPECT_EQ(AttrAt(0, 24), Tool().colours.col_menu & 0xF7);
-    EXPECT_EQ(AttrAt(79, 24), Tool().colours.col_menu & 0xF7);
-  });
+// Every cell of the title screen and the menu, and of the bottom line in each mode: the editors'
+// labels while they run, the tag line of the language when they return. Until the bottom line is
+// first redrawn it shows the German tag line, in both languages.
+TEST_P(MainMenuTest, TitleMenuAndBottomLinesAreTheirGoldenScreens) {
+  const auto golden = [this](const std::string& screen) {
+    return [this, screen] {
+      testing::ExpectScreenMatchesGolden(
+          terminal, screen + "_" + testing::GoldenCase(profile(), std::get<1>(GetParam())));
+    };
+  };
+  SetMenuScreen(MenuEntry::TableParameters, golden("menu_table_keys"));
+  SetMenuScreen(MenuEntry::SwitchPoints, golden("menu_editor_keys"));
+  Then(golden("menu"));
+  Type({KEY_ENTER});  // table parameters
+  Then(golden("menu_back"));
+  Type({KEY_DOWN});
+  if (Qtam()) Type({KEY_DOWN});
+  Type({KEY_ENTER});  // switch points
   EXPECT_EQ(RunMenu(), 0);
 }
 
@@ -165,37 +135,6 @@ TEST_P(MainMenuTest, SelectionWrapsAtBothEnds) {
 }
 
 // --- bottom line ----------------------------------------------------------------------------------
-
-TEST_P(MainMenuTest, BottomLineModesShowTheirLabelsAtTheirColumns) {
-  const std::string model(profile().model_text);
-  const ColourRoles& colours = Tool().colours;
-  BottomLine(1);
-  const std::string mode1 = English() ? "  <F1=Help >" + std::string(1, ' ') + "<F2=Load >" + " " + " < F3=Save >" +
-                                            "   " + "<F4=fr." + model + ">" + " " + " <F5=to" + model + ">"
-                                      : "  <F1=Hilfe> <F2=Laden> <F3=Speichern> <F4=von" + model + "> <F5=nach" +
-                                            model + ">";
-  EXPECT_EQ(Text(0, 24, static_cast<int>(mode1.size())), mode1);
-  EXPECT_EQ(Text(static_cast<int>(mode1.size()), 24, 80 - static_cast<int>(mode1.size())),
-            std::string(80 - mode1.size(), ' '));
-  EXPECT_EQ(AttrAt(0, 24), colours.col_help);
-  EXPECT_EQ(AttrAt(79, 24), colours.col_help);
-
-  BottomLine(2);
-  const std::string table = English() ? "<T=Tab.>" : (Qtam() ? "<T=Tab.>" : "<T=Tabelle>");
-  EXPECT_EQ(Text(0, 24, 10), English() ? "<F1=Help >" : "<F1=Hilfe>");
-  EXPECT_EQ(Text(11, 24, 10), English() ? "<F2=Load >" : "<F2=Laden>");
-  EXPECT_EQ(Text(22, 24, 12), English() ? " < F3=Save >" : "<F3=Speich.>");
-  EXPECT_EQ(Text(35, 24, 12), English() ? "<F4=fr." + model + ">" : "<F4=von" + model + ">");
-  EXPECT_EQ(Text(48, 24, 11), English() ? "<F5=to" + model + ">" : "<F5=n." + model + ">");
-  const int table_col = Qtam() ? 60 : 61;
-  EXPECT_EQ(Text(table_col, 24, static_cast<int>(table.size())), table);
-  EXPECT_EQ(Text(table_col - 1, 24, 1), " ");
-
-  BottomLine(0);
-  EXPECT_EQ(RowText(24), TagLine() + std::string(33, '\xC4') + " ");
-  EXPECT_EQ(AttrAt(0, 24), colours.col_box);
-  EXPECT_EQ(AttrAt(46, 24), colours.col_box);
-}
 
 TEST_P(MainMenuTest, EachScreenRunsUnderItsBottomLineAndTheTagLineComesBack) {
   std::vector<std::string> seen;

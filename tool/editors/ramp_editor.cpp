@@ -92,9 +92,9 @@ constexpr int kLagCells = 6;
 constexpr int kLagIntegerEnd = 36;
 constexpr int kLagPointColumn = 37;
 constexpr int kLagFractionColumn = 38;
+// The marker cells of a choice; the left choice's text stands in the unit column.
 constexpr int kChoiceLeft = 34, kChoiceRight = 60;
-constexpr int kKvEnd = 60;
-constexpr int kKvCells = 4;
+constexpr int kRightChoiceText = 63;
 
 constexpr int FieldRow(int field) { return 3 + 2 * field; }
 
@@ -102,14 +102,51 @@ constexpr IntegerField kMaxSpeedField{FieldRow(kMaxSpeed), kNumberEnd, kNumberCe
 constexpr IntegerField kTargetSpeedField{FieldRow(kTargetSpeed), kNumberEnd, kNumberCells, 3};
 constexpr IntegerField kSettlingTimeField{FieldRow(kSettlingTime), kNumberEnd, kNumberCells, 4};
 
-// Marker cells of the standstill factors by their index in the block (1.00 is index 0).
+// The kv-factor's image and label after the lines that lead to it from the two speeds and the lag
+// distance.
+struct Piece {
+  int column, row;
+  std::string_view text;
+};
+constexpr int kConnectorColumn = 47, kConnectorJoin = 50;
+constexpr std::array<Piece, 5> kKvConnector{{{kConnectorColumn, FieldRow(kMaxSpeed), CP437("───┐")},
+                                             {kConnectorJoin, FieldRow(kMaxSpeed) + 1, CP437("│")},
+                                             {kConnectorColumn, FieldRow(kTargetSpeed), CP437("───┤")},
+                                             {kConnectorJoin, FieldRow(kTargetSpeed) + 1, CP437("│")},
+                                             {kConnectorColumn, kLagRow, CP437("───┴───\x10")}}};
+constexpr int kKvImageColumn = 56;
+constexpr int kKvCells = 4;
+constexpr int kKvEnd = kKvImageColumn + kKvCells;
+constexpr int kKvLabelColumn = 63;
+
+// The standstill factors from the smallest to the largest, four on each of the field's two rows:
+// each one's index in the block and its text, which follows its marker.
+struct FactorPlace {
+  int index;
+  std::string_view text;
+};
+constexpr std::array<FactorPlace, 8> kFactorsAscending{
+    {{3, "0.25"}, {2, "0.50"}, {1, "0.75"}, {0, "1.00"}, {4, "1.25"}, {5, "1.50"}, {6, "1.75"}, {7, "2.00"}}};
+constexpr int kFactorsPerRow = 4;
+constexpr int kFirstFactorMarker = 34;
+constexpr int kFactorSpacing = 10;
+constexpr int kFactorTextOffset = 3;  // "(■) 0.25": the text after the marker's ')' and a blank
+
 struct MarkerCell {
   int row, column;
 };
-constexpr std::array<MarkerCell, 8> kFactorCells{
-    {{15, 64}, {15, 54}, {15, 44}, {15, 34}, {17, 34}, {17, 44}, {17, 54}, {17, 64}}};
-// The indexes from the smallest factor (0.25) to the largest (2.00).
-constexpr std::array<int, 8> kFactorsAscending{3, 2, 1, 0, 4, 5, 6, 7};
+constexpr MarkerCell FactorCellAt(std::size_t place) {
+  const int row_place = static_cast<int>(place) % kFactorsPerRow;
+  return {FieldRow(kStandstill) + 2 * (static_cast<int>(place) / kFactorsPerRow),
+          kFirstFactorMarker + kFactorSpacing * row_place};
+}
+// Marker cells of the standstill factors by their index in the block (1.00 is index 0).
+constexpr std::array<MarkerCell, 8> kFactorCells = [] {
+  std::array<MarkerCell, 8> cells{};
+  for (std::size_t place = 0; place < kFactorsAscending.size(); ++place)
+    cells[static_cast<std::size_t>(kFactorsAscending[place].index)] = FactorCellAt(place);
+  return cells;
+}();
 
 bool IsFactorIndex(int index) { return index >= 0 && index < static_cast<int>(kFactorCells.size()); }
 
@@ -124,10 +161,12 @@ class FactorMarker {
   // The index one factor larger (+1) or smaller (-1), staying at the ends. A block index that
   // names no factor (a file or controller out of range) steps to 1.00.
   int Stepped(int step) const {
-    const auto* place = std::find(kFactorsAscending.begin(), kFactorsAscending.end(), shown_);
+    const auto* place = std::find_if(kFactorsAscending.begin(), kFactorsAscending.end(),
+                                     [this](const FactorPlace& factor) { return factor.index == shown_; });
     if (place == kFactorsAscending.end()) return 0;
-    const int position = std::clamp(static_cast<int>(place - kFactorsAscending.begin()) + step, 0, 7);
-    return kFactorsAscending[static_cast<std::size_t>(position)];
+    const int last = static_cast<int>(kFactorsAscending.size()) - 1;
+    const int position = std::clamp(static_cast<int>(place - kFactorsAscending.begin()) + step, 0, last);
+    return kFactorsAscending[static_cast<std::size_t>(position)].index;
   }
   MarkerCell cursor() const { return IsFactorIndex(shown_) ? kFactorCells[static_cast<std::size_t>(shown_)] : kFactorCells[0]; }
 
@@ -225,27 +264,22 @@ void DrawUnitsAndChoiceTexts(const RampTexts& texts) {
   textkit::ViewPutStringAttr(kUnitColumn, kLagRow, CP437("°"), status);
   textkit::ViewPutStringAttr(kUnitColumn, FieldRow(kSettlingTime), "msec", status);
   textkit::ViewPutStringAttr(kUnitColumn, FieldRow(kReleaseControl), texts.release_off, status);
-  textkit::ViewPutStringAttr(63, FieldRow(kReleaseControl), texts.release_on, status);
+  textkit::ViewPutStringAttr(kRightChoiceText, FieldRow(kReleaseControl), texts.release_on, status);
   textkit::ViewPutStringAttr(kUnitColumn, FieldRow(kSwitchOffMode), texts.after_time, status);
-  textkit::ViewPutStringAttr(63, FieldRow(kSwitchOffMode), texts.by_command, status);
-  constexpr std::array<std::string_view, 4> kUpper{"0.25", "0.50", "0.75", "1.00"};
-  constexpr std::array<std::string_view, 4> kLower{"1.25", "1.50", "1.75", "2.00"};
-  for (std::size_t k = 0; k < 4; ++k) {
-    textkit::ViewPutStringAttr(37 + 10 * static_cast<int>(k), 15, kUpper[k], status);
-    textkit::ViewPutStringAttr(37 + 10 * static_cast<int>(k), 17, kLower[k], status);
+  textkit::ViewPutStringAttr(kRightChoiceText, FieldRow(kSwitchOffMode), texts.by_command, status);
+  for (std::size_t place = 0; place < kFactorsAscending.size(); ++place) {
+    const MarkerCell cell = FactorCellAt(place);
+    textkit::ViewPutStringAttr(cell.column + kFactorTextOffset, cell.row, kFactorsAscending[place].text,
+                               status);
   }
 }
 
-// The lines from the two speeds and the lag distance meet and point to the kv-factor.
 void DrawKvFactorFrame(const RampTexts& texts) {
   const ColourRoles& colours = Tool().colours;
-  textkit::ViewPutStringAttr(47, 3, CP437("───┐"), colours.col_connector);
-  textkit::ViewPutStringAttr(50, 4, CP437("│"), colours.col_connector);
-  textkit::ViewPutStringAttr(47, 5, CP437("───┤"), colours.col_connector);
-  textkit::ViewPutStringAttr(50, 6, CP437("│"), colours.col_connector);
-  textkit::ViewPutStringAttr(47, kLagRow, CP437("───┴───\x10"), colours.col_connector);
-  textkit::ViewPutStringAttr(56, kLagRow, "[    ]", colours.col_status);
-  textkit::ViewPutStringAttr(63, kLagRow, texts.kv_label, colours.col_status);
+  for (const Piece& piece : kKvConnector)
+    textkit::ViewPutStringAttr(piece.column, piece.row, piece.text, colours.col_connector);
+  textkit::ViewPutStringAttr(kKvImageColumn, kLagRow, "[    ]", colours.col_status);
+  textkit::ViewPutStringAttr(kKvLabelColumn, kLagRow, texts.kv_label, colours.col_status);
 }
 
 void BuildScreen() {

@@ -11,6 +11,7 @@
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/commands/commands_fixture.h"
+#include "tests/recorder/display/golden.h"
 
 namespace recorder::commands::testing {
 namespace {
@@ -126,6 +127,17 @@ TEST_F(RampDialogTest, KeysStepTheValuesWithinTheirLimitsAndOkWritesThem) {
     EXPECT_EQ(engine.model().ramp()->kv_factor, ramp.kv_factor);
   }
   EXPECT_TRUE(rig.feedback.calls.empty());
+}
+
+// Every pixel of the dialog: as it opens on the default record, and with F2 held (its button down,
+// the maximum speed one higher and the kv factor as it follows).
+TEST_F(RampDialogTest, OpensAndStepsAsTheGoldenImagesShowIt) {
+  rig.input.PushAction([] { recorder::testing::ExpectMatchesGolden("ramp_dialog_ega"); });
+  rig.input.PushKey(KEY_F2);
+  rig.input.PushAction([] { recorder::testing::ExpectMatchesGolden("ramp_dialog_ega_f2_held"); });
+  rig.input.PushKey(KEY_ESC);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(rig.input.ScriptDone());
 }
 
 TEST_F(RampDialogTest, EscCancelsWithoutSendingAndKeepsTheRecord) {

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "base/cp437.h"
 #include "serial/uart.h"
 #include "tests/tool/control/control_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "textkit/message.h"
 #include "tool/control/control_layout.h"
 #include "tool/control/control_link.h"
@@ -45,54 +45,26 @@ Bytes QueryBytes(char address, const std::string& digits) {
 
 class ControlLayoutTest : public ControlModelFixture {};
 
-TEST_P(ControlLayoutTest, ShowsLampsKeysButtonsAndFieldsWhereTheyBelong) {
+// Every cell of the screen: lamps, keys, buttons and fields, the lamps lit by the controller's
+// status after the query (ready and in position).
+TEST_P(ControlLayoutTest, ShowsLampsKeysButtonsAndFieldsAsTheGoldenScreen) {
   StartEngine();
   Then([&] {
-    EXPECT_EQ(At(25, 0, 29), "      S T E U E R U N G      ");
-    EXPECT_EQ(At(0, 1, 78), std::string(78, '\xC4'));
-    EXPECT_EQ(CharIn(51, 2), 0xB3);
-    EXPECT_EQ(CharIn(51, 19), 0xB3);
-    EXPECT_EQ(At(0, 7, 52), std::string(51, '\xC4') + "\xB3");
-    EXPECT_EQ(At(1, 8, 14), "Positionierung");
-    EXPECT_EQ(At(8, 10, 35), CP437("┌────────────────┼────────────────┐"));
-    EXPECT_EQ(At(73, 2, 4), CP437("┌──┐"));
-    EXPECT_EQ(At(73, 17, 4), CP437("│  │"));
-    EXPECT_EQ(At(73, 18, 4), CP437("└──┘"));
-    EXPECT_EQ(At(58, 3, 16), CP437("Betriebsbereit │"));
-    EXPECT_EQ(At(53, 9, 21), CP437("Drehrichtung  links │"));
-    EXPECT_EQ(At(64, 17, 10), "  Status \xB3");
-    // After the query the controller's status stands on the lamps: ready and in position.
-    EXPECT_EQ(At(74, 3, 2), kLit);
-    EXPECT_EQ(At(74, 5, 2), kLit);
-    EXPECT_EQ(At(74, 7, 2), "  ");
-    EXPECT_EQ(AttrIn(74, 3), Tool().colours.col_lamp);
-    EXPECT_EQ(AttrIn(74, 17), Tool().colours.col_lamp_alarm);
-    EXPECT_EQ(At(9, 13, 15), CP437("< F1=Tippen li "));
-    EXPECT_EQ(AttrIn(9, 13), Tool().colours.col_field);
-    EXPECT_EQ(At(9, 14, 16), std::string(16, '\xDF')) << "shadow from the first column to one past the end";
-    EXPECT_EQ(AttrIn(24, 14), Tool().colours.col_button_shadow);
-    EXPECT_EQ(CharIn(24, 13), 0xDD);
-    EXPECT_EQ(AttrIn(24, 13), Tool().colours.col_button_edge);
-    EXPECT_EQ(At(32, 19, 15), "  ESC=Beenden  ");
-    EXPECT_EQ(At(20, 3, 25), CP437("« ▌ < ▌  [   1 ]   >▌  »▌"));
-    EXPECT_EQ(At(29, 5, 7), "[ --- ]");
-    EXPECT_EQ(At(1, 3, 15), "F7=Sollposition");
+    testing::ExpectScreenMatchesGolden(terminal, "control_screen_" + testing::GoldenCase(profile(), 'd'));
   });
   Type({KEY_ESC});
   ControlScreenRun();
 }
 
-TEST_P(ControlLayoutTest, EnglishTextsAndNoButtonShadowsInBlackAndWhite) {
+// The English texts, and the buttons without their shadows in black and white.
+TEST_P(ControlLayoutTest, EnglishInBlackAndWhiteIsTheGoldenScreen) {
   UseLanguage('e');
   UseColourMode(kMonochromeMode);
   textkit::FarbSchemaSetIndex(textkit::kSchemeMonochrome);
   StartEngine();
   Then([&] {
-    EXPECT_EQ(At(25, 0, 29), "         C O N T R O L       ");
-    EXPECT_EQ(At(53, 9, 19), "Direction left(ccw)");
-    EXPECT_EQ(At(32, 19, 16), "  ESC=Main menu ");
-    EXPECT_EQ(At(9, 14, 16), std::string(16, ' '));
-    EXPECT_EQ(At(58, 3, 14), "  In operation");
+    testing::ExpectScreenMatchesGolden(
+        terminal, "control_screen_" + testing::GoldenCase(profile(), 'e') + "_black_and_white");
   });
   Type({KEY_ESC});
   ControlScreenRun();

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "base/cp437.h"
 #include "tests/tool/control/control_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "textkit/window.h"
 
 namespace tool {
@@ -28,20 +28,13 @@ class ZeroPointTest : public testing::ControlModelFixture {
 TEST_P(ZeroPointTest, EnterTakesTheShaftAsZeroAndLeaves) {
   sim::Engine& sim = StartEngine();
   sim.model().set_shaft(1234);
+  // The screen without a file label, and the dialog's answer in its frame.
   Then([&] {
-    EXPECT_EQ(At(21, 0, 36), CP437(" N U L L P U N K T  -  J U S T A G E"));
-    EXPECT_EQ(At(18, 8, 40), CP437("      Bitte neuen Nullpunkt an Welle    "));
-    EXPECT_EQ(At(18, 9, 30), CP437("                 festlegen ..."));
-    EXPECT_EQ(At(18, 12, 41), CP437(" Enter: Übernahme Nullpunkt  ESC: Abbruch"));
-    EXPECT_EQ(At(0, 19, 78), std::string(78, '\xC4'));
-    EXPECT_EQ(At(0, 20, 70), std::string(59, ' ') + "SW-Version:") << "no file label";
-    EXPECT_EQ(AttrIn(0, 20), Tool().colours.col_status);
+    testing::ExpectScreenMatchesGolden(terminal, "zero_point_" + testing::GoldenCase(profile(), 'd'));
   });
   Type({'x', KEY_ENTER});
   Then([&] {
-    EXPECT_EQ(Text(21, 8, 20), CP437("Nullpunkt übernehmen")) << "top left in the frame";
-    EXPECT_EQ(Text(20 + 8, kDialogRow, 26), CP437("Neuer Nullpunkt übernommen"));
-    EXPECT_EQ(AttrAt(20, kDialogRow), Tool().colours.col_transfer_text);
+    testing::ExpectScreenMatchesGolden(terminal, "zero_point_taken_" + testing::GoldenCase(profile(), 'd'));
   });
   Type({'x'});
   textkit::Fenster* const before = textkit::WinAktiv();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "protocol/records.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "textkit/window.h"
 #include "tool/parameter_blocks.h"
 
@@ -53,25 +53,10 @@ class AngleTableTest : public testing::EditorFixture {
   std::int32_t& Entry(int k) { return Blocks().angle_table[static_cast<std::size_t>(k)]; }
 };
 
-TEST_F(AngleTableTest, AnEvenTableOfTenPositionsIsShownInTheWindow) {
-  Then([&] {
-    EXPECT_EQ(Text(kLeft + 16, kTop, 25), "W I N K E L T A B E L L E");
-    EXPECT_EQ(Text(kLeft, kTop + 1, 59), std::string(59, '\xC4'));
-    EXPECT_EQ(Text(kLeft, kTop + 2, 59),
-              CP437("Position| Pos.Wert │Position| Pos.Wert │Position| Pos.Wert "));
-    EXPECT_EQ(Text(kLeft, kTop + 3, 59),
-              CP437(" -------|----------│--------|----------│--------|--------- "));
-    const std::vector<std::string> values{"        0", "      409", "      819", "    1.228", "    1.638",
-                                          "    2.048", "    2.457", "    2.867", "    3.276", "    3.686"};
-    for (int k = 0; k < 10; ++k) {
-      EXPECT_EQ(Number(k), std::string(k < 9 ? "   " : "  ") + std::to_string(k + 1));
-      EXPECT_EQ(Value(k), values[static_cast<std::size_t>(k)]);
-      EXPECT_EQ(Number(10 + k), "    ");
-    }
-    EXPECT_EQ(Text(kLeft + 20, kTop + 13, 39), CP437("        |          │        |          "));
-    EXPECT_EQ(CharAt(kLeft - 1, kTop + 14), 0xC0) << "the frame below the interior stays";
-    EXPECT_EQ(AttrAt(kLeft, kTop + 4), Tool().colours.col_box);
-  });
+// Every cell of the window over the screen it opens on: the header, the ten even values with their
+// thousands dots, blank places after them and no page marks.
+TEST_F(AngleTableTest, AnEvenTableOfTenPositionsIsShownInTheWindowAsTheGoldenScreen) {
+  Then([&] { testing::ExpectScreenMatchesGolden(terminal, "angle_table_even_ten"); });
   Type({KEY_ENTER});
   Show();
   EXPECT_EQ(Entry(10), ANGLE_UNSET);

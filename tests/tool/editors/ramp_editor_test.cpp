@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
@@ -24,11 +24,6 @@ using testing::EditorFixture;
 using testing::EditorFixtureBase;
 
 constexpr std::uint8_t kMarker = 0xFE;
-
-struct Piece {
-  int col, row;
-  std::string_view text;
-};
 
 class RampEditorTest : public EditorFixture {
  protected:
@@ -68,104 +63,15 @@ class RampScreenTest : public ::testing::TestWithParam<char>, public EditorFixtu
   ~RampScreenTest() override { ResetRampEditor(); }
 };
 
-const std::vector<Piece> kCommonPieces{
-    {33, 3, "[ 500]"},
-    {47, 3, CP437("───┐")},
-    {50, 4, CP437("│")},
-    {33, 5, CP437("[ 100]")},
-    {47, 5, CP437("───┤")},
-    {50, 6, CP437("│")},
-    {33, 7, CP437("[ 25.00]°")},
-    {47, 7, CP437("───┴───\x10 [   4]")},
-    {33, 9, CP437("(■)")},
-    {59, 9, CP437("( )")},
-    {33, 11, "[   0]  msec"},
-    {33, 13, "( )"},
-    {59, 13, CP437("(■)")},
-    {33, 15, CP437("( ) 0.25  ( ) 0.50  ( ) 0.75  (■) 1.00")},
-    {33, 17, CP437("( ) 1.25  ( ) 1.50  ( ) 1.75  ( ) 2.00")},
-    {2, 20, "Filename : --------.RPM"},
-    {70, 20, "******"},
-};
-
-const std::vector<Piece> kGermanPieces{
-    {26, 0, "R A M P E N P A R A M E T E R"},
-    {1, 3, "maximale Drehzahl             :"},
-    {1, 5, "Solldrehzahl                  :"},
-    {1, 7, "Schleppabstand (Winkelgrad)   :"},
-    {1, 9, "Regelung bei Freigabe Rampe   :"},
-    {1, 11, "Beruhigungsdauer IN POSITION  :"},
-    {1, 13, "Lageregelung Abschaltung      :"},
-    {1, 15, "Stillstands-Lageregelung Fakt.:"},
-    {41, 3, "U/min"},
-    {41, 5, "U/min"},
-    {41, 9, "Aus"},
-    {63, 9, "Ein"},
-    {41, 13, "nach Zeitvorgabe"},
-    {63, 13, "Kommandowort"},
-    {63, 7, "kv-Faktor"},
-    {59, 20, "SW-Version:"},
-};
-
-const std::vector<Piece> kEnglishPieces{
-    {22, 0, "S T E P P I N G - P A R A M E T E R S"},
-    {1, 3, "Maximum   Speed               :"},
-    {1, 5, "Reference Speed               :"},
-    {1, 7, "Lag Distance                  :"},
-    {1, 9, "Release Stepping Regulation   :"},
-    {1, 11, "Calming time     IN POSITION  :"},
-    {1, 13, "Position-control    switch-off:"},
-    {1, 15, "Position-regulation factor    :"},
-    {41, 3, "rpm  "},
-    {41, 5, "rpm  "},
-    {41, 9, "Off"},
-    {63, 9, "On "},
-    {41, 13, "Time            "},
-    {63, 13, "Command     "},
-    {63, 7, "kv-factor"},
-    {59, 20, "Ident-No.: "},
-};
-
-TEST_P(RampScreenTest, FirstEntryShowsEveryTextAndTheDefaults) {
+// Every cell of the first screen: the texts of the language, the defaults in their images, the
+// colours of labels, images, units and connectors, the first field selected and the cursor on it.
+TEST_P(RampScreenTest, FirstEntryIsTheGoldenScreen) {
   Then([&] {
-    EXPECT_EQ(At(0, 1, 78), std::string(78, '\xC4'));
-    EXPECT_EQ(At(0, 19, 78), std::string(78, '\xC4'));
-    for (const Piece& piece : kCommonPieces)
-      EXPECT_EQ(At(piece.col, piece.row, static_cast<int>(piece.text.size())), piece.text)
-          << "at " << piece.col << "," << piece.row;
-    for (const Piece& piece : GetParam() == 'e' ? kEnglishPieces : kGermanPieces)
-      EXPECT_EQ(At(piece.col, piece.row, static_cast<int>(piece.text.size())), piece.text)
-          << "at " << piece.col << "," << piece.row;
+    testing::ExpectScreenMatchesGolden(terminal, "ramp_editor_" + testing::GoldenCase(profile(), GetParam()));
   });
   Type({KEY_ESC});
   RampEditorRun();
   EXPECT_EQ(Blocks().kv_factor, 4);
-}
-
-TEST_P(RampScreenTest, ColoursFollowTheRolesOfLabelsImagesUnitsAndConnectors) {
-  const ColourRoles& colours = Tool().colours;
-  Then([&] {
-    EXPECT_EQ(AttrIn(1, 3), colours.col_selected);   // field 0 selected: its 31-cell label area
-    EXPECT_EQ(AttrIn(31, 3), colours.col_selected);
-    EXPECT_EQ(AttrIn(32, 3), colours.col_window);
-    EXPECT_EQ(AttrIn(1, 5), colours.col_window);
-    EXPECT_EQ(AttrIn(33, 3), colours.col_field);
-    EXPECT_EQ(AttrIn(37, 3), colours.col_field);
-    EXPECT_EQ(AttrIn(40, 7), colours.col_field);     // "]" of the lag distance
-    EXPECT_EQ(AttrIn(60, 9), colours.col_field);
-    EXPECT_EQ(AttrIn(64, 15), colours.col_field);
-    EXPECT_EQ(AttrIn(41, 3), colours.col_status);
-    EXPECT_EQ(AttrIn(63, 13), colours.col_status);
-    EXPECT_EQ(AttrIn(67, 17), colours.col_status);
-    EXPECT_EQ(AttrIn(47, 3), colours.col_connector);
-    EXPECT_EQ(AttrIn(54, 7), colours.col_connector);  // the arrow
-    EXPECT_EQ(AttrIn(56, 7), colours.col_status);
-    EXPECT_EQ(AttrIn(0, 20), colours.col_status);
-    EXPECT_EQ(AttrIn(77, 20), colours.col_status);
-    EXPECT_EQ(CursorIn(), std::make_pair(37, 3));
-  });
-  Type({KEY_ESC});
-  RampEditorRun();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RampScreenTest, ::testing::Values('d', 'e'),
@@ -501,22 +407,7 @@ TEST_F(RampEditorTest, KeyHelpShowsUntilAKeyAndLeavesTheScreenAsItWas) {
     for (int row = 0; row < 25; ++row) screen.push_back(RowText(row));
   });
   Type({KEY_F1});
-  Then([&] {
-    EXPECT_EQ(Text(25, 6, 30), "Tastenbelegung Rampenparameter");
-    // German in both languages, one line per interior row 1..8 from interior column 1.
-    const std::vector<std::string_view> lines{CP437("Return, Tab, \x19  :  Auswahl nach unten"),
-                                              CP437("  Shift-Tab, \x18  :  Auswahl nach oben "),
-                                              CP437("        \x11-, -\x10  :  Wechsle Eingabepunkt"),
-                                              CP437("           ESC  :  Zurück zum letzten Menü"),
-                                              CP437("            F2  :  Datei laden"),
-                                              CP437("            F3  :  Datei speichern"),
-                                              CP437("            F4  :  Datenübertragung QTM -> PC"),
-                                              CP437("            F5  :  Datenübertragung PC -> QTM")};
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      EXPECT_EQ(Text(17, 8 + static_cast<int>(i), static_cast<int>(lines[i].size())), lines[i]) << "line " << i + 1;
-    EXPECT_EQ(AttrAt(17, 8), Tool().colours.col_help);
-    EXPECT_EQ(AttrAt(15, 6), Tool().colours.col_field);
-  });
+  Then([&] { testing::ExpectScreenMatchesGolden(terminal, "ramp_key_help"); });
   Type({'q'});
   Then([&] {
     for (int row = 0; row < 25; ++row) EXPECT_EQ(RowText(row), screen[static_cast<std::size_t>(row)]) << row;

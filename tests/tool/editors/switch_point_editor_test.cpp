@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "protocol/records.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "textkit/window.h"
 #include "tool/files/parameter_files.h"
@@ -40,6 +40,7 @@ class SwitchPointEditorTest : public ::testing::TestWithParam<SwitchParam>, publ
     SwitchPointEditorRun();
     EXPECT_TRUE(terminal.ScriptDone());
   }
+  std::string Case() const { return testing::GoldenCase(profile(), std::get<1>(GetParam())); }
   static int Row(int point) { return 4 * point + 3; }
   std::string Position(int point) const { return At(37, Row(point), 9); }
   char Logic(int point) const { return static_cast<char>(CharIn(61, Row(point))); }
@@ -53,30 +54,12 @@ class SwitchPointEditorTest : public ::testing::TestWithParam<SwitchParam>, publ
   }
 };
 
-TEST_P(SwitchPointEditorTest, ScreenShowsTheFourPointsWithTheirImagesAndTheStatusLine) {
+// Every cell of the screen: the four points with their images, one of them set, the status line,
+// the first point selected and the cursor on its position.
+TEST_P(SwitchPointEditorTest, ScreenIsTheGoldenScreen) {
   Point(2).position = 4095;
   Point(2).logic = 1;
-  Then([&] {
-    EXPECT_EQ(At(17, 0, 45), English() ? "     S E T   S W I T C H P O I N T S         "
-                                       : "S C H A L T P U N K T E   E I N S T E L L E N");
-    const char* names[] = {"L1", "L2", "R1", "R2"};
-    for (int point = 0; point < 4; ++point) {
-      const std::string label =
-          (English() ? "Switchpoint " : "Schaltpunkt ") + std::string(names[point]) + ":";
-      EXPECT_EQ(At(1, Row(point), 15), label);
-      EXPECT_EQ(At(20, Row(point), 15), English() ? "PositionNumber:" : "Positionswert: ");
-      EXPECT_EQ(At(52, Row(point), 6), English() ? "Logic:" : "Logik:");
-      EXPECT_EQ(At(36, Row(point), 11), point == 2 ? "[    4.095]" : "[        0]");
-      EXPECT_EQ(At(60, Row(point), 3), point == 2 ? "<1>" : "<0>");
-      EXPECT_EQ(AttrIn(36, Row(point)), Tool().colours.col_field);
-      EXPECT_EQ(AttrIn(60, Row(point)), Tool().colours.col_field);
-    }
-    EXPECT_EQ(At(2, 20, 23), "Filename : --------.SPM");
-    EXPECT_EQ(At(59, 20, 17), "SW-Version:******");
-    EXPECT_TRUE(Selected(0));
-    EXPECT_EQ(CursorIn(), std::make_pair(45, 3));
-    EXPECT_NE(textkit::WinAktiv()->flags & textkit::WIN_CURSOR_ON, 0);
-  });
+  Then([&] { testing::ExpectScreenMatchesGolden(terminal, "switch_point_editor_" + Case()); });
   Run();
 }
 
@@ -188,24 +171,8 @@ TEST_P(SwitchPointEditorTest, LeavingHidesTheScreenAndTheNextEntryShowsItAsItWas
 // The rows of the arrow keys show in every build but the one of model code 2, the transfer lines by
 // the model code.
 TEST_P(SwitchPointEditorTest, KeyHelpShowsTheLinesOfTheBuildsModelCode) {
-  const bool qtam = profile().model == Model::Qtam;
   Type({KEY_F1});
-  Then([&] {
-    EXPECT_EQ(Text(27, 3, 27), "Tastenbelegung Schaltpunkte");
-    // Interior row k of the window at column 5, row 3, from interior column 1; blank where a line
-    // is left out.
-    const auto expect_line = [&](int row, std::string_view text, bool shown) {
-      ExpectLine(7, 4 + row, text, shown);
-    };
-    expect_line(1, CP437("Tab, Return, \x19 : Auswahl nach unten"), true);
-    expect_line(3, CP437("\x11- / Ctrl - \x11- : Bei L1, L2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
-    expect_line(6, CP437("               : Bei R1, R2: erhöhe  Schaltpunktpos. um 0,25° / 10°"), !qtam);
-    expect_line(9, "     Leertaste : Schaltpunktlogik wechseln", true);
-    expect_line(12, "            F3 : Werte abspeichern", true);
-    expect_line(13, "            F4 : Werte von QTAM anfordern", qtam);
-    expect_line(14, CP437("            F5 : Werte nach QTAM übertragen"), qtam);
-    EXPECT_EQ(AttrAt(7, 5), Tool().colours.col_help);
-  });
+  Then([&] { testing::ExpectScreenMatchesGolden(terminal, "switch_point_key_help_" + Case()); });
   Type({'x'});
   Run();
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437.h"
 #include "protocol/records.h"
 #include "tests/tool/editor_fixture.h"
+#include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "textkit/window.h"
 #include "tool/files/parameter_files.h"
@@ -62,52 +62,16 @@ class TableEditorTest : public ::testing::TestWithParam<TableParam>, public Tabl
     ResetTableEditor();
   }
   ~TableEditorTest() override { ResetTableEditor(); }
+  std::string Case() const { return testing::GoldenCase(profile(), std::get<1>(GetParam())); }
 };
 
-TEST_P(TableEditorTest, FirstEntryShowsAnEvenTableOfTenPositionsWithEveryFieldAndImage) {
+// Every cell of the first screen: the texts of the language, an even table of ten positions in
+// its images whatever the block held, the first field selected and the cursor on it.
+TEST_P(TableEditorTest, FirstEntryShowsAnEvenTableOfTenPositionsAsTheGoldenScreen) {
   Table().distribution = 1;
   Table().position_count = 30;
   Blocks().angle_table[20] = 77;
-  Then([&] {
-    EXPECT_EQ(At(22, 0, 33),
-              English() ? "  T A B L E   P A R A M E T E R S" : "T A B E L L E N P A R A M E T E R");
-    const std::vector<std::string_view> labels =
-        English() ? std::vector<std::string_view>{"Position width        :",    "Incr. Count Direction :",
-                                                  "Start positioning     :",    "Table typ             :",
-                                                  "Trav. to pos. centre  :",    "Division              :",
-                                                  "Positions             :",    "Turnings              :",
-                                                  CP437("Table    (<-┘ Enter)")}
-                  : std::vector<std::string_view>{
-                        "Positionsbreite       :", "Code-Anstiegsrichtung :", "Start Positioniervorg.:",
-                        "Tabellentyp           :", "Fahren bis Pos.-Mitte :", "Verteilung            :",
-                        "Anzahl Positionen     :", "Anzahl Umdrehungen    :", CP437("Tabelle  (<-┘ Enter)")};
-    for (int field = 0; field < 9; ++field)
-      EXPECT_EQ(At(0, Row(field), static_cast<int>(labels[static_cast<std::size_t>(field)].size())),
-                labels[static_cast<std::size_t>(field)]);
-    const std::string distribution(English() ? std::string_view("even                 acc. to table")
-                                             : CP437("gleichmäßig          laut Tabelle"));
-    // The right marker stands in the blanks between the two choice texts.
-    EXPECT_EQ(At(24, 12, 4), CP437("(■) "));
-    EXPECT_EQ(At(28, 12, 17), distribution.substr(0, 17));
-    EXPECT_EQ(At(45, 12, 3), "( )");
-    EXPECT_EQ(At(48, 12, static_cast<int>(distribution.size()) - 20), distribution.substr(20));
-    EXPECT_EQ(AttrIn(28, 12), Tool().colours.col_status);
-    EXPECT_EQ(AttrIn(24, 12), Tool().colours.col_field);
-    EXPECT_EQ(Width(), "[ 1]");
-    EXPECT_EQ(Count(), "[  10]");
-    EXPECT_EQ(Turns(), "[  1]");
-    EXPECT_EQ(At(30, 16, 13), CP437("────────────\x10"));
-    EXPECT_EQ(AttrIn(30, 16), Tool().colours.col_connector);
-    EXPECT_EQ(At(45, 16, 26), English() ? "max.Pos.Nr. :  [    4.095]" : "max.Pos.Wert : [    4.095]");
-    EXPECT_EQ(AttrIn(45, 16), Tool().colours.col_status);
-    EXPECT_EQ(At(2, 20, 23), "Filename : --------.TBM");
-    EXPECT_EQ(At(59, 20, 11), "SW-Version:");
-    EXPECT_TRUE(Selected(0));
-    EXPECT_EQ(CursorIn(), std::make_pair(26, 2));
-    int col = 0, row = 0, start = 0, end = 0;
-    textkit::VioGetCursor(col, row, start, end);
-    EXPECT_EQ(std::make_pair(start, end), std::make_pair(6, 7));
-  });
+  Then([&] { testing::ExpectScreenMatchesGolden(terminal, "table_editor_" + Case()); });
   RunEditor();
   EXPECT_EQ(Table().distribution, 0);
   EXPECT_EQ(Table().position_count, 10);
@@ -290,20 +254,8 @@ TEST_P(TableEditorTest, TheAngleTableOpensFromItsFieldWithEnterAndFromAnyFieldWi
 
 // The QTEM build has model code 3: no transfer lines.
 TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
-  const bool qtam = profile().model == Model::Qtam;
   Type({KEY_F1});
-  Then([&] {
-    EXPECT_EQ(Text(24, 6, 32), "Tastenbelegung Tabellenparameter");
-    const auto expect_line = [&](int row, std::string_view text, bool shown) {
-      ExpectLine(12, 7 + row, text, shown);
-    };
-    expect_line(1, "      Tab, \x19  :  Auswahl nach unten", true);
-    expect_line(4, "           T  :  Tabelle anzeigen", true);
-    expect_line(5, "      RETURN  :  Auswahl nach unten bzw. Tabelle anzeigen", true);
-    expect_line(8, "          F3  :  Datei speichern", true);
-    expect_line(9, CP437("          F4  :  Datenübertragung QTAM -> PC"), qtam);
-    expect_line(10, CP437("          F5  :  Datenübertragung PC -> QTAM"), qtam);
-  });
+  Then([&] { testing::ExpectScreenMatchesGolden(terminal, "table_key_help_" + Case()); });
   Type({'x'});
   RunEditor();
 }

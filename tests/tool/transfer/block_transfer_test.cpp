@@ -12,6 +12,7 @@
 #include "base/cp437.h"
 #include "protocol/records.h"
 #include "sim/engine.h"
+#include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/files/parameter_files.h"
@@ -570,6 +571,30 @@ TEST_F(BlockTransferTest, EveryOutcomeHasItsMessageInBothLanguages) {
     EXPECT_EQ(TransferMessage(c.result, c.direction), c.german);
     UseLanguage('e');
     EXPECT_EQ(TransferMessage(c.result, c.direction), c.english);
+  }
+}
+
+// Every cell of the windows a transfer shows: its progress, the confirmation and the error box, in
+// both languages.
+TEST_F(BlockTransferTest, TheWindowsOfATransferAreTheirGoldenScreens) {
+  for (const char language : {'d', 'e'}) {
+    UseLanguage(language);
+    const std::string name = testing::GoldenCase(profile(), language);
+    ScriptedController controller;
+    UseController(controller);
+    controller.OnByte([&](std::size_t index) {
+      if (index == 0) testing::ExpectScreenMatchesGolden(terminal, "transfer_progress_" + name);
+    });
+    terminal.PushAction([&] { testing::ExpectScreenMatchesGolden(terminal, "transfer_sent_" + name); });
+    terminal.PushKey(' ');
+    EXPECT_EQ(BlockSend(BlockKind::SwitchPoints), 1);
+
+    ScriptedController refusing('x', "");
+    UseController(refusing);
+    terminal.PushAction([&] { testing::ExpectScreenMatchesGolden(terminal, "transfer_error_" + name); });
+    terminal.PushKey(' ');
+    EXPECT_EQ(BlockReceive(BlockKind::Table), 0);
+    EXPECT_TRUE(terminal.ScriptDone());
   }
 }
 
