@@ -50,7 +50,7 @@ TEST(TracingSerialPortTest, LogsWhatThePortReallyMoved) {
   std::ostringstream out;
   TraceLog log(out);
   TracingSerialPort traced(port, log, clock);
-  ASSERT_TRUE(traced.Open(1, LineSettings{}).ok);
+  ASSERT_TRUE(traced.Open(1, LineSettings{}));
   EXPECT_TRUE(traced.Write('a'));
   EXPECT_TRUE(traced.Write('b'));
   clock.WaitUs(20'003);

@@ -29,7 +29,7 @@ constexpr std::size_t kBytesBeforeSamples = 3 + protocol::CURVE_HEADER_SIZE;
 class HeldBackPort final : public platform::SerialPort {
  public:
   explicit HeldBackPort(const std::string& device) : device_(device, device) {}
-  platform::OpenResult Open(int port, const platform::LineSettings& settings) override {
+  base::Result<platform::OpenedLine> Open(int port, const platform::LineSettings& settings) override {
     return device_.Open(port, settings);
   }
   void Close() override { device_.Close(); }
