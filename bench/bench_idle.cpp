@@ -39,7 +39,9 @@ void BM_IdleKeyWait(benchmark::State& state) {
   std::FILE* in = fdopen(dup(pty->slave_fd()), "r");
   std::FILE* out = fdopen(dup(pty->slave_fd()), "w");
   {
-    platform::NcursesTerminal terminal(in, out, "xterm-256color");
+    auto started = platform::NcursesTerminal::Start(in, out, "xterm-256color");
+    if (!started) throw std::runtime_error(started.error());
+    platform::NcursesTerminal& terminal = **started;
     platform::RealClock clock;
     clock.SetBeforeWait([&] { terminal.Present(); });
     clock.SetWatchedDescriptors([&](std::vector<int>& fds) { fds.push_back(terminal.InputDescriptor()); });

@@ -21,12 +21,13 @@ platform::SerialPort* RealBackends::SerialPort(const base::CommonOptions& option
 
 bool RealBackends::InputIsTerminal() { return platform::IsInteractiveTerminal(STDIN_FILENO); }
 
-platform::Terminal& RealBackends::StartTerminal() {
-  if (!terminal_) {
-    terminal_ = std::make_unique<platform::NcursesTerminal>();
-    clock_.SetBeforeWait([this] { terminal_->Present(); });
-  }
-  return *terminal_;
+base::Result<platform::Terminal*> RealBackends::StartTerminal() {
+  if (terminal_) return terminal_.get();
+  base::Result<std::unique_ptr<platform::NcursesTerminal>> started = platform::NcursesTerminal::Start();
+  if (!started) return base::Failure{started.error()};
+  terminal_ = std::move(*started);
+  clock_.SetBeforeWait([this] { terminal_->Present(); });
+  return terminal_.get();
 }
 
 void RealBackends::StopTerminal() {

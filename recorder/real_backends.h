@@ -26,7 +26,7 @@ class RealBackends final : public RecorderBackends {
 
   platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override;
   bool InputIsTerminal() override;
-  platform::Terminal& StartTerminal() override;
+  base::Result<platform::Terminal*> StartTerminal() override;
   void StopTerminal() override;
   platform::GraphicsDisplay& Display() override { return Window(); }
   platform::InputDevices& DisplayInput() override { return Window(); }

@@ -1,7 +1,6 @@
 #include "recorder/startup.h"
 
 #include <ostream>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/serial/serial_devices.h"
@@ -49,11 +48,12 @@ int Print(std::ostream& stream, std::string_view text, int status) {
 int PortFromQuestion(RecorderServices& services) {
   if (!services.backends.InputIsTerminal()) return 1;
   int port = 1;
-  try {
-    textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
+  if (const base::Result<platform::Terminal*> terminal = services.backends.StartTerminal(); terminal) {
+    textkit::KitSession kit(**terminal, services.clock);
     port = AskPort();
-  } catch (const std::runtime_error& error) {
-    services.err << services.profile.program_name << ": " << error.what() << "; taking COM1\n" << std::flush;
+  } else {
+    services.err << services.profile.program_name << ": " << terminal.error() << "; taking COM1\n"
+                 << std::flush;
   }
   services.backends.StopTerminal();
   return port;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/long_options.h"
+#include "base/result.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/serial_port.h"
 #include "platform/terminal/terminal.h"
@@ -26,8 +27,9 @@ class RecorderBackends {
   // Whether a user can type on standard input; without one the port question is not asked and
   // no message waits for a key.
   virtual bool InputIsTerminal() = 0;
-  // The text screen for the port question, and giving it back before graphics start.
-  virtual platform::Terminal& StartTerminal() = 0;
+  // The text screen for the port question, or why it cannot be had; and giving it back before
+  // graphics start.
+  virtual base::Result<platform::Terminal*> StartTerminal() = 0;
   virtual void StopTerminal() = 0;
   // The graphics adapter, the keyboard and mouse that come with it, and the raster fonts.
   virtual platform::GraphicsDisplay& Display() = 0;

@@ -1,7 +1,6 @@
 #include "tool/startup.h"
 
 #include <optional>
-#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -90,12 +89,10 @@ int RunTransfer(const LongOptions& options, ToolServices& services) {
 // The screen layer cannot start on every terminal (an unknown terminal type): then the program
 // says why and ends with status 1, before anything is drawn.
 platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
-  try {
-    return &services.backends.StartTerminal();
-  } catch (const std::runtime_error& error) {
-    services.err << services.profile.program_name << ": " << error.what() << '\n' << std::flush;
-    return nullptr;
-  }
+  const base::Result<platform::Terminal*> terminal = services.backends.StartTerminal();
+  if (!terminal)
+    services.err << services.profile.program_name << ": " << terminal.error() << '\n' << std::flush;
+  return terminal ? *terminal : nullptr;
 }
 
 // Steps 6 to 9 with the screen: tables, colours, port, menu. The program is of use without a

@@ -51,7 +51,7 @@ class NoMachine final : public RecorderBackends {
     return nullptr;
   }
   bool InputIsTerminal() override { return false; }
-  platform::Terminal& StartTerminal() override { throw std::logic_error("no terminal"); }
+  base::Result<platform::Terminal*> StartTerminal() override { throw std::logic_error("no terminal"); }
   void StopTerminal() override {}
   platform::GraphicsDisplay& Display() override { throw std::logic_error("no window"); }
   platform::InputDevices& DisplayInput() override { throw std::logic_error("no window"); }

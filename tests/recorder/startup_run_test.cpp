@@ -42,10 +42,10 @@ class TestBackends final : public RecorderBackends {
     return refuse_port ? nullptr : &port_;
   }
   bool InputIsTerminal() override { return input_is_terminal; }
-  platform::Terminal& StartTerminal() override {
+  base::Result<platform::Terminal*> StartTerminal() override {
     log.push_back("terminal");
-    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
-    return terminal_;
+    if (terminal_fails) return base::Failure{"cannot start the terminal of type dumb"};
+    return &terminal_;
   }
   void StopTerminal() override { log.push_back("terminal back"); }
   platform::GraphicsDisplay& Display() override { return display_; }

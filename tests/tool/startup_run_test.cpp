@@ -43,10 +43,10 @@ class TestBackends final : public ToolBackends {
     if (refuse_port) error = "no such device";
     return refuse_port ? nullptr : &port_;
   }
-  platform::Terminal& StartTerminal() override {
+  base::Result<platform::Terminal*> StartTerminal() override {
     ++terminal_starts;
-    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
-    return terminal_;
+    if (terminal_fails) return base::Failure{"cannot start the terminal of type dumb"};
+    return &terminal_;
   }
   void Shutdown() override { ++shutdowns; }
 

@@ -44,7 +44,15 @@ class PtyTerminal {
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-  void Start(const char* term_type) { terminal_ = std::make_unique<NcursesTerminal>(in_, out_, term_type); }
+  void Start(const char* term_type) {
+    if (const base::Status started = TryStart(term_type); !started) throw std::runtime_error(started.error());
+  }
+  base::Status TryStart(const char* term_type) {
+    base::Result<std::unique_ptr<NcursesTerminal>> started = NcursesTerminal::Start(in_, out_, term_type);
+    if (!started) return base::Failure{started.error()};
+    terminal_ = std::move(*started);
+    return {};
+  }
   void End() { terminal_.reset(); }
   NcursesTerminal& terminal() { return *terminal_; }
   RealPty& pty() { return *pty_; }

@@ -297,7 +297,9 @@ class LoopbackBackends final : public ToolBackends {
  public:
   explicit LoopbackBackends(platform::SerialPort& port) : port_(port) {}
   platform::SerialPort* SerialPort(const LongOptions&, std::string&) override { return &port_; }
-  platform::Terminal& StartTerminal() override { throw std::logic_error("a transfer draws no screen"); }
+  base::Result<platform::Terminal*> StartTerminal() override {
+    throw std::logic_error("a transfer draws no screen");
+  }
   void Shutdown() override {}
 
  private:
