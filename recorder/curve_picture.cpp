@@ -32,10 +32,10 @@ bool WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesy
              PlotStyleFor(style.profile.has_ramp_keys, *RecorderText().axis_titles));
 
   const graphics::Image picture = graphics::GetImage(Screen(), region);
-  std::string why;
-  if (platform::WriteIndexedPng(file, picture.width, picture.height, picture.pixels, Graphics().palette, why))
-    return true;
-  *error = "cannot write " + file.string() + ": " + why;
+  const base::Status written =
+      platform::WriteIndexedPng(file, picture.width, picture.height, picture.pixels, Graphics().palette);
+  if (written) return true;
+  *error = "cannot write " + file.string() + ": " + written.error();
   return false;
 }
 

@@ -91,11 +91,10 @@ TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1")
       std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    const auto picture = platform::ReadIndexedPng(written, error);
-    ASSERT_TRUE(picture.has_value()) << error;
-    const auto expected = platform::ReadIndexedPng(golden, error);
-    ASSERT_TRUE(expected.has_value()) << error << " (UPDATE_GOLDEN=1 writes it)";
+    const auto picture = platform::ReadIndexedPng(written);
+    ASSERT_TRUE(picture) << picture.error();
+    const auto expected = platform::ReadIndexedPng(golden);
+    ASSERT_TRUE(expected) << expected.error() << " (UPDATE_GOLDEN=1 writes it)";
     EXPECT_EQ(picture->width, expected->width) << name;
     EXPECT_EQ(picture->height, expected->height) << name;
     EXPECT_TRUE(picture->pixels == expected->pixels) << name << " differs from " << golden.string();
