@@ -76,33 +76,31 @@ struct LoopStart {
 int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
   LanguageSelect(settings.language);
   const CurvePictureStyle style{services.profile, settings.black_and_white};
-  acquisition::CurveExport request{
-      options.open, *options.export_dir,
-      [&](const acquisition::CurveRecord& record, const std::filesystem::path& dir,
-          const std::filesystem::path& stem, std::string* error) {
-        std::filesystem::path file = dir / stem;
-        file += ".png";
-        return WriteCurvePicture(record, file, style, services.backends.Fonts(), error);
-      }};
+  acquisition::CurveExport request{options.open, *options.export_dir,
+                                   [&](const acquisition::CurveRecord& record,
+                                       const std::filesystem::path& dir, const std::filesystem::path& stem) {
+                                     std::filesystem::path file = dir / stem;
+                                     file += ".png";
+                                     return WriteCurvePicture(record, file, style, services.backends.Fonts());
+                                   }};
   return acquisition::RunCurveExport(request, services.profile.lag, services.err);
 }
 
-// --record-dir made ready and --open's frames read; false with a line in error when one fails.
-bool PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile, LoopStart& start,
-                      std::string& error) {
+// --record-dir made ready and --open's frames read, or a line that says which failed.
+base::Status PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile,
+                              LoopStart& start) {
   if (options.record_dir) {
-    if (!acquisition::CurveRecordDir::Prepare(*options.record_dir, &error)) return false;
+    if (base::Status prepared = acquisition::CurveRecordDir::Prepare(*options.record_dir); !prepared)
+      return prepared;
     start.record_dir.emplace(*options.record_dir);
   }
-  if (options.open.size() > 2) {
-    error = "--open takes at most two frames (K1 and K2)";
-    return false;
-  }
+  if (options.open.size() > 2) return base::Failure{"--open takes at most two frames (K1 and K2)"};
   for (const std::filesystem::path& frame : options.open) {
     start.opened.push_back(acquisition::MakeCurveRecord(static_cast<int>(start.opened.size())));
-    if (acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag, &error) == 0) return false;
+    if (base::Status opened = acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag); !opened)
+      return opened;
   }
-  return true;
+  return {};
 }
 
 // Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
@@ -164,10 +162,10 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   if (way == StartWay::Usage) return Print(services.out, UsageText(services.profile), 0);
 
   if (options.export_dir) return RunExport(settings, options, services);
-  std::string error;
   LoopStart start;
-  if (!PrepareLoopStart(options, services.profile, start, error))
-    return Print(services.err, error + "\n", kFailed);
+  if (const base::Status prepared = PrepareLoopStart(options, services.profile, start); !prepared)
+    return Print(services.err, prepared.error() + "\n", kFailed);
+  std::string error;
   platform::SerialPort* port = services.backends.SerialPort(options, error);
   if (port == nullptr) return Print(services.err, error + "\n", kFailed);
   serial::UartSession uart(*port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);

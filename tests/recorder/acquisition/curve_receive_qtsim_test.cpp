@@ -83,8 +83,8 @@ TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
   serial::UartSetTimeout(40);
 
   const fs::path kept = scratch.path() / "kept";
-  std::string error;
-  ASSERT_TRUE(CurveRecordDir::Prepare(kept, &error)) << error;
+  const base::Status prepared = CurveRecordDir::Prepare(kept);
+  ASSERT_TRUE(prepared) << prepared.error();
   const CurveRecordDir dir(kept, [] { return std::tm{}; });
   RecordingFeedback feedback;
   auto record = MakeCurveRecord(0);
