@@ -29,9 +29,9 @@ double CpuSeconds() {
 }
 
 void BM_IdleKeyWait(benchmark::State& state) {
-  std::string error;
-  const auto pty = platform::RealPty::Open(&error);
-  if (!pty) throw std::runtime_error(error);
+  const base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
+  if (!opened) throw std::runtime_error(opened.error());
+  platform::RealPty* pty = opened->get();
   winsize size{};
   size.ws_col = platform::kScreenCols;
   size.ws_row = platform::kScreenRows;

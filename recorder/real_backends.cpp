@@ -15,8 +15,8 @@ RealBackends::RealBackends(const RecorderProfile& profile) : profile_(profile) {
 
 RealBackends::~RealBackends() { Shutdown(); }
 
-platform::SerialPort* RealBackends::SerialPort(const base::CommonOptions& options, std::string& error) {
-  return port_.Make(options, profile_.address_char, clock_, error);
+base::Result<platform::SerialPort*> RealBackends::SerialPort(const base::CommonOptions& options) {
+  return port_.Make(options, profile_.address_char, clock_);
 }
 
 bool RealBackends::InputIsTerminal() { return platform::IsInteractiveTerminal(STDIN_FILENO); }

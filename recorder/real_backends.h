@@ -24,7 +24,7 @@ class RealBackends final : public RecorderBackends {
 
   platform::Clock& clock() { return clock_; }
 
-  platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override;
+  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions& options) override;
   bool InputIsTerminal() override;
   base::Result<platform::Terminal*> StartTerminal() override;
   void StopTerminal() override;

@@ -165,10 +165,9 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   LoopStart start;
   if (const base::Status prepared = PrepareLoopStart(options, services.profile, start); !prepared)
     return Print(services.err, prepared.error() + "\n", kFailed);
-  std::string error;
-  platform::SerialPort* port = services.backends.SerialPort(options, error);
-  if (port == nullptr) return Print(services.err, error + "\n", kFailed);
-  serial::UartSession uart(*port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);
+  const base::Result<platform::SerialPort*> port = services.backends.SerialPort(options);
+  if (!port) return Print(services.err, port.error() + "\n", kFailed);
+  serial::UartSession uart(**port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);
 
   if (way == StartWay::PortQuestion) settings.port = PortFromQuestion(services);
   LanguageSelect(settings.language);

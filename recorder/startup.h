@@ -21,9 +21,9 @@ namespace recorder {
 class RecorderBackends {
  public:
   virtual ~RecorderBackends() = default;
-  // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
-  // error when it cannot be had at all.
-  virtual platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) = 0;
+  // The serial port the long options ask for (--device, --sim, --trace), or why it cannot be had
+  // at all.
+  virtual base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions& options) = 0;
   // Whether a user can type on standard input; without one the port question is not asked and
   // no message waits for a key.
   virtual bool InputIsTerminal() = 0;

@@ -14,8 +14,8 @@ RealBackends::RealBackends(const BuildProfile& profile) : profile_(profile) {
 
 RealBackends::~RealBackends() { Shutdown(); }
 
-platform::SerialPort* RealBackends::SerialPort(const LongOptions& options, std::string& error) {
-  return port_.Make(options, profile_.address_char, clock_, error);
+base::Result<platform::SerialPort*> RealBackends::SerialPort(const LongOptions& options) {
+  return port_.Make(options, profile_.address_char, clock_);
 }
 
 namespace {

@@ -20,7 +20,7 @@ class RealBackends final : public ToolBackends {
 
   platform::Clock& clock() { return clock_; }
 
-  platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override;
+  base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) override;
   base::Result<platform::Terminal*> StartTerminal() override;
   void Shutdown() override;
 

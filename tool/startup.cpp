@@ -142,10 +142,9 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   const bool transfer = options.transfer != Transfer::None;
   if (transfer && way == SetupWay::Questions) way = SetupWay::CommandLine;  // no questions: defaults
 
-  std::string error;
-  platform::SerialPort* port = services.backends.SerialPort(options, error);
-  if (port == nullptr) return Print(services.err, error + "\n", 1);
-  serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity,
+  const base::Result<platform::SerialPort*> port = services.backends.SerialPort(options);
+  if (!port) return Print(services.err, port.error() + "\n", 1);
+  serial::UartSession uart(**port, services.clock, serial::kToolReceiveCapacity,
                            static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
 
   if (transfer) return RunTransfer(options, services);

@@ -20,9 +20,9 @@ namespace tool {
 class ToolBackends {
  public:
   virtual ~ToolBackends() = default;
-  // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
-  // error when it cannot be had at all.
-  virtual platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) = 0;
+  // The serial port the long options ask for (--device, --sim, --trace), or why it cannot be had
+  // at all.
+  virtual base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) = 0;
   // Takes over the screen; asked only when the program draws. A failure says why the terminal
   // cannot be started.
   virtual base::Result<platform::Terminal*> StartTerminal() = 0;

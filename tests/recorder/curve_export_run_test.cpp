@@ -45,10 +45,9 @@ std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples,
 // The export needs neither a port nor a window: backends that give neither.
 class NoMachine final : public RecorderBackends {
  public:
-  platform::SerialPort* SerialPort(const base::CommonOptions&, std::string& error) override {
+  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions&) override {
     asked.push_back("port");
-    error = "no port";
-    return nullptr;
+    return base::Failure{"no port"};
   }
   bool InputIsTerminal() override { return false; }
   base::Result<platform::Terminal*> StartTerminal() override { throw std::logic_error("no terminal"); }

@@ -35,11 +35,11 @@ class TestBackends final : public RecorderBackends {
                platform::HeadlessGraphicsDisplay& display, platform::SerialPort& port)
       : terminal_(terminal), window_input_(window_input), display_(display), port_(port) {}
 
-  platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override {
+  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions& options) override {
     log.push_back("port");
     asked_sim = options.sim;
-    if (refuse_port) error = "no such device";
-    return refuse_port ? nullptr : &port_;
+    if (refuse_port) return base::Failure{"no such device"};
+    return &port_;
   }
   bool InputIsTerminal() override { return input_is_terminal; }
   base::Result<platform::Terminal*> StartTerminal() override {

@@ -38,10 +38,10 @@ class NoBatchFiles final : public platform::CommandRunner {
 class TestBackends final : public ToolBackends {
  public:
   TestBackends(platform::MemoryTerminal& terminal, platform::SerialPort& port) : terminal_(terminal), port_(port) {}
-  platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override {
+  base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) override {
     asked_options = options;
-    if (refuse_port) error = "no such device";
-    return refuse_port ? nullptr : &port_;
+    if (refuse_port) return base::Failure{"no such device"};
+    return &port_;
   }
   base::Result<platform::Terminal*> StartTerminal() override {
     ++terminal_starts;

@@ -28,9 +28,9 @@ class PtyTerminal {
     // The size comes from the pseudo-terminal, not from what the test's shell left behind.
     unsetenv("LINES");
     unsetenv("COLUMNS");
-    std::string error;
-    pty_ = RealPty::Open(&error);
-    if (!pty_) throw std::runtime_error(error);
+    base::Result<std::unique_ptr<RealPty>> opened = RealPty::Open();
+    if (!opened) throw std::runtime_error(opened.error());
+    pty_ = std::move(*opened);
     Resize(cols, rows);
     in_ = fdopen(dup(pty_->slave_fd()), "r");
     out_ = fdopen(dup(pty_->slave_fd()), "w");

@@ -358,8 +358,9 @@ TEST(NcursesTerminalHandOverDeathTest, NoPlaceForTheRestoreAtASignalMeansNoTermi
   sigaddset(&hang_up, SIGHUP);
   sigprocmask(SIG_BLOCK, &hang_up, nullptr);
   InstallTerminationHandlers();
-  std::string error;
-  auto keyboard = RealPty::Open(&error);
+  base::Result<std::unique_ptr<RealPty>> opened = RealPty::Open();
+  if (!opened) std::exit(1);
+  std::unique_ptr<RealPty> keyboard = std::move(*opened);
   const auto started =
       NcursesTerminal::Start(fdopen(dup(keyboard->slave_fd()), "r"), shown, "xterm-256color");
   if (!started) std::exit(1);

@@ -296,7 +296,7 @@ TEST_F(CommandLineTransferTest, ALineThatGoesAwayIsToldOnStandardErrorAndNothing
 class LoopbackBackends final : public ToolBackends {
  public:
   explicit LoopbackBackends(platform::SerialPort& port) : port_(port) {}
-  platform::SerialPort* SerialPort(const LongOptions&, std::string&) override { return &port_; }
+  base::Result<platform::SerialPort*> SerialPort(const LongOptions&) override { return &port_; }
   base::Result<platform::Terminal*> StartTerminal() override {
     throw std::logic_error("a transfer draws no screen");
   }
