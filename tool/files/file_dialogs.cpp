@@ -53,11 +53,14 @@ constexpr int kWarningX = 38;
 constexpr int kWarningY = 12;
 constexpr int kWarningWidth = 25;
 constexpr int kWarningHeight = 4;
-// The reason of a failed save, in lines of its own below the warning, centred under it.
+// The reason of a failed save, in lines of its own below the warning, centred under it; its
+// widest window still ends at the screen's right edge.
 constexpr int kReasonY = kWarningY + kWarningHeight + 1;
 constexpr int kReasonCentre = kWarningX + kWarningWidth / 2;
-constexpr std::size_t kReasonWidth = 72;
+constexpr std::size_t kReasonWidth = 56;
 constexpr std::size_t kReasonRows = 3;
+constexpr int kReasonPadding = 4;  // the frame and a blank on either side
+static_assert(kReasonCentre + (static_cast<int>(kReasonWidth) + kReasonPadding) / 2 <= 80);
 
 // Waits for the next key; mouse events are passed over.
 textkit::KeyCode NextKey() {
@@ -101,7 +104,7 @@ Fenster* OpenReason(std::string_view reason) {
   const std::vector<std::string> lines = base::BreakIntoLines(reason, kReasonWidth, kReasonRows);
   std::size_t longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, line.size());
-  const int width = static_cast<int>(longest) + 4;  // the frame and a blank on either side
+  const int width = static_cast<int>(longest) + kReasonPadding;
   Fenster* window =
       OpenNotice(kReasonCentre - width / 2, kReasonY, width, static_cast<int>(lines.size()) + 2);
   if (window == nullptr) return nullptr;
