@@ -29,9 +29,9 @@ double CpuSeconds() {
 }
 
 void BM_IdleKeyWait(benchmark::State& state) {
-  std::string error;
-  const auto pty = platform::RealPty::Open(&error);
-  if (!pty) throw std::runtime_error(error);
+  const base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
+  if (!opened) throw std::runtime_error(opened.error());
+  platform::RealPty* pty = opened->get();
   winsize size{};
   size.ws_col = platform::kScreenCols;
   size.ws_row = platform::kScreenRows;
@@ -39,7 +39,9 @@ void BM_IdleKeyWait(benchmark::State& state) {
   std::FILE* in = fdopen(dup(pty->slave_fd()), "r");
   std::FILE* out = fdopen(dup(pty->slave_fd()), "w");
   {
-    platform::NcursesTerminal terminal(in, out, "xterm-256color");
+    auto started = platform::NcursesTerminal::Start(in, out, "xterm-256color");
+    if (!started) throw std::runtime_error(started.error());
+    platform::NcursesTerminal& terminal = **started;
     platform::RealClock clock;
     clock.SetBeforeWait([&] { terminal.Present(); });
     clock.SetWatchedDescriptors([&](std::vector<int>& fds) { fds.push_back(terminal.InputDescriptor()); });

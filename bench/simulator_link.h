@@ -18,9 +18,9 @@ namespace bench {
 class SimulatorLink {
  public:
   SimulatorLink(const sim::Options& options, std::size_t receive_capacity, std::uint16_t timeout_tenths) {
-    std::string error;
-    child_ = sim::ChildSimulator::Start(options, &error);
-    if (!child_) throw std::runtime_error("simulator: " + error);
+    base::Result<std::unique_ptr<sim::ChildSimulator>> started = sim::ChildSimulator::Start(options);
+    if (!started) throw std::runtime_error("simulator: " + started.error());
+    child_ = std::move(*started);
     port_ = std::make_unique<platform::TermiosSerialPort>(child_->device_path(), child_->device_path());
     clock_.SetWatchedDescriptors([this](std::vector<int>& fds) {
       if (port_->fd() >= 0) fds.push_back(port_->fd());

@@ -36,7 +36,7 @@ struct Header {
   bool utf8_table = false;
 };
 
-std::optional<Header> ReadHeader(std::span<const std::uint8_t> b, std::string& error) {
+base::Result<Header> ReadHeader(std::span<const std::uint8_t> b) {
   Header h;
   if (b.size() >= kPsf1HeaderSize && b[0] == kPsf1Magic0 && b[1] == kPsf1Magic1) {
     h.width = 8;
@@ -51,8 +51,7 @@ std::optional<Header> ReadHeader(std::span<const std::uint8_t> b, std::string& e
     if (width == 0 || height == 0 || width > kMaxGlyphSide || height > kMaxGlyphSide || count == 0 ||
         count > kMaxGlyphs || char_size != (width + 7) / 8 * height || header_size < kPsf2HeaderSize ||
         header_size > b.size()) {
-      error = "PSF2 header out of range";
-      return std::nullopt;
+      return base::Failure{"PSF2 header out of range"};
     }
     h.width = static_cast<int>(width);
     h.height = static_cast<int>(height);
@@ -62,25 +61,22 @@ std::optional<Header> ReadHeader(std::span<const std::uint8_t> b, std::string& e
     h.has_table = (flags & kPsf2HasUnicodeTable) != 0;
     h.utf8_table = true;
   } else {
-    error = "not a PSF font";
-    return std::nullopt;
+    return base::Failure{"not a PSF font"};
   }
   if (h.height == 0) {
-    error = "PSF1 glyph height 0";
-    return std::nullopt;
+    return base::Failure{"PSF1 glyph height 0"};
   }
   if (b.size() < h.glyph_offset + static_cast<std::size_t>(h.glyphs) * h.glyph_bytes) {
-    error = "font file shorter than its glyphs";
-    return std::nullopt;
+    return base::Failure{"font file shorter than its glyphs"};
   }
   return h;
 }
 
 }  // namespace
 
-std::optional<PsfFont> PsfFont::Parse(std::span<const std::uint8_t> bytes, std::string& error) {
-  const std::optional<Header> h = ReadHeader(bytes, error);
-  if (!h) return std::nullopt;
+base::Result<PsfFont> PsfFont::Parse(std::span<const std::uint8_t> bytes) {
+  const base::Result<Header> h = ReadHeader(bytes);
+  if (!h) return base::Failure{h.error()};
   PsfFont font;
   font.width_ = h->width;
   font.height_ = h->height;
@@ -89,10 +85,8 @@ std::optional<PsfFont> PsfFont::Parse(std::span<const std::uint8_t> bytes, std::
   const std::size_t glyph_end = h->glyph_offset + static_cast<std::size_t>(h->glyphs) * h->glyph_bytes;
   font.glyphs_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(h->glyph_offset),
                       bytes.begin() + static_cast<std::ptrdiff_t>(glyph_end));
-  if (h->has_table && !font.ReadUnicodeTable(bytes.subspan(glyph_end), h->utf8_table)) {
-    error = "font's Unicode table is cut short";
-    return std::nullopt;
-  }
+  if (h->has_table && !font.ReadUnicodeTable(bytes.subspan(glyph_end), h->utf8_table))
+    return base::Failure{"font's Unicode table is cut short"};
   return font;
 }
 

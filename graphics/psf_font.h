@@ -11,14 +11,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/result.h"
 #include "graphics/framebuffer.h"
 
 namespace graphics {
 
 class PsfFont {
  public:
-  // The font, or nothing with the reason in error.
-  static std::optional<PsfFont> Parse(std::span<const std::uint8_t> bytes, std::string& error);
+  // The font, or why the bytes are none.
+  static base::Result<PsfFont> Parse(std::span<const std::uint8_t> bytes);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -16,27 +16,23 @@ constexpr int kRegionX0 = 0, kRegionY0 = 18, kRegionX1 = 431, kRegionY1 = 320;
 
 }  // namespace
 
-bool WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
-                       const CurvePictureStyle& style, platform::FontSource& fonts, std::string* error) {
+base::Status WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
+                               const CurvePictureStyle& style, platform::FontSource& fonts) {
   platform::HeadlessGraphicsDisplay display({{640, 480}});
   std::string messages;
   GraphicsSession session(display, fonts, [&messages](std::string_view text) { messages += text; });
   SetBlackAndWhite(style.black_and_white);
-  if (GraphicsInit() == kClassNone) {
-    *error = "cannot draw " + file.string() + ":" + messages;
-    return false;
-  }
+  if (GraphicsInit() == kClassNone) return base::Failure{"cannot draw " + file.string() + ":" + messages};
   const graphics::Rect region = PixelRect(kRegionX0, kRegionY0, kRegionX1, kRegionY1);
   graphics::FillRect(Screen(), region, TwoColourLook() ? kBlack : kLightGrey);
   PlotColumn(kSmallPlotX, kSmallPlotWidth, record,
              PlotStyleFor(style.profile.has_ramp_keys, *RecorderText().axis_titles));
 
   const graphics::Image picture = graphics::GetImage(Screen(), region);
-  std::string why;
-  if (platform::WriteIndexedPng(file, picture.width, picture.height, picture.pixels, Graphics().palette, why))
-    return true;
-  *error = "cannot write " + file.string() + ": " + why;
-  return false;
+  const base::Status written =
+      platform::WriteIndexedPng(file, picture.width, picture.height, picture.pixels, Graphics().palette);
+  if (!written) return base::Failure{"cannot write " + file.string() + ": " + written.error()};
+  return {};
 }
 
 }  // namespace recorder

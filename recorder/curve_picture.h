@@ -2,8 +2,8 @@
 // The picture an exported curve gets beside its data: the three small plots as the main screen
 // shows them, drawn without a window and written as DIR/<stem>.png.
 #include <filesystem>
-#include <string>
 
+#include "base/result.h"
 #include "platform/window/font_source.h"
 #include "recorder/acquisition/curve_record.h"
 #include "recorder/profile.h"
@@ -16,8 +16,8 @@ struct CurvePictureStyle {
 };
 
 // The plots of the record on the 640 x 480 display with the fonts given; the titles in the
-// language selected. False with *error, a line naming the file, when it cannot be drawn or written.
-bool WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
-                       const CurvePictureStyle& style, platform::FontSource& fonts, std::string* error);
+// language selected. A failure, a line naming the file, when it cannot be drawn or written.
+base::Status WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
+                               const CurvePictureStyle& style, platform::FontSource& fonts);
 
 }  // namespace recorder

@@ -15,18 +15,19 @@ RealBackends::RealBackends(const RecorderProfile& profile) : profile_(profile) {
 
 RealBackends::~RealBackends() { Shutdown(); }
 
-platform::SerialPort* RealBackends::SerialPort(const base::CommonOptions& options, std::string& error) {
-  return port_.Make(options, profile_.address_char, clock_, error);
+base::Result<platform::SerialPort*> RealBackends::SerialPort(const base::CommonOptions& options) {
+  return port_.Make(options, profile_.address_char, clock_);
 }
 
 bool RealBackends::InputIsTerminal() { return platform::IsInteractiveTerminal(STDIN_FILENO); }
 
-platform::Terminal& RealBackends::StartTerminal() {
-  if (!terminal_) {
-    terminal_ = std::make_unique<platform::NcursesTerminal>();
-    clock_.SetBeforeWait([this] { terminal_->Present(); });
-  }
-  return *terminal_;
+base::Result<platform::Terminal*> RealBackends::StartTerminal() {
+  if (terminal_) return terminal_.get();
+  base::Result<std::unique_ptr<platform::NcursesTerminal>> started = platform::NcursesTerminal::Start();
+  if (!started) return base::Failure{started.error()};
+  terminal_ = std::move(*started);
+  clock_.SetBeforeWait([this] { terminal_->Present(); });
+  return terminal_.get();
 }
 
 void RealBackends::StopTerminal() {

@@ -24,9 +24,9 @@ class RealBackends final : public RecorderBackends {
 
   platform::Clock& clock() { return clock_; }
 
-  platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override;
+  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions& options) override;
   bool InputIsTerminal() override;
-  platform::Terminal& StartTerminal() override;
+  base::Result<platform::Terminal*> StartTerminal() override;
   void StopTerminal() override;
   platform::GraphicsDisplay& Display() override { return Window(); }
   platform::InputDevices& DisplayInput() override { return Window(); }

@@ -1,7 +1,6 @@
 #include "recorder/startup.h"
 
 #include <ostream>
-#include <stdexcept>
 #include <string_view>
 
 #include "platform/serial/serial_devices.h"
@@ -49,11 +48,12 @@ int Print(std::ostream& stream, std::string_view text, int status) {
 int PortFromQuestion(RecorderServices& services) {
   if (!services.backends.InputIsTerminal()) return 1;
   int port = 1;
-  try {
-    textkit::KitSession kit(services.backends.StartTerminal(), services.clock);
+  if (const base::Result<platform::Terminal*> terminal = services.backends.StartTerminal(); terminal) {
+    textkit::KitSession kit(**terminal, services.clock);
     port = AskPort();
-  } catch (const std::runtime_error& error) {
-    services.err << services.profile.program_name << ": " << error.what() << "; taking COM1\n" << std::flush;
+  } else {
+    services.err << services.profile.program_name << ": " << terminal.error() << "; taking COM1\n"
+                 << std::flush;
   }
   services.backends.StopTerminal();
   return port;
@@ -76,33 +76,31 @@ struct LoopStart {
 int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
   LanguageSelect(settings.language);
   const CurvePictureStyle style{services.profile, settings.black_and_white};
-  acquisition::CurveExport request{
-      options.open, *options.export_dir,
-      [&](const acquisition::CurveRecord& record, const std::filesystem::path& dir,
-          const std::filesystem::path& stem, std::string* error) {
-        std::filesystem::path file = dir / stem;
-        file += ".png";
-        return WriteCurvePicture(record, file, style, services.backends.Fonts(), error);
-      }};
+  acquisition::CurveExport request{options.open, *options.export_dir,
+                                   [&](const acquisition::CurveRecord& record,
+                                       const std::filesystem::path& dir, const std::filesystem::path& stem) {
+                                     std::filesystem::path file = dir / stem;
+                                     file += ".png";
+                                     return WriteCurvePicture(record, file, style, services.backends.Fonts());
+                                   }};
   return acquisition::RunCurveExport(request, services.profile.lag, services.err);
 }
 
-// --record-dir made ready and --open's frames read; false with a line in error when one fails.
-bool PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile, LoopStart& start,
-                      std::string& error) {
+// --record-dir made ready and --open's frames read, or a line that says which failed.
+base::Status PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile,
+                              LoopStart& start) {
   if (options.record_dir) {
-    if (!acquisition::CurveRecordDir::Prepare(*options.record_dir, &error)) return false;
+    if (base::Status prepared = acquisition::CurveRecordDir::Prepare(*options.record_dir); !prepared)
+      return prepared;
     start.record_dir.emplace(*options.record_dir);
   }
-  if (options.open.size() > 2) {
-    error = "--open takes at most two frames (K1 and K2)";
-    return false;
-  }
+  if (options.open.size() > 2) return base::Failure{"--open takes at most two frames (K1 and K2)"};
   for (const std::filesystem::path& frame : options.open) {
     start.opened.push_back(acquisition::MakeCurveRecord(static_cast<int>(start.opened.size())));
-    if (acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag, &error) == 0) return false;
+    if (base::Status opened = acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag); !opened)
+      return opened;
   }
-  return true;
+  return {};
 }
 
 // Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
@@ -164,13 +162,12 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   if (way == StartWay::Usage) return Print(services.out, UsageText(services.profile), 0);
 
   if (options.export_dir) return RunExport(settings, options, services);
-  std::string error;
   LoopStart start;
-  if (!PrepareLoopStart(options, services.profile, start, error))
-    return Print(services.err, error + "\n", kFailed);
-  platform::SerialPort* port = services.backends.SerialPort(options, error);
-  if (port == nullptr) return Print(services.err, error + "\n", kFailed);
-  serial::UartSession uart(*port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);
+  if (const base::Status prepared = PrepareLoopStart(options, services.profile, start); !prepared)
+    return Print(services.err, prepared.error() + "\n", kFailed);
+  const base::Result<platform::SerialPort*> port = services.backends.SerialPort(options);
+  if (!port) return Print(services.err, port.error() + "\n", kFailed);
+  serial::UartSession uart(**port, services.clock, serial::kRecorderReceiveCapacity, kRecorderTimeoutTenths);
 
   if (way == StartWay::PortQuestion) settings.port = PortFromQuestion(services);
   LanguageSelect(settings.language);

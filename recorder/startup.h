@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/long_options.h"
+#include "base/result.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/serial_port.h"
 #include "platform/terminal/terminal.h"
@@ -20,14 +21,15 @@ namespace recorder {
 class RecorderBackends {
  public:
   virtual ~RecorderBackends() = default;
-  // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
-  // error when it cannot be had at all.
-  virtual platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) = 0;
+  // The serial port the long options ask for (--device, --sim, --trace), or why it cannot be had
+  // at all.
+  virtual base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions& options) = 0;
   // Whether a user can type on standard input; without one the port question is not asked and
   // no message waits for a key.
   virtual bool InputIsTerminal() = 0;
-  // The text screen for the port question, and giving it back before graphics start.
-  virtual platform::Terminal& StartTerminal() = 0;
+  // The text screen for the port question, or why it cannot be had; and giving it back before
+  // graphics start.
+  virtual base::Result<platform::Terminal*> StartTerminal() = 0;
   virtual void StopTerminal() = 0;
   // The graphics adapter, the keyboard and mouse that come with it, and the raster fonts.
   virtual platform::GraphicsDisplay& Display() = 0;

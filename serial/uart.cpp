@@ -76,9 +76,9 @@ int OpenDevice(UartState& uart, const OpenRequest& request) {
   uart.ring.Clear();
   uart.last_open = request;
   uart.reply_watch = ReplyWatch(CharacterTimeUs(request.settings), uart.watch_characters);
-  const platform::OpenResult result = uart.device.Open(request.port, request.settings);
-  uart.open = result.ok;
-  uart.lost = result.ok ? std::string() : result.message;
+  const base::Result<platform::OpenedLine> opened = uart.device.Open(request.port, request.settings);
+  uart.open = opened.ok();
+  uart.lost = opened.error();
   if (uart.open) uart.device.DiscardInput();
   return uart.open ? 1 : 0;
 }

@@ -59,20 +59,18 @@ bool WaitForExit(pid_t pid, int wait_ms) {
 
 }  // namespace
 
-std::unique_ptr<ChildSimulator> ChildSimulator::Start(const Options& options, std::string* error) {
-  auto pty = platform::RealPty::Open(error);
-  if (!pty) return nullptr;
+base::Result<std::unique_ptr<ChildSimulator>> ChildSimulator::Start(const Options& options) {
+  const base::Result<std::unique_ptr<platform::RealPty>> pty = platform::RealPty::Open();
+  if (!pty) return base::Failure{pty.error()};
+  platform::RealPty& line = **pty;
   // Before the program has the path: none of its bytes may meet the measuring ones.
-  const PtyHop hop = options.line_speed ? MeasurePtyHop(*pty) : PtyHop{};
+  const PtyHop hop = options.line_speed ? MeasurePtyHop(line) : PtyHop{};
   const pid_t parent = getpid();
   const pid_t pid = fork();
-  if (pid < 0) {
-    *error = std::string("fork: ") + std::strerror(errno);
-    return nullptr;
-  }
-  if (pid == 0) RunChild(*pty, options, hop, parent);
+  if (pid < 0) return base::Failure{std::string("fork: ") + std::strerror(errno)};
+  if (pid == 0) RunChild(line, options, hop, parent);
   // The child holds the line open until the program has opened it.
-  return std::unique_ptr<ChildSimulator>(new ChildSimulator(pid, pty->slave_path()));
+  return std::unique_ptr<ChildSimulator>(new ChildSimulator(pid, line.slave_path()));
 }
 
 ChildSimulator::ChildSimulator(pid_t pid, std::string device_path)

@@ -6,14 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "sim/options.h"
 
 namespace sim {
 
 class ChildSimulator {
  public:
-  // Nothing, with *error set, when the pseudo-terminal or the child cannot be made.
-  static std::unique_ptr<ChildSimulator> Start(const Options& options, std::string* error);
+  // A failure when the pseudo-terminal or the child cannot be made.
+  static base::Result<std::unique_ptr<ChildSimulator>> Start(const Options& options);
   ~ChildSimulator();
   ChildSimulator(const ChildSimulator&) = delete;
   ChildSimulator& operator=(const ChildSimulator&) = delete;

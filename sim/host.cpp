@@ -206,8 +206,12 @@ int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
               const volatile std::sig_atomic_t* stop, std::string* error) {
   std::unique_ptr<platform::TraceLog> trace;
   if (!config.trace_path.empty()) {
-    trace = platform::TraceLog::Open(config.trace_path, error);
-    if (!trace) return 1;
+    base::Result<std::unique_ptr<platform::TraceLog>> opened = platform::TraceLog::Open(config.trace_path);
+    if (!opened) {
+      *error = opened.error();
+      return 1;
+    }
+    trace = std::move(*opened);
   }
   // Never block on a line nobody reads: what does not fit is lost as on an unplugged cable.
   fcntl(pty.master_fd(), F_SETFL, fcntl(pty.master_fd(), F_GETFL) | O_NONBLOCK);

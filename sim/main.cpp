@@ -38,37 +38,37 @@ void InstallStopHandlers() {
 
 // Makes path a symbolic link to target; an existing symbolic link is replaced, anything else is
 // left alone.
-bool MakeLink(const std::string& path, const std::string& target, std::string* error) {
+base::Status MakeLink(const std::string& path, const std::string& target) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const auto status = fs::symlink_status(path, ec);
   if (fs::exists(status)) {
-    if (!fs::is_symlink(status)) {
-      *error = path + " exists and is no symbolic link; it is left as it is";
-      return false;
-    }
+    if (!fs::is_symlink(status))
+      return base::Failure{path + " exists and is no symbolic link; it is left as it is"};
     fs::remove(path, ec);
   }
   fs::create_symlink(target, path, ec);
-  if (ec) *error = "cannot make the link " + path + ": " + ec.message();
-  return !ec;
+  if (ec) return base::Failure{"cannot make the link " + path + ": " + ec.message()};
+  return {};
 }
 
-// The raw frame of --curve-file, as it is to go on the line; false with *error when it cannot be
-// read or is empty.
-bool ReadCurveFile(const std::string& path, std::vector<std::uint8_t>* frame, std::string* error) {
+// The raw frame of --curve-file, as it is to go on the line; a failure when it cannot be read or
+// is empty.
+base::Result<std::vector<std::uint8_t>> ReadCurveFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    *error = "the curve file " + path + " is no readable file";
-    return false;
-  }
+  if (!std::filesystem::is_regular_file(path, ec))
+    return base::Failure{"the curve file " + path + " is no readable file"};
   std::ifstream in(path, std::ios::binary);
-  if (in) frame->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in)
-    *error = "cannot read the curve file " + path;
-  else if (frame->empty())
-    *error = "the curve file " + path + " is empty";
-  return error->empty();
+  std::vector<std::uint8_t> frame;
+  if (in) frame.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in) return base::Failure{"cannot read the curve file " + path};
+  if (frame.empty()) return base::Failure{"the curve file " + path + " is empty"};
+  return frame;
+}
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "qtsim: %s\n", why.c_str());
+  return 1;
 }
 
 void RemoveOwnLink(const std::string& path, const std::string& target) {
@@ -101,21 +101,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   sim::Options options = line->options;
-  if (!line->curve_file.empty() && !ReadCurveFile(line->curve_file, &options.curve_frame, &error)) {
-    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
-    return 1;
+  if (!line->curve_file.empty()) {
+    base::Result<std::vector<std::uint8_t>> frame = ReadCurveFile(line->curve_file);
+    if (!frame) return Refuse(frame.error());
+    options.curve_frame = std::move(*frame);
   }
   InstallStopHandlers();
-  auto pty = platform::RealPty::Open(&error);
-  if (!pty) {
-    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
-    return 1;
-  }
+  const base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
+  if (!opened) return Refuse(opened.error());
+  platform::RealPty* pty = opened->get();
   // Before anyone has the path: none of a program's bytes may meet the measuring ones.
   const sim::PtyHop hop = line->options.line_speed ? sim::MeasurePtyHop(*pty) : sim::PtyHop{};
-  if (!line->link_path.empty() && !MakeLink(line->link_path, pty->slave_path(), &error)) {
-    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
-    return 1;
+  if (!line->link_path.empty()) {
+    if (const base::Status linked = MakeLink(line->link_path, pty->slave_path()); !linked)
+      return Refuse(linked.error());
   }
   std::printf("%s\n", pty->slave_path().c_str());
   std::fflush(stdout);

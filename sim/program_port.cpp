@@ -9,13 +9,14 @@ ProgramPort::ProgramPort() = default;
 
 ProgramPort::~ProgramPort() { Close(); }
 
-platform::SerialPort* ProgramPort::Make(const base::CommonOptions& options, char address_char,
-                                        platform::Clock& clock, std::string& error) {
+base::Result<platform::SerialPort*> ProgramPort::Make(const base::CommonOptions& options, char address_char,
+                                                      platform::Clock& clock) {
   if (options.sim) {
     Options simulated;
     simulated.address_char = address_char;
-    simulator_ = ChildSimulator::Start(simulated, &error);
-    if (!simulator_) return nullptr;
+    base::Result<std::unique_ptr<ChildSimulator>> started = ChildSimulator::Start(simulated);
+    if (!started) return base::Failure{started.error()};
+    simulator_ = std::move(*started);
     device_ =
         std::make_unique<platform::TermiosSerialPort>(simulator_->device_path(), simulator_->device_path());
   } else if (options.device) {
@@ -24,8 +25,9 @@ platform::SerialPort* ProgramPort::Make(const base::CommonOptions& options, char
     device_ = std::make_unique<platform::TermiosSerialPort>();
   }
   if (!options.trace) return device_.get();
-  trace_log_ = platform::TraceLog::Open(options.trace->string(), &error);
-  if (!trace_log_) return nullptr;
+  base::Result<std::unique_ptr<platform::TraceLog>> log = platform::TraceLog::Open(options.trace->string());
+  if (!log) return base::Failure{log.error()};
+  trace_log_ = std::move(*log);
   traced_ = std::make_unique<platform::TracingSerialPort>(*device_, *trace_log_, clock);
   return traced_.get();
 }

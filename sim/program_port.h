@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/long_options.h"
+#include "base/result.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/real_serial_port.h"
 #include "platform/serial/trace_log.h"
@@ -23,9 +24,9 @@ class ProgramPort {
   ProgramPort& operator=(const ProgramPort&) = delete;
 
   // The port for the options; --sim starts a controller of the model that answers to
-  // address_char. Nullptr, with a message in error, when it cannot be had at all.
-  platform::SerialPort* Make(const base::CommonOptions& options, char address_char,
-                             platform::Clock& clock, std::string& error);
+  // address_char. A failure when it cannot be had at all.
+  base::Result<platform::SerialPort*> Make(const base::CommonOptions& options, char address_char,
+                                           platform::Clock& clock);
   // The open device's descriptor for the clock's wait, -1 when there is none.
   int fd() const;
   // Closes the device and stops the simulated controller.

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <stdexcept>
+#include <utility>
 
 #include "platform/terminal/plain_terminal.h"
 
@@ -14,8 +14,8 @@ RealBackends::RealBackends(const BuildProfile& profile) : profile_(profile) {
 
 RealBackends::~RealBackends() { Shutdown(); }
 
-platform::SerialPort* RealBackends::SerialPort(const LongOptions& options, std::string& error) {
-  return port_.Make(options, profile_.address_char, clock_, error);
+base::Result<platform::SerialPort*> RealBackends::SerialPort(const LongOptions& options) {
+  return port_.Make(options, profile_.address_char, clock_);
 }
 
 namespace {
@@ -29,15 +29,17 @@ bool ScreenHasATerminal() {
 
 }  // namespace
 
-platform::Terminal& RealBackends::StartTerminal() {
-  if (!terminal_ && !ScreenHasATerminal())
-    throw std::runtime_error("standard input or output is not a terminal; the screens need one for both"
-                             " (--send=FILE and --receive=FILE need none)");
-  if (!terminal_) {
-    terminal_ = std::make_unique<platform::NcursesTerminal>();
-    clock_.SetBeforeWait([this] { terminal_->Present(); });
-  }
-  return *terminal_;
+base::Result<platform::Terminal*> RealBackends::StartTerminal() {
+  if (terminal_) return terminal_.get();
+  if (!ScreenHasATerminal())
+    return base::Failure{
+        "standard input or output is not a terminal; the screens need one for both"
+        " (--send=FILE and --receive=FILE need none)"};
+  base::Result<std::unique_ptr<platform::NcursesTerminal>> started = platform::NcursesTerminal::Start();
+  if (!started) return base::Failure{started.error()};
+  terminal_ = std::move(*started);
+  clock_.SetBeforeWait([this] { terminal_->Present(); });
+  return terminal_.get();
 }
 
 void RealBackends::Shutdown() {

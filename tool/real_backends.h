@@ -20,8 +20,8 @@ class RealBackends final : public ToolBackends {
 
   platform::Clock& clock() { return clock_; }
 
-  platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override;
-  platform::Terminal& StartTerminal() override;
+  base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) override;
+  base::Result<platform::Terminal*> StartTerminal() override;
   void Shutdown() override;
 
  private:

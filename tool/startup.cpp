@@ -1,7 +1,6 @@
 #include "tool/startup.h"
 
 #include <optional>
-#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -90,12 +89,10 @@ int RunTransfer(const LongOptions& options, ToolServices& services) {
 // The screen layer cannot start on every terminal (an unknown terminal type): then the program
 // says why and ends with status 1, before anything is drawn.
 platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
-  try {
-    return &services.backends.StartTerminal();
-  } catch (const std::runtime_error& error) {
-    services.err << services.profile.program_name << ": " << error.what() << '\n' << std::flush;
-    return nullptr;
-  }
+  const base::Result<platform::Terminal*> terminal = services.backends.StartTerminal();
+  if (!terminal)
+    services.err << services.profile.program_name << ": " << terminal.error() << '\n' << std::flush;
+  return terminal ? *terminal : nullptr;
 }
 
 // Steps 6 to 9 with the screen: tables, colours, port, menu. The program is of use without a
@@ -145,10 +142,9 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   const bool transfer = options.transfer != Transfer::None;
   if (transfer && way == SetupWay::Questions) way = SetupWay::CommandLine;  // no questions: defaults
 
-  std::string error;
-  platform::SerialPort* port = services.backends.SerialPort(options, error);
-  if (port == nullptr) return Print(services.err, error + "\n", 1);
-  serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity,
+  const base::Result<platform::SerialPort*> port = services.backends.SerialPort(options);
+  if (!port) return Print(services.err, port.error() + "\n", 1);
+  serial::UartSession uart(**port, services.clock, serial::kToolReceiveCapacity,
                            static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
 
   if (transfer) return RunTransfer(options, services);

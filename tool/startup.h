@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/clock/clock.h"
 #include "platform/process/command_runner.h"
 #include "platform/serial/serial_port.h"
@@ -19,12 +20,12 @@ namespace tool {
 class ToolBackends {
  public:
   virtual ~ToolBackends() = default;
-  // The serial port the long options ask for (--device, --sim, --trace); nullptr with a message in
-  // error when it cannot be had at all.
-  virtual platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) = 0;
-  // Takes over the screen; asked only when the program draws. Throws std::runtime_error when the
-  // terminal cannot be started.
-  virtual platform::Terminal& StartTerminal() = 0;
+  // The serial port the long options ask for (--device, --sim, --trace), or why it cannot be had
+  // at all.
+  virtual base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) = 0;
+  // Takes over the screen; asked only when the program draws. A failure says why the terminal
+  // cannot be started.
+  virtual base::Result<platform::Terminal*> StartTerminal() = 0;
   // At the end of the process, after the port is closed: gives the screen back, stops helpers.
   virtual void Shutdown() = 0;
 };

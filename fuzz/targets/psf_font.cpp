@@ -48,10 +48,10 @@ std::optional<std::vector<std::uint8_t>> ReadThroughConsoleFonts(std::span<const
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   platform::ConsoleFonts fonts({FontFolder()});
-  std::string error;
-  auto read = fonts.Read("VGAFIX.FON", error);
-  FUZZ_CHECK(read.has_value() || !error.empty());
-  return read;
+  auto read = fonts.Read("VGAFIX.FON");
+  FUZZ_CHECK(read || !read.error().empty());
+  if (!read) return std::nullopt;
+  return std::move(*read);
 }
 
 // The bytes as a gzip file holds them.
@@ -92,9 +92,8 @@ void CheckFont(const graphics::PsfFont& font) {
 }
 
 void ParseAndCheck(std::span<const std::uint8_t> bytes) {
-  std::string error;
-  const auto font = graphics::PsfFont::Parse(bytes, error);
-  if (!font) return FUZZ_CHECK(!error.empty());
+  const auto font = graphics::PsfFont::Parse(bytes);
+  if (!font) return FUZZ_CHECK(!font.error().empty());
   CheckFont(*font);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <string>
 
 namespace platform {
 
@@ -45,13 +46,16 @@ void RunEmergencyCleanups() {
 
 }  // namespace
 
-void RegisterEmergencyCleanup(void (*fn)()) {
+base::Status RegisterEmergencyCleanup(void (*fn)()) {
   const int count = cleanup_count.load();
   for (int i = 0; i < count; ++i)
-    if (cleanups[static_cast<std::size_t>(i)].load() == fn) return;
-  if (count >= kEmergencyCleanupSlots) return;
+    if (cleanups[static_cast<std::size_t>(i)].load() == fn) return {};
+  if (count >= kEmergencyCleanupSlots)
+    return base::Failure{"all " + std::to_string(kEmergencyCleanupSlots) +
+                         " places for a clean-up at a signal are taken"};
   cleanups[static_cast<std::size_t>(count)].store(fn);
   cleanup_count.store(count + 1);
+  return {};
 }
 
 void InstallTerminationHandlers() {

@@ -4,12 +4,15 @@
 // (the last registered first) and then ends the process with the signal's default action, so the
 // exit status still tells which signal it was. Clean-ups run inside a signal handler: they must
 // only do async-signal-safe things (write, tcsetattr, close).
+#include "base/result.h"
+
 namespace platform {
 
 inline constexpr int kEmergencyCleanupSlots = 8;
 
-// Registering the same function twice keeps one entry; beyond the slots nothing more is taken.
-void RegisterEmergencyCleanup(void (*fn)());
+// Registering the same function twice keeps one entry. Beyond the slots a function is refused, so
+// that its owner does not count on a clean-up that would never run.
+base::Status RegisterEmergencyCleanup(void (*fn)());
 
 // Handlers for SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL.
 void InstallTerminationHandlers();

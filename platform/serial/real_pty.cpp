@@ -11,42 +11,30 @@
 namespace platform {
 namespace {
 
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+base::Failure SystemError(const std::string& what) { return {what + ": " + std::strerror(errno)}; }
 
 }  // namespace
 
-std::unique_ptr<RealPty> RealPty::Open(std::string* error) {
+base::Result<std::unique_ptr<RealPty>> RealPty::Open() {
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0) {
-    *error = SystemError("posix_openpt");
-    return nullptr;
-  }
+  if (master < 0) return SystemError("posix_openpt");
   if (grantpt(master) != 0 || unlockpt(master) != 0) {
-    *error = SystemError("grantpt/unlockpt");
+    const base::Failure failure = SystemError("grantpt/unlockpt");
     close(master);
-    return nullptr;
+    return failure;
   }
   const char* name = ptsname(master);
   if (name == nullptr) {
-    *error = SystemError("ptsname");
+    const base::Failure failure = SystemError("ptsname");
     close(master);
-    return nullptr;
+    return failure;
   }
   std::unique_ptr<RealPty> pty(new RealPty(master, name));
-  if (!pty->HoldSlave()) {
-    *error = SystemError(("open " + pty->slave_path_).c_str());
-    return nullptr;
-  }
+  if (!pty->HoldSlave()) return SystemError("open " + pty->slave_path_);
   termios raw{};
-  if (tcgetattr(pty->slave_fd_, &raw) != 0) {
-    *error = SystemError("tcgetattr");
-    return nullptr;
-  }
+  if (tcgetattr(pty->slave_fd_, &raw) != 0) return SystemError("tcgetattr");
   cfmakeraw(&raw);
-  if (tcsetattr(pty->slave_fd_, TCSANOW, &raw) != 0) {
-    *error = SystemError("tcsetattr");
-    return nullptr;
-  }
+  if (tcsetattr(pty->slave_fd_, TCSANOW, &raw) != 0) return SystemError("tcsetattr");
   return pty;
 }
 

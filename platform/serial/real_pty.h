@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
+
 namespace platform {
 
 class RealPty {
  public:
-  // A fresh pair, or nothing with *error saying what failed.
-  static std::unique_ptr<RealPty> Open(std::string* error);
+  // A fresh pair, or what failed.
+  static base::Result<std::unique_ptr<RealPty>> Open();
   ~RealPty();
   RealPty(const RealPty&) = delete;
   RealPty& operator=(const RealPty&) = delete;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "platform/serial/device_holder.h"
@@ -21,15 +22,18 @@ namespace platform {
 
 namespace {
 
-speed_t SpeedOf(int baud) {
+// Nothing for a rate the line is not set to: taking another rate instead would leave the program
+// talking past the controller without a word why.
+std::optional<speed_t> SpeedOf(int baud) {
   switch (baud) {
     case 300: return B300;
     case 600: return B600;
     case 1200: return B1200;
     case 2400: return B2400;
     case 4800: return B4800;
+    case 9600: return B9600;
     case 19200: return B19200;
-    default: return B9600;
+    default: return std::nullopt;
   }
 }
 
@@ -77,7 +81,10 @@ bool OnlyNotNow(int error_number) {
 
 }  // namespace
 
-termios MakeTermios(const LineSettings& settings) {
+base::Result<termios> MakeTermios(const LineSettings& settings) {
+  const std::optional<speed_t> speed = SpeedOf(settings.baud);
+  if (!speed)
+    return base::Failure{std::to_string(settings.baud) + " baud is no rate of the line (300 to 19200)"};
   termios t{};
   ::cfmakeraw(&t);
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -85,8 +92,8 @@ termios MakeTermios(const LineSettings& settings) {
   if (settings.stop_bits == 2) t.c_cflag |= CSTOPB;
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
-  ::cfsetispeed(&t, SpeedOf(settings.baud));
-  ::cfsetospeed(&t, SpeedOf(settings.baud));
+  ::cfsetispeed(&t, *speed);
+  ::cfsetospeed(&t, *speed);
   return t;
 }
 
@@ -112,27 +119,26 @@ TermiosSerialPort::TermiosSerialPort(std::string port1_device, std::string port2
 
 TermiosSerialPort::~TermiosSerialPort() { Close(); }
 
-OpenResult TermiosSerialPort::Open(int port, const LineSettings& settings) {
+base::Result<OpenedLine> TermiosSerialPort::Open(int port, const LineSettings& settings) {
   Close();
   gone_.clear();
   device_ = DeviceOf(port);
   fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) return {false, DescribeOpenError(device_, errno)};
+  if (fd_ < 0) return base::Failure{DescribeOpenError(device_, errno)};
   // The lock keeps out programs of any user (the exclusive mode does not hold back root), and
   // other serial programs honour it too.
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(std::exchange(fd_, -1));  // before looking for the holder, which must not be this descriptor
-    return {false, DescribeOpenError(device_, error)};
+    return base::Failure{DescribeOpenError(device_, error)};
   }
-  OpenResult result = Configure(settings);
-  if (!result.ok) {
+  if (const base::Status configured = Configure(settings); !configured) {
     ::close(std::exchange(fd_, -1));
-    return result;
+    return base::Failure{configured.error()};
   }
-  result.latency_mode = AskForLowLatency();
+  OpenedLine opened{AskForLowLatency()};
   SharpenTimerSlack();
-  return result;
+  return opened;
 }
 
 // The driver sleeps in poll() for every echo of an exchange. With the kernel's default timer slack
@@ -143,20 +149,22 @@ void TermiosSerialPort::SharpenTimerSlack() {
   ::prctl(PR_SET_TIMERSLACK, kEchoWaitTimerSlackNs, 0UL, 0UL, 0UL);
 }
 
-OpenResult TermiosSerialPort::Configure(const LineSettings& settings) {
+base::Status TermiosSerialPort::Configure(const LineSettings& settings) {
+  const std::string cannot_set = "cannot set the line settings of " + device_ + ": ";
+  const base::Result<termios> wanted = MakeTermios(settings);
+  if (!wanted) return base::Failure{cannot_set + wanted.error()};
   termios current{};
-  if (::tcgetattr(fd_, &current) != 0) return {false, DescribeOpenError(device_, errno)};
-  if (::ioctl(fd_, TIOCEXCL) != 0) return {false, DescribeOpenError(device_, errno)};
-  const termios wanted = MakeTermios(settings);
-  if (::tcsetattr(fd_, TCSANOW, &wanted) != 0) {
+  if (::tcgetattr(fd_, &current) != 0) return base::Failure{DescribeOpenError(device_, errno)};
+  if (::ioctl(fd_, TIOCEXCL) != 0) return base::Failure{DescribeOpenError(device_, errno)};
+  if (::tcsetattr(fd_, TCSANOW, &*wanted) != 0) {
     const int error = errno;
-    if (error != EINVAL || !TookEffectExceptParity(fd_, wanted))
-      return {false, "cannot set the line settings of " + device_ + ": " + std::strerror(error)};
+    if (error != EINVAL || !TookEffectExceptParity(fd_, *wanted))
+      return base::Failure{cannot_set + std::strerror(error)};
   }
   // Raise DTR and RTS; pseudo-terminals have no modem lines and refuse, which does no harm.
   int lines = TIOCM_DTR | TIOCM_RTS;
   ::ioctl(fd_, TIOCMBIS, &lines);
-  return {true, {}};
+  return {};
 }
 
 // Every byte of this protocol waits for its echo, so the driver's receive latency is paid at every

@@ -12,8 +12,8 @@
 namespace platform {
 
 // The raw-mode terminal settings for a line setting: speed, character size, parity, stop bits,
-// no flow control, reads that never wait.
-termios MakeTermios(const LineSettings& settings);
+// no flow control, reads that never wait. A rate outside 300 .. 19200 is refused.
+base::Result<termios> MakeTermios(const LineSettings& settings);
 
 // What went wrong when opening device failed with error_number, in words the user can act on.
 std::string DescribeOpenError(std::string_view device, int error_number);
@@ -25,7 +25,7 @@ class TermiosSerialPort final : public SerialPort {
   TermiosSerialPort(const TermiosSerialPort&) = delete;
   TermiosSerialPort& operator=(const TermiosSerialPort&) = delete;
 
-  OpenResult Open(int port, const LineSettings& settings) override;
+  base::Result<OpenedLine> Open(int port, const LineSettings& settings) override;
   void Close() override;
   bool IsOpen() const override { return fd_ >= 0; }
   std::size_t Read(std::span<std::uint8_t> into) override;
@@ -39,7 +39,7 @@ class TermiosSerialPort final : public SerialPort {
   const std::string& device() const { return device_; }  // the device of the last open
 
  private:
-  OpenResult Configure(const LineSettings& settings);
+  base::Status Configure(const LineSettings& settings);
   std::string AskForLowLatency();  // says which latency mode is in force
   static void SharpenTimerSlack();  // for the waits of every echo
   void RestoreLatency();

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
+
 namespace platform {
 
 enum class Parity : char { None = 'N', Even = 'E', Odd = 'O' };
@@ -16,18 +18,18 @@ struct LineSettings {
   int stop_bits = 1;     // 1 or 2
 };
 
-struct OpenResult {
-  bool ok = false;
-  std::string message;   // empty on success; else what failed and why, naming the device
-  std::string latency_mode = {};  // on success, where the device has one: its receive latency mode, for the trace
+// What an open learnt of the line, for the trace.
+struct OpenedLine {
+  std::string latency_mode = {};  // where the device has one: its receive latency mode
 };
 
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
 
-  // Port 1 is COM1, 2 is COM2; the backend knows which device stands for each.
-  virtual OpenResult Open(int port, const LineSettings& settings) = 0;
+  // Port 1 is COM1, 2 is COM2; the backend knows which device stands for each. A failure names the
+  // device and why it cannot be had.
+  virtual base::Result<OpenedLine> Open(int port, const LineSettings& settings) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 

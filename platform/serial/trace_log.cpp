@@ -15,13 +15,10 @@ char Printable(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F ? static_
 
 }  // namespace
 
-std::unique_ptr<TraceLog> TraceLog::Open(const std::string& path, std::string* error) {
+base::Result<std::unique_ptr<TraceLog>> TraceLog::Open(const std::string& path) {
   std::unique_ptr<TraceLog> log(new TraceLog());
   log->file_.open(path, std::ios::out | std::ios::trunc);
-  if (!log->file_) {
-    *error = "cannot write the trace file " + path + ": " + std::strerror(errno);
-    return nullptr;
-  }
+  if (!log->file_) return base::Failure{"cannot write the trace file " + path + ": " + std::strerror(errno)};
   log->out_ = &log->file_;
   return log;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace platform {
 
 enum class TraceDirection {
@@ -19,8 +21,8 @@ enum class TraceDirection {
 
 class TraceLog {
  public:
-  // A fresh log file, or nothing with *error naming the file and the cause.
-  static std::unique_ptr<TraceLog> Open(const std::string& path, std::string* error);
+  // A fresh log file, or a failure naming the file and the cause.
+  static base::Result<std::unique_ptr<TraceLog>> Open(const std::string& path);
   explicit TraceLog(std::ostream& out) : out_(&out) {}
 
   // time_us on any monotonic scale; the log shows it in seconds from its first line.

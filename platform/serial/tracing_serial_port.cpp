@@ -2,10 +2,10 @@
 
 namespace platform {
 
-OpenResult TracingSerialPort::Open(int port, const LineSettings& settings) {
-  OpenResult result = port_.Open(port, settings);
-  if (result.ok && !result.latency_mode.empty()) log_.Note(result.latency_mode, clock_.MonotonicUs());
-  return result;
+base::Result<OpenedLine> TracingSerialPort::Open(int port, const LineSettings& settings) {
+  base::Result<OpenedLine> opened = port_.Open(port, settings);
+  if (opened && !opened->latency_mode.empty()) log_.Note(opened->latency_mode, clock_.MonotonicUs());
+  return opened;
 }
 
 std::size_t TracingSerialPort::Read(std::span<std::uint8_t> into) {

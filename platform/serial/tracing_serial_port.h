@@ -11,7 +11,7 @@ class TracingSerialPort final : public SerialPort {
  public:
   TracingSerialPort(SerialPort& port, TraceLog& log, Clock& clock) : port_(port), log_(log), clock_(clock) {}
 
-  OpenResult Open(int port, const LineSettings& settings) override;
+  base::Result<OpenedLine> Open(int port, const LineSettings& settings) override;
   void Close() override { port_.Close(); }
   bool IsOpen() const override { return port_.IsOpen(); }
   std::size_t Read(std::span<std::uint8_t> into) override;

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <clocale>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -121,25 +120,33 @@ struct NcursesTerminal::Screen {
   std::array<short, 256> look_pair{};
 };
 
-NcursesTerminal::NcursesTerminal() : NcursesTerminal(stdin, stdout, nullptr) {}
-
-NcursesTerminal::NcursesTerminal(std::FILE* in, std::FILE* out, const char* term_type)
+NcursesTerminal::NcursesTerminal()
     : screen_(std::make_unique<Screen>()),
       pages_(static_cast<std::size_t>(kScreenCells) * kPageCount, 0x0720),
-      palette_(render::DefaultEgaPalette()) {
-  StartCurses(in, out, term_type);
-  StartColours();
-  TeachEscapeSequences();
-  StartMouse();
-  ArmEmergencyRestore();
+      palette_(render::DefaultEgaPalette()) {}
+
+base::Result<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Start(std::FILE* in, std::FILE* out,
+                                                                      const char* term_type) {
+  std::unique_ptr<NcursesTerminal> terminal(new NcursesTerminal());
+  if (const base::Status started = terminal->StartCurses(in, out, term_type); !started)
+    return base::Failure{started.error()};
+  terminal->StartColours();
+  terminal->TeachEscapeSequences();
+  terminal->StartMouse();
+  // A terminal left in the program's modes after a crash is of no use to the shell: rather none.
+  if (const base::Status armed = terminal->ArmEmergencyRestore(); !armed)
+    return base::Failure{"cannot start the terminal without a way to give it back after a signal: " +
+                         armed.error()};
+  return terminal;
 }
 
 NcursesTerminal::~NcursesTerminal() {
+  if (screen_->screen == nullptr) return;  // curses never started
   Restore();
   delscreen(screen_->screen);
 }
 
-void NcursesTerminal::StartCurses(std::FILE* in, std::FILE* out, const char* term_type) {
+base::Status NcursesTerminal::StartCurses(std::FILE* in, std::FILE* out, const char* term_type) {
   SelectUtf8CharacterType();
   screen_->in_fd = fileno(in);
   screen_->out_fd = fileno(out);
@@ -147,15 +154,15 @@ void NcursesTerminal::StartCurses(std::FILE* in, std::FILE* out, const char* ter
   tcgetattr(screen_->in_fd, &emergency.shell_mode);
   screen_->screen = newterm(term_type, out, in);
   if (screen_->screen == nullptr)
-    throw std::runtime_error(std::string("cannot start the terminal of type ") +
-                             (term_type ? term_type : (getenv("TERM") ? getenv("TERM") : "(unset)")));
+    return base::Failure{std::string("cannot start the terminal of type ") +
+                         (term_type ? term_type : (getenv("TERM") ? getenv("TERM") : "(unset)"))};
   set_term(screen_->screen);
   // A terminal that cannot place the cursor (such as "dumb") would show the screen as one long line.
   if (capabilities::Raw("cup").empty()) {
     const std::string type = termname();
     endwin();  // newterm took the line settings already: give the shell its own back
-    delscreen(screen_->screen);
-    throw std::runtime_error("cannot start the terminal of type " + type + ": it cannot place the cursor");
+    delscreen(std::exchange(screen_->screen, nullptr));
+    return base::Failure{"cannot start the terminal of type " + type + ": it cannot place the cursor"};
   }
   screen_->clearing = ClearingWithoutAlternateScreen();
   cbreak();  // Ctrl+C still ends the program through the signal guard
@@ -166,6 +173,7 @@ void NcursesTerminal::StartCurses(std::FILE* in, std::FILE* out, const char* ter
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   leaveok(stdscr, FALSE);
+  return {};
 }
 
 void NcursesTerminal::StartColours() {
@@ -205,7 +213,7 @@ void NcursesTerminal::StartMouse() {
   screen_->all_motion_pending = screen_->all_motion_mode;
 }
 
-void NcursesTerminal::ArmEmergencyRestore() {
+base::Status NcursesTerminal::ArmEmergencyRestore() {
   std::string bytes;
   if (screen_->all_motion_mode) bytes += kMouseOff;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) bytes += capabilities::Bytes(name);
@@ -213,7 +221,7 @@ void NcursesTerminal::ArmEmergencyRestore() {
   emergency.length = std::min(bytes.size(), emergency.bytes.size());
   std::memcpy(emergency.bytes.data(), bytes.data(), emergency.length);
   emergency.out_fd.store(screen_->out_fd);
-  RegisterEmergencyCleanup(&RestoreTerminalFromSignal);
+  return RegisterEmergencyCleanup(&RestoreTerminalFromSignal);
 }
 
 void NcursesTerminal::Restore() {

@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/terminal/real_terminal_keys.h"
+#include "base/result.h"
 #include "platform/terminal/mouse_driver_state.h"
+#include "platform/terminal/real_terminal_keys.h"
 #include "platform/terminal/real_terminal_render.h"
 #include "platform/terminal/terminal.h"
 
@@ -17,11 +18,11 @@ namespace platform {
 
 class NcursesTerminal final : public Terminal {
  public:
-  // The terminal on stdin/stdout with the type from TERM.
-  NcursesTerminal();
   // The terminal on the given streams (a pseudo-terminal, say) with the given type; nullptr: TERM.
-  // Throws std::runtime_error when curses cannot start on them.
-  NcursesTerminal(std::FILE* in, std::FILE* out, const char* term_type);
+  // A failure says why curses cannot start on them, or why the terminal could not be given back
+  // after a signal; the streams are then as they were.
+  static base::Result<std::unique_ptr<NcursesTerminal>> Start(std::FILE* in = stdin, std::FILE* out = stdout,
+                                                              const char* term_type = nullptr);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -64,11 +65,12 @@ class NcursesTerminal final : public Terminal {
  private:
   struct Screen;  // the curses side
 
-  void StartCurses(std::FILE* in, std::FILE* out, const char* term_type);
+  NcursesTerminal();
+  base::Status StartCurses(std::FILE* in, std::FILE* out, const char* term_type);
   void StartColours();
   void TeachEscapeSequences();
   void StartMouse();
-  void ArmEmergencyRestore();
+  base::Status ArmEmergencyRestore();
   void PumpInput();
   [[noreturn]] void EndOnHangUp();
   void TakeMouseReports();

@@ -4,14 +4,14 @@
 
 namespace platform {
 
-OpenResult LoopbackSerialPort::Open(int port, const LineSettings& settings) {
-  if (!open_failure_.empty()) return {false, open_failure_};
+base::Result<OpenedLine> LoopbackSerialPort::Open(int port, const LineSettings& settings) {
+  if (!open_failure_.empty()) return base::Failure{open_failure_};
   settings_ = settings;
   port_ = port;
   gone_.clear();
   open_ = true;
   ++open_count_;
-  return {true, {}};
+  return OpenedLine{};
 }
 
 std::size_t LoopbackSerialPort::Read(std::span<std::uint8_t> into) {

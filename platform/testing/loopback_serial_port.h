@@ -16,7 +16,7 @@ class LoopbackSerialPort final : public SerialPort {
  public:
   LoopbackSerialPort(SerialPeer* peer, Clock& clock) : peer_(peer), clock_(clock) {}
 
-  OpenResult Open(int port, const LineSettings& settings) override;
+  base::Result<OpenedLine> Open(int port, const LineSettings& settings) override;
   int opened_port() const { return port_; }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }

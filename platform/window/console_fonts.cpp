@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -38,21 +40,23 @@ struct GzCloser {
   void operator()(gzFile f) const { gzclose(f); }
 };
 
-// zlib reads gzip files and passes uncompressed ones through unchanged.
-std::optional<std::vector<std::uint8_t>> ReadMaybeGzipped(const std::filesystem::path& path) {
+// zlib reads gzip files and passes uncompressed ones through unchanged. The failure says why,
+// without the file's name.
+base::Result<std::vector<std::uint8_t>> ReadMaybeGzipped(const std::filesystem::path& path) {
+  constexpr std::string_view kDamaged = "its compressed data is damaged or cut short";
   std::unique_ptr<gzFile_s, GzCloser> file(gzopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
+  if (!file) return base::Failure{std::strerror(errno)};
   std::vector<std::uint8_t> bytes;
   std::array<std::uint8_t, 16384> chunk{};
   while (true) {
     const int n = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
-    if (n < 0) return std::nullopt;
+    if (n < 0) return base::Failure{std::string(kDamaged)};
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
-    if (bytes.size() > kMaxFontBytes) return std::nullopt;
+    if (bytes.size() > kMaxFontBytes) return base::Failure{"it is larger than any console font"};
   }
   // A stream cut short reads as a plain end of file; only closing tells.
-  if (gzclose(file.release()) != Z_OK) return std::nullopt;
+  if (gzclose(file.release()) != Z_OK) return base::Failure{std::string(kDamaged)};
   return bytes;
 }
 
@@ -71,26 +75,25 @@ std::vector<std::filesystem::path> DefaultConsoleFontFolders() {
 
 ConsoleFonts::ConsoleFonts(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
 
-std::optional<std::vector<std::uint8_t>> ConsoleFonts::Read(std::string_view name, std::string& error) {
+base::Result<std::vector<std::uint8_t>> ConsoleFonts::Read(std::string_view name) {
   const auto known = std::find_if(kFontNames.begin(), kFontNames.end(),
                                   [&](const FontName& f) { return SameName(f.bare, name); });
-  if (known == kFontNames.end()) {
-    error = "no console font stands for " + std::string(name);
-    return std::nullopt;
-  }
+  if (known == kFontNames.end()) return base::Failure{"no console font stands for " + std::string(name)};
   for (const auto& folder : folders_) {
     for (const auto suffix : kSuffixes) {
       const std::filesystem::path path = folder / (std::string(known->console) + std::string(suffix));
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) continue;
-      if (auto bytes = ReadMaybeGzipped(path)) return bytes;
-      error = "font " + std::string(name) + ": cannot read " + path.string();
-      return std::nullopt;
+      base::Result<std::vector<std::uint8_t>> bytes = ReadMaybeGzipped(path);
+      if (!bytes)
+        return base::Failure{"font " + std::string(name) + ": cannot read " + path.string() + ": " +
+                             bytes.error()};
+      return bytes;
     }
   }
-  error = "font " + std::string(name) + ": console font " + std::string(known->console) + " not found in " +
-          FolderList(folders_) + " (packages console-data and console-setup-linux)";
-  return std::nullopt;
+  return base::Failure{"font " + std::string(name) + ": console font " + std::string(known->console) +
+                       " not found in " + FolderList(folders_) +
+                       " (packages console-data and console-setup-linux)"};
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ std::vector<std::filesystem::path> DefaultConsoleFontFolders();
 class ConsoleFonts final : public FontSource {
  public:
   explicit ConsoleFonts(std::vector<std::filesystem::path> folders = DefaultConsoleFontFolders());
-  std::optional<std::vector<std::uint8_t>> Read(std::string_view name, std::string& error) override;
+  base::Result<std::vector<std::uint8_t>> Read(std::string_view name) override;
 
  private:
   std::vector<std::filesystem::path> folders_;

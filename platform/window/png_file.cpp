@@ -41,14 +41,14 @@ bool WriteRows(std::FILE* file, int width, int height, png_bytepp rows, const pn
   return true;
 }
 
-bool ReadRows(std::FILE* file, IndexedImage& image, std::string& error) {
+// The failure says why, without the file's name.
+base::Status ReadRows(std::FILE* file, IndexedImage& image) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
+  if (png == nullptr) return base::Failure{"no memory to read a PNG"};
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = "damaged PNG";
-    return false;
+    return base::Failure{"damaged PNG"};
   }
   png_init_io(png, file);
   png_read_info(png, info);
@@ -59,8 +59,7 @@ bool ReadRows(std::FILE* file, IndexedImage& image, std::string& error) {
       !png_get_PLTE(png, info, &palette, &colours) || colours > kPaletteSize || width > 4096 ||
       height > 4096) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = "not an indexed PNG of at most 16 colours";
-    return false;
+    return base::Failure{"not an indexed PNG of at most 16 colours"};
   }
   for (int i = 0; i < colours; ++i)
     image.palette[static_cast<std::size_t>(i)] = {palette[i].red, palette[i].green, palette[i].blue};
@@ -72,17 +71,15 @@ bool ReadRows(std::FILE* file, IndexedImage& image, std::string& error) {
   for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, image.pixels.data() + y * width, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> pixels, const Palette16& palette, std::string& error) {
-  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
-    error = "image size does not match its pixels";
-    return false;
-  }
+base::Status WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                             std::span<const std::uint8_t> pixels, const Palette16& palette) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height)
+    return base::Failure{"image size does not match its pixels"};
   std::vector<png_color> colours;
   for (const Rgb& c : palette) colours.push_back({c.r, c.g, c.b});
   std::vector<std::uint8_t> copy(pixels.begin(), pixels.end());
@@ -90,32 +87,19 @@ bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   std::vector<png_bytep> rows;
   for (int y = 0; y < height; ++y) rows.push_back(copy.data() + static_cast<std::size_t>(y) * width);
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot create " + path.string();
-    return false;
-  }
-  if (!WriteRows(file.get(), width, height, rows.data(), colours.data())) {
-    error = "cannot write PNG " + path.string();
-    return false;
-  }
-  if (std::fflush(file.get()) != 0) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  if (!file) return base::Failure{"cannot create " + path.string()};
+  if (!WriteRows(file.get(), width, height, rows.data(), colours.data()))
+    return base::Failure{"cannot write PNG " + path.string()};
+  if (std::fflush(file.get()) != 0) return base::Failure{"cannot write " + path.string()};
+  return {};
 }
 
-std::optional<IndexedImage> ReadIndexedPng(const std::filesystem::path& path, std::string& error) {
+base::Result<IndexedImage> ReadIndexedPng(const std::filesystem::path& path) {
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = "cannot open " + path.string();
-    return std::nullopt;
-  }
+  if (!file) return base::Failure{"cannot open " + path.string()};
   IndexedImage image;
-  if (!ReadRows(file.get(), image, error)) {
-    error = path.string() + ": " + error;
-    return std::nullopt;
-  }
+  if (const base::Status read = ReadRows(file.get(), image); !read)
+    return base::Failure{path.string() + ": " + read.error()};
   return image;
 }
 

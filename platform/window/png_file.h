@@ -3,11 +3,10 @@
 // graphics framebuffer are kept (and compared) and as pictures are exported.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/window/graphics_display.h"
 
 namespace platform {
@@ -19,11 +18,11 @@ struct IndexedImage {
   Palette16 palette{};
 };
 
-// Writes width x height indices (each below 16) with the palette; false with the reason in error.
-bool WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> pixels, const Palette16& palette, std::string& error);
+// Writes width x height indices (each below 16) with the palette.
+base::Status WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                             std::span<const std::uint8_t> pixels, const Palette16& palette);
 
-// Reads a palette PNG of at most 16 colours; nothing with the reason in error otherwise.
-std::optional<IndexedImage> ReadIndexedPng(const std::filesystem::path& path, std::string& error);
+// Reads a palette PNG of at most 16 colours; a failure for any other file.
+base::Result<IndexedImage> ReadIndexedPng(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -37,41 +37,32 @@ std::string NotARegularFile(std::filesystem::file_type type) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& file, std::size_t limit,
-                                                       std::string* why) {
+base::Result<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& file, std::size_t limit) {
+  const std::string cannot_read = "cannot read " + file.string() + ": ";
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   // A file that cannot be looked at is left to the open, which says why.
-  if (!ec && !std::filesystem::is_regular_file(status)) {
-    *why = NotARegularFile(status.type());
-    return std::nullopt;
-  }
+  if (!ec && !std::filesystem::is_regular_file(status))
+    return base::Failure{cannot_read + NotARegularFile(status.type())};
   const File in(std::fopen(file.c_str(), "rb"));
-  if (!in) {
-    *why = Reason();
-    return std::nullopt;
-  }
+  if (!in) return base::Failure{cannot_read + Reason()};
   std::vector<std::uint8_t> bytes(limit);
   bytes.resize(std::fread(bytes.data(), 1, limit, in.get()));
-  if (std::ferror(in.get())) {
-    *why = Reason();
-    return std::nullopt;
-  }
+  if (std::ferror(in.get())) return base::Failure{cannot_read + Reason()};
   return bytes;
 }
 
-NewFileResult WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                           std::string* why) {
+base::Result<NewFile> WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   const int error = platform::SaveFile(file, bytes, platform::SaveMode::NewOnly);
-  if (error == EEXIST) return NewFileResult::NameTaken;
-  if (error != 0) *why = std::strerror(error);
-  return error == 0 ? NewFileResult::Written : NewFileResult::Failed;
+  if (error == EEXIST) return NewFile::NameTaken;
+  if (error != 0) return base::Failure{std::strerror(error)};
+  return NewFile::Written;
 }
 
-bool ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, std::string* why) {
+base::Status ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   const int error = platform::SaveFile(file, bytes, platform::SaveMode::Replace);
-  if (error != 0) *why = std::strerror(error);
-  return error == 0;
+  if (error != 0) return base::Failure{"cannot write " + file.string() + ": " + std::strerror(error)};
+  return {};
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {

@@ -20,14 +20,16 @@ namespace {
 
 constexpr std::size_t kMaxCurves = 2;  // K1 and K2
 
-// The request's failure, or empty when it can be carried out.
-std::string CheckRequest(const CurveExport& request) {
-  if (request.frames.empty()) return "--export needs the frames to export (--open=FILE)";
-  if (request.frames.size() > kMaxCurves) return "--export takes at most two frames (K1 and K2)";
+// Whether the request can be carried out.
+base::Status CheckRequest(const CurveExport& request) {
+  if (request.frames.empty()) return base::Failure{"--export needs the frames to export (--open=FILE)"};
+  if (request.frames.size() > kMaxCurves)
+    return base::Failure{"--export takes at most two frames (K1 and K2)"};
   std::set<std::filesystem::path> stems;
   for (const auto& frame : request.frames)
     if (!stems.insert(frame.stem()).second)
-      return "two frames named " + frame.stem().string() + " would be exported to the same files";
+      return base::Failure{"two frames named " + frame.stem().string() +
+                           " would be exported to the same files"};
   return {};
 }
 
@@ -47,68 +49,62 @@ std::string StrangeHeaderByte(const std::filesystem::path& file, std::size_t off
          ", not a digit character ('0' to '?')";
 }
 
-bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
-                 const std::filesystem::path& stem, std::string* error) {
-  std::string why;
+base::Status ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
+                         const std::filesystem::path& stem) {
   for (const auto& [extension, text] :
        {std::pair{".json", CurveJson(record, 1)}, std::pair{".csv", CurveCsv(record)}}) {
     std::filesystem::path file = dir / stem;
     file += extension;
-    if (!ReplaceFile(file, Bytes(text), &why)) {
-      *error = "cannot write " + file.string() + ": " + why;
-      return false;
-    }
+    if (base::Status written = ReplaceFile(file, Bytes(text)); !written) return written;
   }
-  return true;
+  return {};
+}
+
+// Every frame opened before anything is written.
+base::Status Export(const CurveExport& request, LagFormula lag_formula) {
+  if (base::Status checked = CheckRequest(request); !checked) return checked;
+  std::vector<std::unique_ptr<CurveRecord>> records;
+  for (std::size_t i = 0; i < request.frames.size(); ++i) {
+    records.push_back(MakeCurveRecord(static_cast<int>(i)));
+    if (base::Status opened = OpenCurveFile(request.frames[i], *records.back(), lag_formula); !opened)
+      return opened;
+  }
+  std::error_code ec;
+  if (!std::filesystem::create_directories(request.dir, ec) && ec)
+    return base::Failure{"cannot make " + request.dir.string() + ": " + ec.message()};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::filesystem::path stem = request.frames[i].stem();
+    if (base::Status written = ExportCurve(*records[i], request.dir, stem); !written) return written;
+    if (!request.also_write) continue;
+    if (base::Status written = request.also_write(*records[i], request.dir, stem); !written) return written;
+  }
+  return {};
 }
 
 }  // namespace
 
-int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
-                  std::string* error) {
-  std::string why;
-  const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE, &why);
-  if (!bytes) {
-    *error = "cannot read " + file.string() + ": " + why;
-    return 0;
-  }
-  if (const auto offset = FirstStrangeHeaderByte(*bytes)) {
-    *error = StrangeHeaderByte(file, *offset, (*bytes)[*offset]);
-    return 0;
-  }
+base::Status OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula) {
+  const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE);
+  if (!bytes) return base::Failure{bytes.error()};
+  if (const auto offset = FirstStrangeHeaderByte(*bytes))
+    return base::Failure{StrangeHeaderByte(file, *offset, (*bytes)[*offset])};
   ReceiveBuffer& buffer = CurveReceiveBuffer();
   buffer.fill(0);
   std::size_t next = 0;
   const auto end = ReadFrame(
       buffer, [&] { return next < bytes->size() ? std::uint16_t{(*bytes)[next++]} : serial::UART_TIMEOUT; },
       [](std::uint8_t) {});
-  if (!end) {
-    *error = file.string() + ": the frame breaks off after " + std::to_string(bytes->size()) +
-             " bytes, without the end sign";
-    return 0;
-  }
+  if (!end)
+    return base::Failure{file.string() + ": the frame breaks off after " + std::to_string(bytes->size()) +
+                         " bytes, without the end sign"};
   TakeFrame(record, *end, lag_formula, [] {});
-  return 1;
+  return {};
 }
 
 int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err) {
-  std::string error = CheckRequest(request);
-  std::vector<std::unique_ptr<CurveRecord>> records;
-  for (std::size_t i = 0; error.empty() && i < request.frames.size(); ++i) {
-    records.push_back(MakeCurveRecord(static_cast<int>(i)));
-    OpenCurveFile(request.frames[i], *records.back(), lag_formula, &error);
-  }
-  std::error_code ec;
-  if (error.empty() && !std::filesystem::create_directories(request.dir, ec) && ec)
-    error = "cannot make " + request.dir.string() + ": " + ec.message();
-  for (std::size_t i = 0; error.empty() && i < records.size(); ++i) {
-    const std::filesystem::path stem = request.frames[i].stem();
-    if (ExportCurve(*records[i], request.dir, stem, &error) && request.also_write &&
-        !request.also_write(*records[i], request.dir, stem, &error) && error.empty())
-      error = "cannot write the further files of " + (request.dir / stem).string();
-  }
-  if (error.empty()) return 0;
-  err << error << '\n';
+  const base::Status exported = Export(request, lag_formula);
+  if (exported) return 0;
+  err << exported.error() << '\n';
   return 1;
 }
 

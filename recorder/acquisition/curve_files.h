@@ -8,22 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "recorder/acquisition/acquisition_profile.h"
 #include "recorder/acquisition/curve_record.h"
 
 namespace recorder::acquisition {
 
-// 1 with the record filled (or cleared, for a frame without a usable sample), as a receive would
-// leave it; 0 with *error, a line naming the file, when it cannot be read, is no regular file, has a
-// header that is not made of digit characters, or breaks off before the end sign. The record is
-// untouched then.
-int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
-                  std::string* error);
+// The record filled (or cleared, for a frame without a usable sample), as a receive would leave it;
+// a failure, a line naming the file, when it cannot be read, is no regular file, has a header that
+// is not made of digit characters, or breaks off before the end sign. The record is untouched then.
+base::Status OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula);
 
 // More files of an exported curve beside its data, named DIR/<stem> and an extension of their
-// own; false with *error, a line naming the file, when one cannot be written.
-using CurveExportWriter = std::function<bool(const CurveRecord& record, const std::filesystem::path& dir,
-                                             const std::filesystem::path& stem, std::string* error)>;
+// own; a failure, a line naming the file, when one cannot be written.
+using CurveExportWriter = std::function<base::Status(
+    const CurveRecord& record, const std::filesystem::path& dir, const std::filesystem::path& stem)>;
 
 struct CurveExport {
   std::vector<std::filesystem::path> frames;  // the --open files: K1, then K2

@@ -34,8 +34,9 @@ std::optional<std::size_t> ReadFrameFromLine(ReceiveBuffer& buffer) {
 
 // A curve that cannot be kept in the recording folder is reported; the receive itself stands.
 void KeepReceived(const ReceiveSetup& setup, const CurveRecord& record, std::span<const std::uint8_t> frame) {
-  const CurveRecordDir::KeepResult kept = setup.record_dir->Keep(record, frame);
-  if (!kept.ok) setup.feedback.ShowFailureBox({{setup.texts.not_saved, kept.name, kept.why}, setup.texts.ok});
+  const CurveRecordDir::Kept kept = setup.record_dir->Keep(record, frame);
+  if (!kept.saved)
+    setup.feedback.ShowFailureBox({{setup.texts.not_saved, kept.name, kept.saved.error()}, setup.texts.ok});
 }
 
 }  // namespace

@@ -29,20 +29,20 @@ struct KeptFile {
 };
 
 // All files under one name, or none: one that is taken or fails takes the others back.
-NewFileResult WriteAll(const std::filesystem::path& dir, const std::string& stem,
-                       std::span<const KeptFile> files, std::string* why) {
+base::Result<NewFile> WriteAll(const std::filesystem::path& dir, const std::string& stem,
+                               std::span<const KeptFile> files) {
   std::vector<std::filesystem::path> written;
   for (const KeptFile& file : files) {
     const std::filesystem::path path = dir / (stem + file.extension);
-    const NewFileResult result = WriteNewFile(path, file.bytes, why);
-    if (result != NewFileResult::Written) {
+    base::Result<NewFile> result = WriteNewFile(path, file.bytes);
+    if (!result || *result != NewFile::Written) {
       std::error_code ignored;
       for (const auto& done : written) std::filesystem::remove(done, ignored);
       return result;
     }
     written.push_back(path);
   }
-  return NewFileResult::Written;
+  return NewFile::Written;
 }
 
 }  // namespace
@@ -52,35 +52,28 @@ std::tm LocalTimeNow() {
   return *std::localtime(&now);  // the program has one thread
 }
 
-bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* error) {
+base::Status CurveRecordDir::Prepare(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
-  *error = "cannot keep curves in " + dir.string() + ": " + (ec ? ec.message() : "it is no folder");
-  return false;
+  if (!ec && std::filesystem::is_directory(dir, ec)) return {};
+  return base::Failure{"cannot keep curves in " + dir.string() + ": " +
+                       (ec ? ec.message() : "it is no folder")};
 }
 
-CurveRecordDir::KeepResult CurveRecordDir::Keep(const CurveRecord& record,
-                                                std::span<const std::uint8_t> frame) const {
+CurveRecordDir::Kept CurveRecordDir::Keep(const CurveRecord& record,
+                                          std::span<const std::uint8_t> frame) const {
   const std::string json = CurveJson(record, 1);
   const std::string csv = CurveCsv(record);
   const std::array<KeptFile, 3> files{{{".frame", frame}, {".json", Bytes(json)}, {".csv", Bytes(csv)}}};
-  const std::string base = TimeStem(record.curve_index, now_());
-  KeepResult result{false, base, {}};
+  const std::string stem = TimeStem(record.curve_index, now_());
+  std::string name;
   for (int n = 1; n <= kMaxCurvesPerSecond; ++n) {
-    result.name = n == 1 ? base : base + "-" + std::to_string(n);
-    switch (WriteAll(dir_, result.name, files, &result.why)) {
-      case NewFileResult::Written:
-        result.ok = true;
-        return result;
-      case NewFileResult::Failed:
-        return result;
-      case NewFileResult::NameTaken:
-        break;
-    }
+    name = n == 1 ? stem : stem + "-" + std::to_string(n);
+    const base::Result<NewFile> written = WriteAll(dir_, name, files);
+    if (!written) return {name, base::Failure{written.error()}};
+    if (*written == NewFile::Written) return {name, {}};
   }
-  result.why = "every name of this second is taken";
-  return result;
+  return {name, base::Failure{"every name of this second is taken"}};
 }
 
 }  // namespace recorder::acquisition

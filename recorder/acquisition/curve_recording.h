@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
 #include "recorder/acquisition/curve_record.h"
 
 namespace recorder::acquisition {
@@ -22,17 +23,16 @@ class CurveRecordDir {
   explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow)
       : dir_(std::move(dir)), now_(std::move(now)) {}
 
-  // For the start-up: the folder exists (it is made when missing); false with *error naming it.
-  static bool Prepare(const std::filesystem::path& dir, std::string* error);
+  // For the start-up: the folder exists (it is made when missing), or a failure naming it.
+  static base::Status Prepare(const std::filesystem::path& dir);
 
-  struct KeepResult {
-    bool ok = false;
-    std::string name;  // the files' name without extension, e.g. K1-20261231-121500
-    std::string why;   // what failed
+  struct Kept {
+    std::string name;    // the files' name without extension, e.g. K1-20261231-121500; the last tried
+    base::Status saved;  // the system's reason beside the name when the curve could not be kept
   };
   // The three files of a received curve. A second curve within the same second gets "-2" after
   // the time, a third "-3", and so on. A failure leaves no file of that curve behind.
-  KeepResult Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const;
+  Kept Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const;
 
   const std::filesystem::path& dir() const { return dir_; }
 

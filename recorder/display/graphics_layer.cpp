@@ -59,16 +59,18 @@ platform::Palette16 OneBitPalette() {
 
 // The font of the class, or nothing after telling why.
 std::optional<graphics::PsfFont> LoadFont(GraphicsState& g, const ClassFont& cls) {
-  std::string error;
-  const auto bytes = g.fonts.Read(cls.file, error);
+  const auto bytes = g.fonts.Read(cls.file);
   if (!bytes) {
     if (cls.display_class == kClassHercules) g.out("FEHLER BEI REGISTERFONTS\n");
-    g.out(error + "\n");
+    g.out(bytes.error() + "\n");
     return std::nullopt;
   }
-  auto font = graphics::PsfFont::Parse(*bytes, error);
-  if (!font) g.out(std::string(cls.file) + ": " + error + "\n");
-  return font;
+  auto font = graphics::PsfFont::Parse(*bytes);
+  if (!font) {
+    g.out(std::string(cls.file) + ": " + font.error() + "\n");
+    return std::nullopt;
+  }
+  return std::move(*font);
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST(ToolInTerminal, TheEndLeavesTheTerminalCleanWhateverItsType) {
 class ToolOnAnUnsignalledTerminal {
  public:
   explicit ToolOnAnUnsignalledTerminal(const std::vector<std::string>& args) {
-    std::string error;
-    pty_ = platform::RealPty::Open(&error);
-    if (!pty_) throw std::runtime_error(error);
+    base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
+    if (!opened) throw std::runtime_error(opened.error());
+    pty_ = std::move(*opened);
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;

@@ -56,10 +56,9 @@ std::vector<std::uint8_t> Psf2() {
 }
 
 PsfFont Parsed(const std::vector<std::uint8_t>& bytes) {
-  std::string error;
-  auto font = PsfFont::Parse(bytes, error);
-  EXPECT_TRUE(font.has_value()) << error;
-  return font ? *font : PsfFont::Parse(Psf1(), error).value();
+  auto font = PsfFont::Parse(bytes);
+  EXPECT_TRUE(font) << font.error();
+  return font ? *font : *PsfFont::Parse(Psf1());
 }
 
 TEST(PsfFontTest, Psf1GlyphsAreFoundThroughTheUnicodeTable) {
@@ -95,9 +94,9 @@ TEST(PsfFontTest, DamagedFilesAreRefusedWithTheReason) {
   std::vector<std::uint8_t> bad_psf2 = Psf2();
   bad_psf2[20] = 7;  // glyph bytes that do not match width and height
   for (const auto& bytes : {short_glyphs, short_table, bad_psf2, std::vector<std::uint8_t>{'P', 'K', 3, 4}}) {
-    std::string error;
-    EXPECT_FALSE(PsfFont::Parse(bytes, error).has_value());
-    EXPECT_FALSE(error.empty());
+    const auto font = PsfFont::Parse(bytes);
+    EXPECT_FALSE(font);
+    EXPECT_FALSE(font.error().empty());
   }
 }
 

@@ -45,13 +45,12 @@ std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples,
 // The export needs neither a port nor a window: backends that give neither.
 class NoMachine final : public RecorderBackends {
  public:
-  platform::SerialPort* SerialPort(const base::CommonOptions&, std::string& error) override {
+  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions&) override {
     asked.push_back("port");
-    error = "no port";
-    return nullptr;
+    return base::Failure{"no port"};
   }
   bool InputIsTerminal() override { return false; }
-  platform::Terminal& StartTerminal() override { throw std::logic_error("no terminal"); }
+  base::Result<platform::Terminal*> StartTerminal() override { throw std::logic_error("no terminal"); }
   void StopTerminal() override {}
   platform::GraphicsDisplay& Display() override { throw std::logic_error("no window"); }
   platform::InputDevices& DisplayInput() override { throw std::logic_error("no window"); }
@@ -91,11 +90,10 @@ TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1")
       std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    const auto picture = platform::ReadIndexedPng(written, error);
-    ASSERT_TRUE(picture.has_value()) << error;
-    const auto expected = platform::ReadIndexedPng(golden, error);
-    ASSERT_TRUE(expected.has_value()) << error << " (UPDATE_GOLDEN=1 writes it)";
+    const auto picture = platform::ReadIndexedPng(written);
+    ASSERT_TRUE(picture) << picture.error();
+    const auto expected = platform::ReadIndexedPng(golden);
+    ASSERT_TRUE(expected) << expected.error() << " (UPDATE_GOLDEN=1 writes it)";
     EXPECT_EQ(picture->width, expected->width) << name;
     EXPECT_EQ(picture->height, expected->height) << name;
     EXPECT_TRUE(picture->pixels == expected->pixels) << name << " differs from " << golden.string();

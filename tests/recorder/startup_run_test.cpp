@@ -35,17 +35,17 @@ class TestBackends final : public RecorderBackends {
                platform::HeadlessGraphicsDisplay& display, platform::SerialPort& port)
       : terminal_(terminal), window_input_(window_input), display_(display), port_(port) {}
 
-  platform::SerialPort* SerialPort(const base::CommonOptions& options, std::string& error) override {
+  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions& options) override {
     log.push_back("port");
     asked_sim = options.sim;
-    if (refuse_port) error = "no such device";
-    return refuse_port ? nullptr : &port_;
+    if (refuse_port) return base::Failure{"no such device"};
+    return &port_;
   }
   bool InputIsTerminal() override { return input_is_terminal; }
-  platform::Terminal& StartTerminal() override {
+  base::Result<platform::Terminal*> StartTerminal() override {
     log.push_back("terminal");
-    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
-    return terminal_;
+    if (terminal_fails) return base::Failure{"cannot start the terminal of type dumb"};
+    return &terminal_;
   }
   void StopTerminal() override { log.push_back("terminal back"); }
   platform::GraphicsDisplay& Display() override { return display_; }

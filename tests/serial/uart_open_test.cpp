@@ -11,10 +11,10 @@ using serial::UART_TIMEOUT;
 // Counts what the driver asks of the device.
 class CountingPort final : public platform::SerialPort {
  public:
-  platform::OpenResult Open(int, const platform::LineSettings&) override {
+  base::Result<platform::OpenedLine> Open(int, const platform::LineSettings&) override {
     ++opens;
     open = true;
-    return {true, {}};
+    return platform::OpenedLine{};
   }
   void Close() override {
     ++closes;

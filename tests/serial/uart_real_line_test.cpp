@@ -28,9 +28,9 @@ class ReplugRig {
 
   // A new device under the same name.
   void Plug() {
-    std::string error;
-    pty_ = platform::RealPty::Open(&error);
-    ASSERT_TRUE(pty_) << error;
+    base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    pty_ = std::move(*opened);
     fs::remove(link_);
     fs::create_symlink(pty_->slave_path(), link_);
   }

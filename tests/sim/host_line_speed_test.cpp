@@ -58,9 +58,9 @@ class RawLine {
 TEST(HostLineSpeedTest, ARampRequestTakesAtLeastTwoCharacterTimesPerEchoedCharacter) {
   Options options;
   options.line_speed = true;
-  std::string error;
-  auto child = ChildSimulator::Start(options, &error);
-  ASSERT_TRUE(child) << error;
+  auto started = ChildSimulator::Start(options);
+  ASSERT_TRUE(started) << started.error();
+  ChildSimulator* child = started->get();
   RawLine line(child->device_path());
   ASSERT_TRUE(line.is_open());
 

@@ -182,9 +182,9 @@ TEST_F(QtsimTest, KeepsARealFileThatStandsWhereTheLinkShouldGo) {
 
 TEST(ChildSimulatorTest, ServesAcrossReopensAndGoesWithItsOwner) {
   Options options;
-  std::string error;
-  auto child = ChildSimulator::Start(options, &error);
-  ASSERT_TRUE(child) << error;
+  auto started = ChildSimulator::Start(options);
+  ASSERT_TRUE(started) << started.error();
+  std::unique_ptr<ChildSimulator> child = std::move(*started);
   const std::string device = child->device_path();
   for (int round = 0; round < 2; ++round) {
     ProgramSide program(device);
@@ -205,9 +205,8 @@ TEST(ChildSimulatorTest, EndsWhenItsOwnerDiesWithoutCleaningUp) {
   ASSERT_EQ(pipe(go_pipe), 0);
   const pid_t owner = fork();
   if (owner == 0) {
-    std::string error;
-    auto child = ChildSimulator::Start(Options{}, &error);
-    const std::string path = child ? child->device_path() + "\n" : "\n";
+    const auto child = ChildSimulator::Start(Options{});
+    const std::string path = child ? (*child)->device_path() + "\n" : "\n";
     if (write(path_pipe[1], path.data(), path.size()) < 0) _exit(1);
     char go = 0;
     if (read(go_pipe[0], &go, 1) < 0) _exit(1);  // until the test holds the line

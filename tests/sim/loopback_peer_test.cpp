@@ -14,7 +14,7 @@ TEST(LoopbackPeerTest, DriverSideSeesTheControllerThroughTheLoopbackPort) {
   options.faults.push_back({FaultKind::Delay, 300, false});
   Engine engine(options);
   platform::LoopbackSerialPort port(&engine, clock);
-  ASSERT_TRUE(port.Open(1, {}).ok);
+  ASSERT_TRUE(port.Open(1, {}));
   std::uint8_t into[4];
   ASSERT_TRUE(port.Write('c'));
   EXPECT_EQ(port.Read(into), 0u) << "the answer is late";

@@ -19,9 +19,9 @@ std::optional<char> ReadOne(int fd) {
 }
 
 TEST(PtyHopTest, BothHopsAreMeasuredWithinTheCapAndNoMeasuringByteIsLeft) {
-  std::string error;
-  auto pty = platform::RealPty::Open(&error);
-  ASSERT_TRUE(pty) << error;
+  auto opened = platform::RealPty::Open();
+  ASSERT_TRUE(opened) << opened.error();
+  platform::RealPty* pty = opened->get();
   const PtyHop hop = MeasurePtyHop(*pty);
   EXPECT_GT(hop.in, LineTime::zero());
   EXPECT_LE(hop.in, kLongestPtyHop);
@@ -36,9 +36,9 @@ TEST(PtyHopTest, BothHopsAreMeasuredWithinTheCapAndNoMeasuringByteIsLeft) {
 }
 
 TEST(PtyHopTest, WithoutItsOwnSlaveThePairIsNotMeasured) {
-  std::string error;
-  auto pty = platform::RealPty::Open(&error);
-  ASSERT_TRUE(pty) << error;
+  auto opened = platform::RealPty::Open();
+  ASSERT_TRUE(opened) << opened.error();
+  platform::RealPty* pty = opened->get();
   pty->ReleaseSlave();
   const PtyHop hop = MeasurePtyHop(*pty);
   EXPECT_EQ(hop.in, LineTime::zero());

@@ -38,15 +38,15 @@ class NoBatchFiles final : public platform::CommandRunner {
 class TestBackends final : public ToolBackends {
  public:
   TestBackends(platform::MemoryTerminal& terminal, platform::SerialPort& port) : terminal_(terminal), port_(port) {}
-  platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override {
+  base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) override {
     asked_options = options;
-    if (refuse_port) error = "no such device";
-    return refuse_port ? nullptr : &port_;
+    if (refuse_port) return base::Failure{"no such device"};
+    return &port_;
   }
-  platform::Terminal& StartTerminal() override {
+  base::Result<platform::Terminal*> StartTerminal() override {
     ++terminal_starts;
-    if (terminal_fails) throw std::runtime_error("cannot start the terminal of type dumb");
-    return terminal_;
+    if (terminal_fails) return base::Failure{"cannot start the terminal of type dumb"};
+    return &terminal_;
   }
   void Shutdown() override { ++shutdowns; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/text_lines.h"
 #include "textkit/input.h"
 #include "textkit/message.h"
 #include "textkit/vio.h"
@@ -48,6 +49,18 @@ constexpr int kStatusRow = 20;
 constexpr int kStatusNameStart = 13;
 constexpr int kStatusNameEnd = 24;
 constexpr int kWarningKind = 2;  // the message-box colours of the editors' warnings
+constexpr int kWarningX = 38;
+constexpr int kWarningY = 12;
+constexpr int kWarningWidth = 25;
+constexpr int kWarningHeight = 4;
+// The reason of a failed save, in lines of its own below the warning, centred under it; its
+// widest window still ends at the screen's right edge.
+constexpr int kReasonY = kWarningY + kWarningHeight + 1;
+constexpr int kReasonCentre = kWarningX + kWarningWidth / 2;
+constexpr std::size_t kReasonWidth = 56;
+constexpr std::size_t kReasonRows = 3;
+constexpr int kReasonPadding = 4;  // the frame and a blank on either side
+static_assert(kReasonCentre + (static_cast<int>(kReasonWidth) + kReasonPadding) / 2 <= 80);
 
 // Waits for the next key; mouse events are passed over.
 textkit::KeyCode NextKey() {
@@ -67,15 +80,36 @@ Fenster* OpenDialog(int x, int y, int width, int height, std::string_view title,
   return window;
 }
 
-// The warning window of the save dialog with its two lines.
-Fenster* OpenWarning(std::string_view line1, std::string_view line2) {
-  Fenster* window = textkit::WinNeu(38, 12, 25, 4);
+// A window in the warning colour, made active.
+Fenster* OpenNotice(int x, int y, int width, int height) {
+  Fenster* window = textkit::WinNeu(x, y, width, height);
   if (window == nullptr) return nullptr;
   const std::uint8_t colour = Tool().colours.col_notice;
   textkit::WinFarben(window, colour, colour, colour);
   textkit::WinAktivieren(window);
+  return window;
+}
+
+// The warning window of the save dialog with its two lines.
+Fenster* OpenWarning(std::string_view line1, std::string_view line2) {
+  Fenster* window = OpenNotice(kWarningX, kWarningY, kWarningWidth, kWarningHeight);
+  if (window == nullptr) return nullptr;
   textkit::ViewPutString(1, 0, line1);
   textkit::ViewPutString(1, 1, line2);
+  return window;
+}
+
+// Why a save failed (the file and the system's reason), which the warning's two lines do not say.
+Fenster* OpenReason(std::string_view reason) {
+  const std::vector<std::string> lines = base::BreakIntoLines(reason, kReasonWidth, kReasonRows);
+  std::size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const int width = static_cast<int>(longest) + kReasonPadding;
+  Fenster* window =
+      OpenNotice(kReasonCentre - width / 2, kReasonY, width, static_cast<int>(lines.size()) + 2);
+  if (window == nullptr) return nullptr;
+  for (std::size_t row = 0; row < lines.size(); ++row)
+    textkit::ViewPutString(1, static_cast<int>(row), lines[row]);
   return window;
 }
 
@@ -189,11 +223,14 @@ bool ConfirmOverwrite() {
   return key == 'J' || key == 'j' || key == 'Y' || key == 'y';
 }
 
-void ReportWriteError() {
+// The warning and the reason together, until a key.
+void ReportWriteError(std::string_view reason) {
   const FileDialogTexts& texts = kFileDialogTexts();
+  Fenster* reason_window = OpenReason(reason);
   Fenster* warning = OpenWarning(texts.write_error_1, texts.write_error_2);
   NextKey();
   textkit::WinEntfernen(warning);
+  textkit::WinEntfernen(reason_window);
 }
 
 }  // namespace
@@ -240,9 +277,8 @@ int ParamFileSave(BlockKind kind) {
     textkit::WinEntfernen(window);
     return 0;
   }
-  std::string error;
-  if (!WriteFileAtomically(target, EncodeParameterFile(kind), error)) {
-    ReportWriteError();
+  if (const base::Status saved = WriteFileAtomically(target, EncodeParameterFile(kind)); !saved) {
+    ReportWriteError(saved.error());
     textkit::WinEntfernen(window);
     return 0;
   }

@@ -125,8 +125,9 @@ std::string ErrnoText(std::string_view what, const std::filesystem::path& file) 
 }
 
 // The user's file and the reason; the temporary file of the save is never named.
-std::string SaveErrorText(const std::filesystem::path& target, int error_number) {
-  return "cannot save " + target.string() + ": " + std::strerror(error_number);
+base::Status SaveStatus(const std::filesystem::path& target, int error_number) {
+  if (error_number == 0) return {};
+  return base::Failure{"cannot save " + target.string() + ": " + std::strerror(error_number)};
 }
 
 }  // namespace
@@ -228,40 +229,26 @@ std::vector<std::string> ListParameterFiles(const std::filesystem::path& dir, Bl
 
 std::string QuotedFileName(const std::filesystem::path& file) { return '"' + file.string() + '"'; }
 
-std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file,
-                                                                std::string& error) {
+base::Result<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file) {
   std::error_code unknown;  // then the open below says why
   const std::filesystem::file_status status = std::filesystem::status(file, unknown);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    error = QuotedFileName(file) + " is no regular file";
-    return std::nullopt;
-  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return base::Failure{QuotedFileName(file) + " is no regular file"};
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = ErrnoText("cannot open", file);
-    return std::nullopt;
-  }
+  if (!in) return base::Failure{ErrnoText("cannot open", file)};
   std::vector<std::uint8_t> bytes(kLargestFile);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) {
-    error = ErrnoText("cannot read", file);
-    return std::nullopt;
-  }
+  if (in.bad()) return base::Failure{ErrnoText("cannot read", file)};
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 
-bool CanWriteFileAtomically(const std::filesystem::path& target, std::string& error) {
-  const int error_number = platform::CheckSaveable(target);
-  if (error_number != 0) error = SaveErrorText(target, error_number);
-  return error_number == 0;
+base::Status CanWriteFileAtomically(const std::filesystem::path& target) {
+  return SaveStatus(target, platform::CheckSaveable(target));
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                         std::string& error) {
-  const int error_number = platform::SaveFile(target, bytes, platform::SaveMode::Replace);
-  if (error_number != 0) error = SaveErrorText(target, error_number);
-  return error_number == 0;
+base::Status WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+  return SaveStatus(target, platform::SaveFile(target, bytes, platform::SaveMode::Replace));
 }
 
 std::vector<std::uint8_t> EncodeParameterFile(BlockKind kind) {
@@ -299,9 +286,8 @@ std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) 
 
 std::optional<FileRefusal> LoadParameterFile(BlockKind kind, const std::filesystem::path& file,
                                              FileLength length) {
-  std::string error;
-  const auto bytes = ReadParameterFileBytes(file, error);
-  if (!bytes) return FileRefusal{error, std::nullopt};
+  const auto bytes = ReadParameterFileBytes(file);
+  if (!bytes) return FileRefusal{bytes.error(), std::nullopt};
   if (auto refusal = StoreParameterFile(kind, *bytes, length)) {
     refusal->reason = QuotedFileName(file) + ": " + refusal->reason;
     return refusal;

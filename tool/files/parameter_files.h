@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "protocol/block_limits.h"
 #include "protocol/blocks.h"
 
@@ -45,19 +46,18 @@ std::vector<std::string> ListParameterFiles(const std::filesystem::path& dir, pr
 // The file's name in double quotes, as the messages about it name it.
 std::string QuotedFileName(const std::filesystem::path& file);
 
-// The file's first bytes, as many as a parameter file can hold at most. Nothing when it cannot be
+// The file's first bytes, as many as a parameter file can hold at most. A failure when it cannot be
 // read or is no regular file (a FIFO or a device, which is not opened at all: it could keep the
-// reader waiting for ever); error then says why.
-std::optional<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file,
-                                                                std::string& error);
+// reader waiting for ever).
+base::Result<std::vector<std::uint8_t>> ReadParameterFileBytes(const std::filesystem::path& file);
 
 // Writes a temporary file beside target, flushes it to disk and renames it over target. On any
-// failure the temporary file is removed, target is as it was, and error says why.
-bool WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                         std::string& error);
+// failure the temporary file is removed and target is as it was; the failure names target, never
+// the temporary file.
+base::Status WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 // Whether WriteFileAtomically could write target now (it is no directory, and a file can be made
-// beside it); error says why not. Nothing is left behind.
-bool CanWriteFileAtomically(const std::filesystem::path& target, std::string& error);
+// beside it), or why not. Nothing is left behind.
+base::Status CanWriteFileAtomically(const std::filesystem::path& target);
 
 }  // namespace tool
 

@@ -68,10 +68,9 @@ int Send(BlockKind kind, const std::filesystem::path& file, std::ostream& out, s
 }
 
 int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-  std::string error;
   // Found before the exchange, so that the controller is not read for a file that cannot be kept.
-  if (!CanWriteFileAtomically(file, error)) {
-    Complain(err, error);
+  if (const base::Status writable = CanWriteFileAtomically(file); !writable) {
+    Complain(err, writable.error());
     return 1;
   }
   ReceivedReply reply;
@@ -80,8 +79,8 @@ int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out
   // The exchange has checked that the record decodes.
   DecodeRecord(kind, reply.record);
   device_version() = reply.version;
-  if (!WriteFileAtomically(file, EncodeParameterFile(kind), error)) {
-    Complain(err, error);
+  if (const base::Status saved = WriteFileAtomically(file, EncodeParameterFile(kind)); !saved) {
+    Complain(err, saved.error());
     return 1;
   }
   return 0;

@@ -43,39 +43,39 @@ void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.baud << " baud"; }
 class TermiosSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(TermiosSpeed, BothDirectionsRunAtTheRate) {
-  const termios t = platform::MakeTermios({GetParam().baud, Parity::Even, 8, 1});
-  EXPECT_EQ(cfgetispeed(&t), GetParam().speed);
-  EXPECT_EQ(cfgetospeed(&t), GetParam().speed);
+  const base::Result<termios> t = platform::MakeTermios({GetParam().baud, Parity::Even, 8, 1});
+  ASSERT_TRUE(t) << t.error();
+  EXPECT_EQ(cfgetispeed(&*t), GetParam().speed);
+  EXPECT_EQ(cfgetospeed(&*t), GetParam().speed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, TermiosSpeed,
                          ::testing::Values(SpeedCase{300, B300}, SpeedCase{600, B600}, SpeedCase{1200, B1200},
                                            SpeedCase{2400, B2400}, SpeedCase{4800, B4800},
-                                           SpeedCase{9600, B9600}, SpeedCase{19200, B19200},
-                                           SpeedCase{38400, B9600}),
+                                           SpeedCase{9600, B9600}, SpeedCase{19200, B19200}),
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
 TEST(MakeTermios, CharacterSizeFollowsTheDataBits) {
   const std::array<std::pair<int, tcflag_t>, 4> cases{{{5, CS5}, {6, CS6}, {7, CS7}, {8, CS8}}};
   for (const auto& [bits, size] : cases)
-    EXPECT_EQ(platform::MakeTermios({9600, Parity::Even, bits, 1}).c_cflag & CSIZE, size) << bits;
+    EXPECT_EQ(platform::MakeTermios({9600, Parity::Even, bits, 1})->c_cflag & CSIZE, size) << bits;
 }
 
 TEST(MakeTermios, ParityBits) {
   const std::array<std::pair<Parity, tcflag_t>, 3> cases{
       {{Parity::Even, PARENB}, {Parity::Odd, PARENB | PARODD}, {Parity::None, 0}}};
   for (const auto& [parity, flags] : cases)
-    EXPECT_EQ(platform::MakeTermios({9600, parity, 8, 1}).c_cflag & (PARENB | PARODD), flags)
+    EXPECT_EQ(platform::MakeTermios({9600, parity, 8, 1})->c_cflag & (PARENB | PARODD), flags)
         << static_cast<char>(parity);
 }
 
 TEST(MakeTermios, TwoStopBitsSetCstopb) {
-  EXPECT_EQ(platform::MakeTermios({9600, Parity::Even, 8, 1}).c_cflag & CSTOPB, 0u);
-  EXPECT_EQ(platform::MakeTermios({9600, Parity::Even, 8, 2}).c_cflag & CSTOPB, tcflag_t{CSTOPB});
+  EXPECT_EQ(platform::MakeTermios({9600, Parity::Even, 8, 1})->c_cflag & CSTOPB, 0u);
+  EXPECT_EQ(platform::MakeTermios({9600, Parity::Even, 8, 2})->c_cflag & CSTOPB, tcflag_t{CSTOPB});
 }
 
 TEST(MakeTermios, RawLocalLineThatNeverBlocksOnRead) {
-  const termios t = platform::MakeTermios({9600, Parity::Even, 8, 1});
+  const termios t = *platform::MakeTermios({9600, Parity::Even, 8, 1});
   EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t{CLOCAL | CREAD});
   EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
@@ -156,9 +156,9 @@ TEST_F(PseudoTerminalPort, OpensCarriesEveryByteBothWaysAndCloses) {
   TermiosSerialPort port("/nonexistent/ttyS0", pty_.slave());
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.fd(), -1);
-  const platform::OpenResult opened = port.Open(2, LineSettings{9600, Parity::Even, 8, 1});
-  ASSERT_TRUE(opened.ok) << opened.message;
-  EXPECT_TRUE(opened.message.empty());
+  const base::Result<platform::OpenedLine> opened = port.Open(2, LineSettings{9600, Parity::Even, 8, 1});
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_TRUE(opened.error().empty());
   EXPECT_TRUE(port.IsOpen());
   EXPECT_GE(port.fd(), 0);
   EXPECT_EQ(port.device(), pty_.slave());
@@ -182,14 +182,29 @@ TEST_F(PseudoTerminalPort, OpensCarriesEveryByteBothWaysAndCloses) {
 TEST_F(PseudoTerminalPort, ParityAndOddSizesAreNoErrorOnAPseudoTerminal) {
   TermiosSerialPort port(pty_.slave());
   for (const LineSettings& settings : {LineSettings{4800, Parity::Odd, 7, 2}, LineSettings{300, Parity::None, 5, 1}}) {
-    const platform::OpenResult opened = port.Open(1, settings);
-    EXPECT_TRUE(opened.ok) << opened.message;
+    const base::Result<platform::OpenedLine> opened = port.Open(1, settings);
+    EXPECT_TRUE(opened) << opened.error();
     termios actual{};
     ASSERT_EQ(tcgetattr(port.fd(), &actual), 0);
-    const termios wanted = platform::MakeTermios(settings);
-    EXPECT_EQ(cfgetospeed(&actual), cfgetospeed(&wanted));
-    EXPECT_EQ(actual.c_cflag & CSTOPB, wanted.c_cflag & CSTOPB);
+    const base::Result<termios> wanted = platform::MakeTermios(settings);
+    ASSERT_TRUE(wanted) << wanted.error();
+    EXPECT_EQ(cfgetospeed(&actual), cfgetospeed(&*wanted));
+    EXPECT_EQ(actual.c_cflag & CSTOPB, wanted->c_cflag & CSTOPB);
   }
+}
+
+// A rate outside the line's own is said, not swapped for 9600: the port stays shut.
+TEST_F(PseudoTerminalPort, ARateTheLineIsNotSetToIsRefusedNamingTheDeviceAndTheRate) {
+  TermiosSerialPort port(pty_.slave());
+  for (const int baud : {110, 38400, 0}) {
+    const base::Result<platform::OpenedLine> opened = port.Open(1, LineSettings{baud, Parity::Even, 8, 1});
+    EXPECT_FALSE(opened) << baud;
+    EXPECT_FALSE(port.IsOpen()) << baud;
+    EXPECT_EQ(opened.error(), "cannot set the line settings of " + pty_.slave() + ": " +
+                                  std::to_string(baud) + " baud is no rate of the line (300 to 19200)");
+  }
+  EXPECT_TRUE(port.Open(1, LineSettings{19200, Parity::Even, 8, 1}))
+      << "the device is not held by the refusal";
 }
 
 std::string OwnCommandName() {
@@ -202,19 +217,19 @@ std::string OwnCommandName() {
 TEST_F(PseudoTerminalPort, ASecondOpenOfTheSameDeviceIsRefusedNamingTheHolder) {
   TermiosSerialPort first(pty_.slave());
   TermiosSerialPort second(pty_.slave());
-  ASSERT_TRUE(first.Open(1, {}).ok);
-  const platform::OpenResult refused = second.Open(1, {});
-  EXPECT_FALSE(refused.ok);
+  ASSERT_TRUE(first.Open(1, {}));
+  const base::Result<platform::OpenedLine> refused = second.Open(1, {});
+  EXPECT_FALSE(refused);
   EXPECT_FALSE(second.IsOpen());
-  EXPECT_EQ(refused.message,
-            pty_.slave() + " is in use by process " + std::to_string(getpid()) + " (" + OwnCommandName() + ")");
+  EXPECT_EQ(refused.error(), pty_.slave() + " is in use by process " + std::to_string(getpid()) + " (" +
+                                 OwnCommandName() + ")");
   first.Close();
-  EXPECT_TRUE(second.Open(1, {}).ok) << "closing releases the device";
+  EXPECT_TRUE(second.Open(1, {})) << "closing releases the device";
 }
 
 TEST_F(PseudoTerminalPort, TheLockKeepsOutAProgramThatHonoursIt) {
   TermiosSerialPort port(pty_.slave());
-  ASSERT_TRUE(port.Open(1, {}).ok);
+  ASSERT_TRUE(port.Open(1, {}));
   const int other = open(pty_.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (other < 0) GTEST_SKIP() << "the exclusive open keeps this user out before the lock is asked";
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
@@ -228,10 +243,10 @@ TEST_F(PseudoTerminalPort, SaysWhichLatencyModeIsInForceAndTheTraceShowsIt) {
   std::ostringstream out;
   platform::TraceLog log(out);
   platform::TracingSerialPort traced(port, log, clock);
-  const platform::OpenResult opened = traced.Open(1, {});
-  ASSERT_TRUE(opened.ok) << opened.message;
-  EXPECT_EQ(opened.latency_mode, pty_.slave() + ": low latency: the driver has no low-latency mode");
-  EXPECT_EQ(out.str(), "     0.000000 -- " + opened.latency_mode + "\n");
+  const base::Result<platform::OpenedLine> opened = traced.Open(1, {});
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ(opened->latency_mode, pty_.slave() + ": low latency: the driver has no low-latency mode");
+  EXPECT_EQ(out.str(), "     0.000000 -- " + opened->latency_mode + "\n");
 }
 
 // ---- a device that goes away under the open port ----
@@ -257,7 +272,7 @@ TEST_P(DeviceGoesAway, TheLineSaysWhyNamingTheDeviceCarriesNothingMoreAndOpensAg
   fs::remove(link);
   fs::create_symlink(pty->slave(), link);
   TermiosSerialPort port(link.string());
-  ASSERT_TRUE(port.Open(1, {}).ok);
+  ASSERT_TRUE(port.Open(1, {}));
   std::array<std::uint8_t, 8> sink{};
   EXPECT_EQ(port.Read(sink), 0u);
   EXPECT_EQ(port.GoneReason(), "") << "a quiet line is no line that has gone";
@@ -277,7 +292,7 @@ TEST_P(DeviceGoesAway, TheLineSaysWhyNamingTheDeviceCarriesNothingMoreAndOpensAg
   if (!pty) pty = std::make_unique<PseudoTerminal>();
   fs::remove(link);
   fs::create_symlink(pty->slave(), link);
-  ASSERT_TRUE(port.Open(1, {}).ok) << "the same path, a new device behind it";
+  ASSERT_TRUE(port.Open(1, {})) << "the same path, a new device behind it";
   EXPECT_EQ(port.GoneReason(), "");
   ASSERT_TRUE(port.Write('x'));
   EXPECT_EQ(ReadUpTo(1, pty->master(), nullptr), std::vector<std::uint8_t>{'x'});
@@ -353,7 +368,7 @@ TEST(FindDeviceHolder, NamesTheLiveProcessThatHoldsTheDevicesLockFirst) {
 
 TEST_F(PseudoTerminalPort, DiscardInputDropsWhatArrived) {
   TermiosSerialPort port(pty_.slave());
-  ASSERT_TRUE(port.Open(1, {}).ok);
+  ASSERT_TRUE(port.Open(1, {}));
   ASSERT_EQ(write(pty_.master(), "abc", 3), 3);
   pollfd p{port.fd(), POLLIN, 0};
   ASSERT_EQ(poll(&p, 1, 2000), 1);
@@ -364,7 +379,7 @@ TEST_F(PseudoTerminalPort, DiscardInputDropsWhatArrived) {
 
 TEST_F(PseudoTerminalPort, WriteNeverBlocksWhenTheLineIsFull) {
   TermiosSerialPort port(pty_.slave());
-  ASSERT_TRUE(port.Open(1, {}).ok);
+  ASSERT_TRUE(port.Open(1, {}));
   int accepted = 0;
   while (accepted < 1'000'000 && port.Write('x')) ++accepted;
   EXPECT_LT(accepted, 1'000'000) << "nobody reads the master, so the line must fill up";
@@ -384,11 +399,11 @@ TEST(TermiosSerialPortOpen, FailuresNameTheDevice) {
   };
   for (const Case c : {Case{"/nonexistent/ttyS0", "no such device"}, Case{"/dev/null", "not a serial device"}}) {
     TermiosSerialPort port(c.device);
-    const platform::OpenResult result = port.Open(1, {});
-    EXPECT_FALSE(result.ok);
+    const base::Result<platform::OpenedLine> result = port.Open(1, {});
+    EXPECT_FALSE(result);
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_NE(result.message.find(c.device), std::string::npos) << result.message;
-    EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+    EXPECT_NE(result.error().find(c.device), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(c.says), std::string::npos) << result.error();
   }
 }
 

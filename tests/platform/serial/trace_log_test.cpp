@@ -30,9 +30,9 @@ TEST(TraceLogTest, OneLinePerBurstWithTimeInMicrosecondsDirectionHexAndCharacter
 }
 
 TEST(TraceLogTest, OpenNamesTheFileItCannotWrite) {
-  std::string error;
-  EXPECT_EQ(TraceLog::Open("/nonexistent-dir/trace.txt", &error), nullptr);
-  EXPECT_NE(error.find("/nonexistent-dir/trace.txt"), std::string::npos);
+  const auto opened = TraceLog::Open("/nonexistent-dir/trace.txt");
+  EXPECT_FALSE(opened);
+  EXPECT_NE(opened.error().find("/nonexistent-dir/trace.txt"), std::string::npos);
 }
 
 // Answers every byte with its successor.
@@ -50,7 +50,7 @@ TEST(TracingSerialPortTest, LogsWhatThePortReallyMoved) {
   std::ostringstream out;
   TraceLog log(out);
   TracingSerialPort traced(port, log, clock);
-  ASSERT_TRUE(traced.Open(1, LineSettings{}).ok);
+  ASSERT_TRUE(traced.Open(1, LineSettings{}));
   EXPECT_TRUE(traced.Write('a'));
   EXPECT_TRUE(traced.Write('b'));
   clock.WaitUs(20'003);

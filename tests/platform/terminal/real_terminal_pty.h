@@ -28,9 +28,9 @@ class PtyTerminal {
     // The size comes from the pseudo-terminal, not from what the test's shell left behind.
     unsetenv("LINES");
     unsetenv("COLUMNS");
-    std::string error;
-    pty_ = RealPty::Open(&error);
-    if (!pty_) throw std::runtime_error(error);
+    base::Result<std::unique_ptr<RealPty>> opened = RealPty::Open();
+    if (!opened) throw std::runtime_error(opened.error());
+    pty_ = std::move(*opened);
     Resize(cols, rows);
     in_ = fdopen(dup(pty_->slave_fd()), "r");
     out_ = fdopen(dup(pty_->slave_fd()), "w");
@@ -44,7 +44,15 @@ class PtyTerminal {
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-  void Start(const char* term_type) { terminal_ = std::make_unique<NcursesTerminal>(in_, out_, term_type); }
+  void Start(const char* term_type) {
+    if (const base::Status started = TryStart(term_type); !started) throw std::runtime_error(started.error());
+  }
+  base::Status TryStart(const char* term_type) {
+    base::Result<std::unique_ptr<NcursesTerminal>> started = NcursesTerminal::Start(in_, out_, term_type);
+    if (!started) return base::Failure{started.error()};
+    terminal_ = std::move(*started);
+    return {};
+  }
   void End() { terminal_.reset(); }
   NcursesTerminal& terminal() { return *terminal_; }
   RealPty& pty() { return *pty_; }

@@ -1,5 +1,7 @@
 // The ncurses terminal on a pseudo-terminal: what it draws, the keys and mouse reports it takes
 // in, the notice on a small terminal, and how it hands the terminal back.
+#include "tests/platform/terminal/real_terminal_pty.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,9 +11,9 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/process/real_signals.h"
-#include "tests/platform/terminal/real_terminal_pty.h"
 
 namespace platform {
 namespace {
@@ -261,12 +263,9 @@ TEST(NcursesTerminalStart, TerminalThatCannotPlaceTheCursorIsRefusedByName) {
   PtyTerminal pty(nullptr);
   termios before{};
   ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &before), 0);
-  try {
-    pty.Start("dumb");
-    ADD_FAILURE() << "a dumb terminal was taken";
-  } catch (const std::runtime_error& refusal) {
-    EXPECT_NE(std::string(refusal.what()).find("of type dumb"), std::string::npos) << refusal.what();
-  }
+  const base::Status refusal = pty.TryStart("dumb");
+  EXPECT_FALSE(refusal) << "a dumb terminal was taken";
+  EXPECT_NE(refusal.error().find("of type dumb"), std::string::npos) << refusal.error();
   termios after{};
   ASSERT_EQ(tcgetattr(pty.pty().slave_fd(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -324,6 +323,33 @@ TEST(NcursesTerminalHandOverDeathTest, TerminationSignalLeavesATerminalWithoutAl
   }
 }
 
+template <int N>
+void OtherCleanup() {}
+
+template <int... N>
+void TakeEveryCleanupPlace(std::integer_sequence<int, N...>) {
+  (static_cast<void>(RegisterEmergencyCleanup(&OtherCleanup<N>)), ...);
+}
+
+// With every place for a clean-up at a signal taken, the terminal could not be given back after a
+// crash: it is not taken over at all, and the refusal says why. The places are the process's, so
+// the test runs in a process of its own.
+TEST(NcursesTerminalHandOverDeathTest, NoPlaceForTheRestoreAtASignalMeansNoTerminal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  PtyTerminal pty(nullptr);
+  EXPECT_EXIT(
+      {
+        TakeEveryCleanupPlace(std::make_integer_sequence<int, kEmergencyCleanupSlots>());
+        const base::Status started = pty.TryStart("xterm-256color");
+        std::fprintf(stderr, "%s\n", started.error().c_str());
+        std::exit(started ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0),
+      "cannot start the terminal without a way to give it back after a signal: all 8 places for a clean-up "
+      "at a "
+      "signal are taken");
+}
+
 // A program under a parent that keeps a hang-up to itself: SIGHUP blocked. Its keys come from a
 // terminal whose window closes, its screen goes to one that stays. It polls as a program does.
 [[noreturn]] void PollAsTheKeyboardsTerminalGoes(std::FILE* shown) {
@@ -332,9 +358,13 @@ TEST(NcursesTerminalHandOverDeathTest, TerminationSignalLeavesATerminalWithoutAl
   sigaddset(&hang_up, SIGHUP);
   sigprocmask(SIG_BLOCK, &hang_up, nullptr);
   InstallTerminationHandlers();
-  std::string error;
-  auto keyboard = RealPty::Open(&error);
-  NcursesTerminal terminal(fdopen(dup(keyboard->slave_fd()), "r"), shown, "xterm-256color");
+  base::Result<std::unique_ptr<RealPty>> opened = RealPty::Open();
+  if (!opened) std::exit(1);
+  std::unique_ptr<RealPty> keyboard = std::move(*opened);
+  const auto started =
+      NcursesTerminal::Start(fdopen(dup(keyboard->slave_fd()), "r"), shown, "xterm-256color");
+  if (!started) std::exit(1);
+  NcursesTerminal& terminal = **started;
   terminal.Present();
   keyboard.reset();
   for (int polls = 0; polls < 100; ++polls) {

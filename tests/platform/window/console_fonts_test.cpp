@@ -37,11 +37,10 @@ class ConsoleFontsTest : public ::testing::TestWithParam<ClassFont> {};
 // every character the recorder shows (for the 480-line font: all of code page 437).
 TEST_P(ConsoleFontsTest, EachClassFontIsFoundAndShowsTheRecordersCharacters) {
   ConsoleFonts fonts;
-  std::string error;
-  const auto bytes = fonts.Read(GetParam().name, error);
-  ASSERT_TRUE(bytes.has_value()) << error;
-  const auto font = graphics::PsfFont::Parse(*bytes, error);
-  ASSERT_TRUE(font.has_value()) << error;
+  const auto bytes = fonts.Read(GetParam().name);
+  ASSERT_TRUE(bytes) << bytes.error();
+  const auto font = graphics::PsfFont::Parse(*bytes);
+  ASSERT_TRUE(font) << font.error();
   EXPECT_EQ(font->width(), 8);
   EXPECT_EQ(font->height(), GetParam().height);
   ASSERT_TRUE(font->has_unicode_table());
@@ -75,8 +74,9 @@ class FontFolder : public ::testing::Test {
 
 TEST_F(FontFolder, WithoutTheFontTheMessageNamesTheFoldersSearched) {
   ConsoleFonts fonts({dir_, dir_ / "more"});
-  std::string error;
-  EXPECT_FALSE(fonts.Read("VGAFIX.FON", error).has_value());
+  const auto read = fonts.Read("VGAFIX.FON");
+  const std::string& error = read.error();
+  EXPECT_FALSE(read);
   EXPECT_NE(error.find("VGAFIX.FON"), std::string::npos) << error;
   EXPECT_NE(error.find("default8x16"), std::string::npos) << error;
   EXPECT_NE(error.find(dir_.string() + ", " + (dir_ / "more").string()), std::string::npos) << error;
@@ -85,9 +85,8 @@ TEST_F(FontFolder, WithoutTheFontTheMessageNamesTheFoldersSearched) {
 TEST_F(FontFolder, AnUncompressedFontIsReadAsItIs) {
   std::ofstream(dir_ / "Uni2-VGA8.psf", std::ios::binary) << std::string("\x36\x04\x00\x08rest", 8);
   ConsoleFonts fonts({dir_});
-  std::string error;
-  const auto bytes = fonts.Read("cgafix.fon", error);
-  ASSERT_TRUE(bytes.has_value()) << error;
+  const auto bytes = fonts.Read("cgafix.fon");
+  ASSERT_TRUE(bytes) << bytes.error();
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("\x36\x04\x00\x08rest", 8));
 }
 
@@ -97,16 +96,16 @@ TEST_F(FontFolder, ADamagedGzipFileIsReportedNotTaken) {
   gzclose(gz);
   fs::resize_file(dir_ / "default8x16.psf.gz", 12);  // cut inside the compressed stream
   ConsoleFonts fonts({dir_});
-  std::string error;
-  EXPECT_FALSE(fonts.Read("VGAFIX.FON", error).has_value());
-  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  const auto read = fonts.Read("VGAFIX.FON");
+  EXPECT_FALSE(read);
+  EXPECT_NE(read.error().find("cannot read"), std::string::npos) << read.error();
 }
 
 TEST(ConsoleFontsNamesTest, OnlyTheFourFontFilesAreKnown) {
   ConsoleFonts fonts;
-  std::string error;
-  EXPECT_FALSE(fonts.Read("LITT.CHR", error).has_value());
-  EXPECT_NE(error.find("LITT.CHR"), std::string::npos);
+  const auto read = fonts.Read("LITT.CHR");
+  EXPECT_FALSE(read);
+  EXPECT_NE(read.error().find("LITT.CHR"), std::string::npos);
 }
 
 }  // namespace

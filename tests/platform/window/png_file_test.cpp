@@ -24,11 +24,11 @@ TEST(PngFileTest, IndexedPixelsAndThePaletteComeBackAsWritten) {
                                             static_cast<std::uint8_t>(255 - i)};
   const std::vector<std::uint8_t> pixels{0,  1, 2, 15, 14,
                                          13, 7, 8, 9};  // odd width: packed rows end mid-byte
-  std::string error;
-  ASSERT_TRUE(WriteIndexedPng(path, 3, 3, pixels, palette, error)) << error;
-  const auto image = ReadIndexedPng(path, error);
+  const base::Status written = WriteIndexedPng(path, 3, 3, pixels, palette);
+  ASSERT_TRUE(written) << written.error();
+  const auto image = ReadIndexedPng(path);
   fs::remove(path);
-  ASSERT_TRUE(image.has_value()) << error;
+  ASSERT_TRUE(image) << image.error();
   EXPECT_EQ(image->width, 3);
   EXPECT_EQ(image->height, 3);
   EXPECT_EQ(image->pixels, pixels);
@@ -37,15 +37,17 @@ TEST(PngFileTest, IndexedPixelsAndThePaletteComeBackAsWritten) {
 }
 
 TEST(PngFileTest, FailuresAreReportedWithTheReason) {
-  std::string error;
   const Palette16 palette{};
-  EXPECT_FALSE(WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, std::vector<std::uint8_t>{0}, palette, error));
-  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
-  EXPECT_FALSE(WriteIndexedPng(TempFile("size"), 2, 2, std::vector<std::uint8_t>{0}, palette, error));
+  const base::Status uncreatable =
+      WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, std::vector<std::uint8_t>{0}, palette);
+  EXPECT_FALSE(uncreatable);
+  EXPECT_NE(uncreatable.error().find("/nonexistent-dir/x.png"), std::string::npos);
+  EXPECT_FALSE(WriteIndexedPng(TempFile("size"), 2, 2, std::vector<std::uint8_t>{0}, palette));
   const fs::path junk = TempFile("junk");
   std::ofstream(junk) << "not a picture";
-  EXPECT_FALSE(ReadIndexedPng(junk, error).has_value());
-  EXPECT_NE(error.find(junk.string()), std::string::npos);
+  const auto read = ReadIndexedPng(junk);
+  EXPECT_FALSE(read);
+  EXPECT_NE(read.error().find(junk.string()), std::string::npos);
   fs::remove(junk);
 }
 

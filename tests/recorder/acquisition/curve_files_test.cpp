@@ -241,13 +241,12 @@ TEST_F(CurveFilesTest, OpenFollowsTheReceiveRules) {
   Bytes full = RampFrame(2900, 3);
   full.resize(protocol::CURVE_BUFFER_SIZE + 100);
   auto record = MakeCurveRecord(0);
-  std::string error;
-  ASSERT_EQ(OpenCurveFile(Write("full.frame", full), *record, LagFormula::CommandMinusPosition, &error), 1)
-      << error;
+  const base::Status opened =
+      OpenCurveFile(Write("full.frame", full), *record, LagFormula::CommandMinusPosition);
+  ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(record->sample_count, 2828);
   EXPECT_EQ(record->position_curve[2827], 2827 * 3);
-  ASSERT_EQ(
-      OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition, &error), 1);
+  ASSERT_TRUE(OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition));
   EXPECT_EQ(record->sample_count, 0);
   EXPECT_EQ(record->curve_valid, 0);
 }
@@ -277,8 +276,8 @@ class RecordDirTest : public CurveFilesTest {
 // The kept frame is what the controller sent after "K"; opening it gives the same curves and so
 // the same JSON, byte for byte.
 TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
-  std::string error;
-  ASSERT_TRUE(CurveRecordDir::Prepare(kept, &error)) << error;
+  const base::Status prepared = CurveRecordDir::Prepare(kept);
+  ASSERT_TRUE(prepared) << prepared.error();
   const CurveRecordDir dir(kept, NewYearsEve);
   auto received = MakeCurveRecord(0);
   ASSERT_EQ(Receive(*received, MoveFrame(), dir), 1);
@@ -290,9 +289,9 @@ TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
   EXPECT_NE(received->peak_speed, 0) << "a curve with a speed";
 
   auto opened = MakeCurveRecord(0);
-  ASSERT_EQ(
-      OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, LagFormula::CommandMinusPosition, &error), 1)
-      << error;
+  const base::Status kept_opened =
+      OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, LagFormula::CommandMinusPosition);
+  ASSERT_TRUE(kept_opened) << kept_opened.error();
   EXPECT_EQ(CurveJson(*opened, 1), json);
   ASSERT_EQ(Export({kept / "K1-20261231-121500.frame"}), 0) << err.str();
   EXPECT_EQ(FileText(out / "K1-20261231-121500.json"), json);
@@ -348,12 +347,14 @@ TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
 
 TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {
   e2e::ScratchDir scratch;
-  std::string error;
-  EXPECT_TRUE(CurveRecordDir::Prepare(scratch.path() / "a" / "b", &error)) << error;
+  const base::Status made = CurveRecordDir::Prepare(scratch.path() / "a" / "b");
+  EXPECT_TRUE(made) << made.error();
   EXPECT_TRUE(fs::is_directory(scratch.path() / "a" / "b"));
   WriteBytes(scratch.path() / "file", {'x'});
-  EXPECT_FALSE(CurveRecordDir::Prepare(scratch.path() / "file", &error));
-  EXPECT_EQ(error.find("cannot keep curves in " + (scratch.path() / "file").string() + ": "), 0u) << error;
+  const base::Status refused = CurveRecordDir::Prepare(scratch.path() / "file");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.error().find("cannot keep curves in " + (scratch.path() / "file").string() + ": "), 0u)
+      << refused.error();
 }
 
 }  // namespace

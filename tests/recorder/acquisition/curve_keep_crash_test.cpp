@@ -35,7 +35,7 @@ TEST(CurveKeepCrash, EveryKeptFileIsWholeAfterAStopAtAnyStep) {
   const auto record = MakeCurveRecord(0);
   const Bytes frame{'0', '0', '0', '1', 'E'};
   testing_support::ScratchFolder reference;
-  ASSERT_TRUE(CurveRecordDir(reference.path(), Noon).Keep(*record, frame).ok);
+  ASSERT_TRUE(CurveRecordDir(reference.path(), Noon).Keep(*record, frame).saved);
   const auto whole = Files(reference);
   ASSERT_EQ(whole.size(), 3u);
 
@@ -53,7 +53,7 @@ TEST(CurveKeepCrash, EveryKeptFileIsWholeAfterAStopAtAnyStep) {
       platform::SetSaveStepHook({});
       for (const auto& [name, bytes] : Files(folder)) EXPECT_EQ(bytes, whole.at(name)) << name << " is torn";
 
-      ASSERT_TRUE(CurveRecordDir(folder.path(), Noon).Keep(*record, frame).ok);
+      ASSERT_TRUE(CurveRecordDir(folder.path(), Noon).Keep(*record, frame).saved);
       for (const std::string& name : folder.Entries()) EXPECT_FALSE(platform::IsSaveTemporary(name)) << name;
     }
   }

@@ -29,7 +29,7 @@ constexpr std::size_t kBytesBeforeSamples = 3 + protocol::CURVE_HEADER_SIZE;
 class HeldBackPort final : public platform::SerialPort {
  public:
   explicit HeldBackPort(const std::string& device) : device_(device, device) {}
-  platform::OpenResult Open(int port, const platform::LineSettings& settings) override {
+  base::Result<platform::OpenedLine> Open(int port, const platform::LineSettings& settings) override {
     return device_.Open(port, settings);
   }
   void Close() override { device_.Close(); }
@@ -83,8 +83,8 @@ TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
   serial::UartSetTimeout(40);
 
   const fs::path kept = scratch.path() / "kept";
-  std::string error;
-  ASSERT_TRUE(CurveRecordDir::Prepare(kept, &error)) << error;
+  const base::Status prepared = CurveRecordDir::Prepare(kept);
+  ASSERT_TRUE(prepared) << prepared.error();
   const CurveRecordDir dir(kept, [] { return std::tm{}; });
   RecordingFeedback feedback;
   auto record = MakeCurveRecord(0);

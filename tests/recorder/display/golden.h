@@ -20,8 +20,8 @@ inline std::filesystem::path GoldenPath(const std::string& name) {
 
 inline void WriteOrFail(const std::filesystem::path& path, const graphics::Framebuffer& fb,
                         std::span<const std::uint8_t> pixels, const platform::Palette16& palette) {
-  std::string error;
-  EXPECT_TRUE(platform::WriteIndexedPng(path, fb.width(), fb.height(), pixels, palette, error)) << error;
+  const base::Status written = platform::WriteIndexedPng(path, fb.width(), fb.height(), pixels, palette);
+  EXPECT_TRUE(written) << written.error();
 }
 
 inline void ExpectMatchesGolden(const std::string& name) {
@@ -33,9 +33,8 @@ inline void ExpectMatchesGolden(const std::string& name) {
     WriteOrFail(golden, fb, fb.pixels(), palette);
     return;
   }
-  std::string error;
-  const auto expected = platform::ReadIndexedPng(golden, error);
-  ASSERT_TRUE(expected.has_value()) << error << " (UPDATE_GOLDEN=1 writes it)";
+  const auto expected = platform::ReadIndexedPng(golden);
+  ASSERT_TRUE(expected) << expected.error() << " (UPDATE_GOLDEN=1 writes it)";
   const auto actual = fb.pixels();
   bool same = expected->width == fb.width() && expected->height == fb.height();
   std::size_t differing = 0;

@@ -454,9 +454,8 @@ TEST_F(RampFileKeysTest, SaveWritesTheEditedBlock) {
   Type({KEY_ENTER});
   Then([&] { EXPECT_EQ(At(13, 20, 12), "  EDITED.RPM"); });
   Run();
-  std::string error;
-  const auto bytes = ReadParameterFileBytes("EDITED.RPM", error);
-  ASSERT_TRUE(bytes.has_value()) << error;
+  const auto bytes = ReadParameterFileBytes("EDITED.RPM");
+  ASSERT_TRUE(bytes) << bytes.error();
   const auto block = DecodeRampFile(*bytes);
   ASSERT_TRUE(block.has_value());
   EXPECT_EQ(block->max_speed, 250);

@@ -282,9 +282,8 @@ TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
   Type("HAND");
   Type({KEY_ENTER});
   RunEditor();
-  std::string error;
-  const auto bytes = ReadParameterFileBytes("HAND.TBM", error);
-  ASSERT_TRUE(bytes.has_value()) << error;
+  const auto bytes = ReadParameterFileBytes("HAND.TBM");
+  ASSERT_TRUE(bytes) << bytes.error();
   EXPECT_EQ(bytes->size(), 10u + 32 + 4 * 8);
   const auto saved = DecodeTableFile(*bytes);
   ASSERT_TRUE(saved.has_value());

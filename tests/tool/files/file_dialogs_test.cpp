@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "platform/files/file_save.h"
 #include "platform/terminal/key_codes.h"
+#include "tests/failing_save_step.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/files/parameter_files.h"
 #include "tool/parameter_blocks.h"
@@ -247,6 +250,34 @@ TEST_F(FileDialogTest, FailedSaveShowsTheErrorAndLeavesWhatWasThere) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"SAVE.RPM"}) << "the temporary file was left behind";
   EXPECT_EQ(Read("SAVE.RPM/keep"), Bytes{7});
   EXPECT_EQ(file_name(BlockKind::Ramp), "--------.RPM");
+}
+
+// The warning's two lines say only that the file was not made; below them the file and the reason
+// that the save met on its way (here deep inside it, at the write), until the same key closes both.
+TEST_F(FileDialogTest, FailedSaveSaysWhyBelowTheWarning) {
+  const testing_support::FailingSaveStep full_disk(platform::SaveStep::Write, ENOSPC);
+  const std::string reason = "cannot save FULL.SPM: No space left on device";
+  const auto rows_showing_the_reason = [this, &reason] {
+    std::vector<int> rows;
+    for (int row = 0; row < 25; ++row)
+      if (Text(0, row, 80).find(reason) != std::string::npos) rows.push_back(row);
+    return rows;
+  };
+  terminal.PushText("full");
+  terminal.PushKey(KEY_ENTER);
+  CheckScreen([&] {
+    EXPECT_EQ(Text(kWarningX + 1, kWarningY, 21), "Fehler beim Schreiben");
+    EXPECT_EQ(Text(kWarningX + 1, kWarningY + 1, 21), "Datei nicht angelegt!");
+    const std::vector<int> rows = rows_showing_the_reason();
+    ASSERT_EQ(rows.size(), 1u) << "the reason is not shown";
+    EXPECT_GT(rows.front(), kWarningY + 2) << "the reason covers the warning";
+  });
+  terminal.PushKey(' ');
+
+  EXPECT_EQ(ParamFileSave(BlockKind::SwitchPoints), 0);
+  EXPECT_TRUE(terminal.ScriptDone());
+  EXPECT_TRUE(rows_showing_the_reason().empty()) << "the reason stays after its key";
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(FileDialogTest, EnglishDialogsShowTheEnglishTexts) {

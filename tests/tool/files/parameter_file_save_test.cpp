@@ -8,6 +8,7 @@
 
 #include "platform/files/file_save.h"
 #include "protocol/records.h"
+#include "tests/failing_save_step.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
@@ -21,29 +22,24 @@ namespace {
 
 using Bytes = testing_support::ScratchFolder::Bytes;
 
-// Fails every save at one step with an error.
-class FailingStep {
- public:
-  FailingStep(platform::SaveStep step, int error) {
-    platform::SetSaveStepHook(
-        [=](platform::SaveStep now, const std::filesystem::path&) { return now == step ? error : 0; });
-  }
-  ~FailingStep() { platform::SetSaveStepHook({}); }
-};
+using testing_support::FailingSaveStep;
 
 TEST(ParameterFileSave, ErrorsNameTheUsersFileAndTheReason) {
   testing_support::ScratchFolder folder;
   const auto missing = folder.path() / "nodir" / "r1.RPM";
-  std::string error;
-  EXPECT_FALSE(CanWriteFileAtomically(missing, error));
-  EXPECT_EQ(error, "cannot save " + missing.string() + ": No such file or directory");
-  EXPECT_FALSE(WriteFileAtomically(missing, Bytes{1}, error));
-  EXPECT_EQ(error, "cannot save " + missing.string() + ": No such file or directory");
+  const base::Status checked = CanWriteFileAtomically(missing);
+  EXPECT_FALSE(checked);
+  EXPECT_EQ(checked.error(), "cannot save " + missing.string() + ": No such file or directory");
+  const base::Status written = WriteFileAtomically(missing, Bytes{1});
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.error(), "cannot save " + missing.string() + ": No such file or directory");
 
   folder.Write("A.SPM", Bytes{9, 9});
-  const FailingStep full_disk(platform::SaveStep::Write, ENOSPC);
-  EXPECT_FALSE(WriteFileAtomically(folder.path() / "A.SPM", Bytes(16, 1), error));
-  EXPECT_EQ(error, "cannot save " + (folder.path() / "A.SPM").string() + ": No space left on device");
+  const FailingSaveStep full_disk(platform::SaveStep::Write, ENOSPC);
+  const base::Status on_full_disk = WriteFileAtomically(folder.path() / "A.SPM", Bytes(16, 1));
+  EXPECT_FALSE(on_full_disk);
+  EXPECT_EQ(on_full_disk.error(),
+            "cannot save " + (folder.path() / "A.SPM").string() + ": No space left on device");
   EXPECT_EQ(folder.Read("A.SPM"), (Bytes{9, 9}));
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"A.SPM"});
 }
@@ -65,7 +61,7 @@ TEST_F(ReceiveSaveTest, AReceivedBlockThatCannotBeSavedKeepsTheOldFileAndSaysWhy
   testing::ScriptedController controller(
       'S', testing::ControllerReply("QE0101", protocol::EncodeSwitchPointRecord("X", {})));
   port.set_peer(&controller);
-  const FailingStep read_only(platform::SaveStep::Rename, EROFS);
+  const FailingSaveStep read_only(platform::SaveStep::Rename, EROFS);
   std::ostringstream out, err;
 
   EXPECT_EQ(RunCommandLineTransfer(false, folder.path() / "OLD.SPM", out, err), 1);

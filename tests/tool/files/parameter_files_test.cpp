@@ -371,10 +371,10 @@ TEST(ParameterFileListing, ShowsTheFirstFiftyOfSixtyInSortedOrder) {
 
 TEST(ParameterFileDisk, ReadingAMissingFileSaysWhichAndWhy) {
   TempDir dir;
-  std::string error;
-  EXPECT_FALSE(ReadParameterFileBytes(dir.path() / "NONE.SPM", error));
-  EXPECT_NE(error.find("NONE.SPM"), std::string::npos);
-  EXPECT_NE(error.find("No such file"), std::string::npos);
+  const auto read = ReadParameterFileBytes(dir.path() / "NONE.SPM");
+  EXPECT_FALSE(read);
+  EXPECT_NE(read.error().find("NONE.SPM"), std::string::npos);
+  EXPECT_NE(read.error().find("No such file"), std::string::npos);
 }
 
 // A FIFO keeps an open for reading waiting for a writer for ever, and a device may act on an open:
@@ -384,17 +384,17 @@ TEST(ParameterFileDisk, AnythingButARegularFileIsRefusedWithoutOpeningIt) {
   ASSERT_EQ(::mkfifo((dir.path() / "FIFO.TBM").c_str(), 0600), 0);
   fs::create_directory(dir.path() / "DIR.SPM");
   for (const fs::path& file : {dir.path() / "FIFO.TBM", dir.path() / "DIR.SPM", fs::path("/dev/null")}) {
-    std::string error;
-    EXPECT_FALSE(ReadParameterFileBytes(file, error)) << file;
-    EXPECT_EQ(error, QuotedFileName(file) + " is no regular file");
+    const auto read = ReadParameterFileBytes(file);
+    EXPECT_FALSE(read) << file;
+    EXPECT_EQ(read.error(), QuotedFileName(file) + " is no regular file");
   }
 }
 
 TEST(ParameterFileDisk, WriteReplacesTheFileAndLeavesNoTemporary) {
   TempDir dir;
   dir.Write("A.SPM", Bytes(100, 0xAA));
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir.path() / "A.SPM", kMagic, error)) << error;
+  const base::Status written = WriteFileAtomically(dir.path() / "A.SPM", kMagic);
+  ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(dir.Read("A.SPM"), kMagic);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"A.SPM"});
   const auto perms = fs::status(dir.path() / "A.SPM").permissions();
@@ -405,18 +405,18 @@ TEST(ParameterFileDisk, TargetThatIsADirectoryFailsAndLeavesEverythingAsItWas) {
   TempDir dir;
   fs::create_directory(dir.path() / "A.TBM");
   dir.Write("A.TBM/inside", Bytes{1, 2, 3});
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(dir.path() / "A.TBM", kMagic, error));
-  EXPECT_FALSE(error.empty());
+  const base::Status written = WriteFileAtomically(dir.path() / "A.TBM", kMagic);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(written.error().empty());
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"A.TBM"}) << "the temporary file was left behind";
   EXPECT_EQ(dir.Read("A.TBM/inside"), (Bytes{1, 2, 3}));
 }
 
 TEST(ParameterFileDisk, MissingDirectoryFailsWithAReason) {
   TempDir dir;
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(dir.path() / "nodir" / "A.SPM", kMagic, error));
-  EXPECT_NE(error.find("No such file"), std::string::npos);
+  const base::Status written = WriteFileAtomically(dir.path() / "nodir" / "A.SPM", kMagic);
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.error().find("No such file"), std::string::npos);
   EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -425,8 +425,7 @@ TEST(ParameterFileDisk, ReadOnlyDirectoryKeepsTheOldFile) {
   TempDir dir;
   dir.Write("A.SPM", Bytes{9, 9});
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(dir.path() / "A.SPM", kMagic, error));
+  EXPECT_FALSE(WriteFileAtomically(dir.path() / "A.SPM", kMagic));
   EXPECT_EQ(dir.Read("A.SPM"), (Bytes{9, 9}));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"A.SPM"});
 }

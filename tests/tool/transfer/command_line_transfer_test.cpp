@@ -296,8 +296,10 @@ TEST_F(CommandLineTransferTest, ALineThatGoesAwayIsToldOnStandardErrorAndNothing
 class LoopbackBackends final : public ToolBackends {
  public:
   explicit LoopbackBackends(platform::SerialPort& port) : port_(port) {}
-  platform::SerialPort* SerialPort(const LongOptions&, std::string&) override { return &port_; }
-  platform::Terminal& StartTerminal() override { throw std::logic_error("a transfer draws no screen"); }
+  base::Result<platform::SerialPort*> SerialPort(const LongOptions&) override { return &port_; }
+  base::Result<platform::Terminal*> StartTerminal() override {
+    throw std::logic_error("a transfer draws no screen");
+  }
   void Shutdown() override {}
 
  private:
