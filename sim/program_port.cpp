@@ -16,13 +16,13 @@ platform::SerialPort* ProgramPort::Make(const base::CommonOptions& options, char
     simulated.address_char = address_char;
     simulator_ = ChildSimulator::Start(simulated, &error);
     if (!simulator_) return nullptr;
-    device_ =
-        std::make_unique<platform::TermiosSerialPort>(simulator_->device_path(), simulator_->device_path());
+    device_ = platform::MakeSerialLine(simulator_->device_path(), &error);
   } else if (options.device) {
-    device_ = std::make_unique<platform::TermiosSerialPort>(*options.device, *options.device);
+    device_ = platform::MakeSerialLine(*options.device, &error);
   } else {
-    device_ = std::make_unique<platform::TermiosSerialPort>();
+    device_ = platform::MakeDefaultSerialLine();
   }
+  if (!device_) return nullptr;
   if (!options.trace) return device_.get();
   trace_log_ = platform::TraceLog::Open(options.trace->string(), &error);
   if (!trace_log_) return nullptr;
