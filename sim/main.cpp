@@ -1,4 +1,4 @@
-// qtsim: a simulated controller on a pseudo-terminal.
+// qtsim: a simulated controller on a pseudo-terminal, or on a TCP port.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,8 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/serial/network_address.h"
 #include "platform/serial/real_pty.h"
 #include "platform/serial/serial_devices.h"
+#include "platform/serial/tcp_socket.h"
 #include "sim/command_line.h"
 #include "sim/engine.h"
 #include "sim/host.h"
@@ -77,6 +79,31 @@ void RemoveOwnLink(const std::string& path, const std::string& target) {
     std::filesystem::remove(path, ec);
 }
 
+sim::HostConfig HostConfigOf(const sim::QtsimCommandLine& line) {
+  sim::HostConfig config;
+  config.line_speed = line.options.line_speed;
+  config.trace_path = line.trace_path;
+  config.exit_on_hangup = line.once;
+  return config;
+}
+
+// Prints the address a program's --device takes, with the port the kernel chose for port 0.
+int ServeOnTcp(const sim::QtsimCommandLine& line, sim::Engine& engine) {
+  std::string error;
+  const int listening = platform::ListenTcp(*line.listen, &error);
+  if (listening < 0) {
+    std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+    return 1;
+  }
+  const platform::NetworkAddress address{platform::NetworkProtocol::Raw, platform::LocalAddress(listening)};
+  std::printf("%s\n", address.Url().c_str());
+  std::fflush(stdout);
+  const int status = sim::ServeTcpHost(listening, engine, HostConfigOf(line), &stop_requested, &error);
+  if (status != 0) std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+  close(listening);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +133,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallStopHandlers();
+  if (line->listen) {
+    sim::Engine engine(options);
+    return ServeOnTcp(*line, engine);
+  }
   auto pty = platform::RealPty::Open(&error);
   if (!pty) {
     std::fprintf(stderr, "qtsim: %s\n", error.c_str());
@@ -121,10 +152,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   sim::Engine engine(options);
-  sim::HostConfig config;
-  config.line_speed = line->options.line_speed;
+  sim::HostConfig config = HostConfigOf(*line);
   config.hop = hop;
-  config.trace_path = line->trace_path;
   const int status = sim::ServeHost(*pty, engine, config, &stop_requested, &error);
   if (status != 0) std::fprintf(stderr, "qtsim: %s\n", error.c_str());
   if (!line->link_path.empty()) RemoveOwnLink(line->link_path, pty->slave_path());
