@@ -77,7 +77,8 @@ std::optional<HostPort> ParseHostPort(std::string_view text, bool any_port, std:
     *error = "the host is missing (HOST:PORT)";
     return std::nullopt;
   }
-  if (!rest.starts_with(':') || !AllDigits(rest.substr(1)) || rest.size() > 6) {
+  constexpr std::size_t kMostDigits = 9;  // far beyond the highest port, well within stoul
+  if (!rest.starts_with(':') || !AllDigits(rest.substr(1)) || rest.size() > 1 + kMostDigits) {
     *error = "the port is missing or not a number (HOST:PORT)";
     return std::nullopt;
   }
