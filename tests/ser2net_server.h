@@ -1,0 +1,110 @@
+#pragma once
+// A real ser2net in front of a serial device, for the tests of lines behind a serial device server:
+// a configuration written into a scratch folder with a telnet(rfc2217) and a raw tcp accepter on
+// free loopback ports, the server started in the foreground and ended when this object goes. Its
+// ports are known to accept before the constructor returns.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace testing_support {
+
+class Ser2net {
+ public:
+  Ser2net(const std::filesystem::path& dir, const std::filesystem::path& device)
+      : dir_(dir), telnet_port_(FreePort()), raw_port_(FreePort()) {
+    std::ofstream(dir_ / "ser2net.yaml") << Configuration(device);
+    Start();
+  }
+  ~Ser2net() { End(SIGTERM); }
+  Ser2net(const Ser2net&) = delete;
+  Ser2net& operator=(const Ser2net&) = delete;
+
+  std::string rfc2217_url() const { return "rfc2217://127.0.0.1:" + std::to_string(telnet_port_); }
+  std::string socket_url() const { return "socket://127.0.0.1:" + std::to_string(raw_port_); }
+  std::string HostPortOf(const std::string& url) const { return url.substr(url.find("//") + 2); }
+
+  // As a server that crashes or is killed: its connections end at once.
+  void Kill() { End(SIGKILL); }
+  // The same configuration again, on the same ports.
+  void Start() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      // -n: in the foreground; -u: no UUCP lock files, the device is the test's own.
+      execl(kProgram, kProgram, "-n", "-u", "-c", (dir_ / "ser2net.yaml").c_str(), "-P",
+            (dir_ / "ser2net.pid").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (const int port : {telnet_port_, raw_port_}) WaitUntilAccepting(port);
+  }
+
+ private:
+  static constexpr const char* kProgram = "/usr/sbin/ser2net";
+
+  // chardelay off: ser2net otherwise holds each byte from the device back for a few character
+  // times in the hope of more, which every echo of the protocol pays.
+  std::string Configuration(const std::filesystem::path& device) const {
+    const auto connection = [&](const char* name, const std::string& accepter) {
+      return std::string("connection: &") + name + "\n  accepter: " + accepter +
+             "\n  connector: serialdev," + device.string() + ",9600e81,local\n  options:\n    chardelay: false\n";
+    };
+    return connection("rfc2217", "telnet(rfc2217),tcp,127.0.0.1," + std::to_string(telnet_port_)) +
+           connection("raw", "tcp,127.0.0.1," + std::to_string(raw_port_));
+  }
+
+  // A port the kernel had free a moment ago.
+  static int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    close(fd);
+    return ntohs(address.sin_port);
+  }
+
+  // Up to 20 s on a loaded machine; a connection that opens and closes at once costs the server
+  // nothing but a look at its device.
+  static void WaitUntilAccepting(int port) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<std::uint16_t>(port));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      const bool accepted = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      close(fd);
+      if (accepted) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  void End(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::filesystem::path dir_;
+  int telnet_port_;
+  int raw_port_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace testing_support
