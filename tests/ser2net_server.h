@@ -2,7 +2,7 @@
 // A real ser2net in front of a serial device, for the tests of lines behind a serial device server:
 // a configuration written into a scratch folder with a telnet(rfc2217) and a raw tcp accepter on
 // free loopback ports, the server started in the foreground and ended when this object goes. Its
-// ports are known to accept before the constructor returns.
+// ports are known to listen before the constructor returns.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -78,18 +80,16 @@ class Ser2net {
     return ntohs(address.sin_port);
   }
 
-  // Up to 20 s on a loaded machine; a connection that opens and closes at once costs the server
-  // nothing but a look at its device.
+  // Up to 20 s on a loaded machine. The kernel's table of sockets is read rather than a connection
+  // tried: ser2net holds its device for a moment after a connection has closed, and turns away a
+  // connection to its other port meanwhile ("Port's device already in use").
   static void WaitUntilAccepting(int port) {
+    char listening[32];
+    std::snprintf(listening, sizeof listening, "0100007F:%04X 00000000:0000 0A", port);
     for (int attempt = 0; attempt < 400; ++attempt) {
-      const int fd = socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<std::uint16_t>(port));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      const bool accepted = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-      close(fd);
-      if (accepted) return;
+      std::ifstream table("/proc/net/tcp");
+      const std::string sockets{std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()};
+      if (sockets.find(listening) != std::string::npos) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
