@@ -22,9 +22,11 @@ namespace testing_support {
 
 class Ser2net {
  public:
-  Ser2net(const std::filesystem::path& dir, const std::filesystem::path& device)
+  // chardelay as ser2net has it by default: each byte from the device held back for a few
+  // character times in the hope of more; off, as a line that waits for every echo wants it.
+  Ser2net(const std::filesystem::path& dir, const std::filesystem::path& device, bool chardelay = false)
       : dir_(dir), telnet_port_(FreePort()), raw_port_(FreePort()) {
-    std::ofstream(dir_ / "ser2net.yaml") << Configuration(device);
+    std::ofstream(dir_ / "ser2net.yaml") << Configuration(device, chardelay);
     Start();
   }
   ~Ser2net() { End(SIGTERM); }
@@ -56,12 +58,10 @@ class Ser2net {
  private:
   static constexpr const char* kProgram = "/usr/sbin/ser2net";
 
-  // chardelay off: ser2net otherwise holds each byte from the device back for a few character
-  // times in the hope of more, which every echo of the protocol pays.
-  std::string Configuration(const std::filesystem::path& device) const {
+  std::string Configuration(const std::filesystem::path& device, bool chardelay) const {
     const auto connection = [&](const char* name, const std::string& accepter) {
-      return std::string("connection: &") + name + "\n  accepter: " + accepter +
-             "\n  connector: serialdev," + device.string() + ",9600e81,local\n  options:\n    chardelay: false\n";
+      return std::string("connection: &") + name + "\n  accepter: " + accepter + "\n  connector: serialdev," +
+             device.string() + ",9600e81,local\n  options:\n    chardelay: " + (chardelay ? "true" : "false") + "\n";
     };
     return connection("rfc2217", "telnet(rfc2217),tcp,127.0.0.1," + std::to_string(telnet_port_)) +
            connection("raw", "tcp,127.0.0.1," + std::to_string(raw_port_));
