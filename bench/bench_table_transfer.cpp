@@ -107,7 +107,8 @@ void Measure(benchmark::State& state, std::size_t echoed, Transfer transfer) {
 // The benchmark's arguments: pacing, wait design and (where given) the route to the simulator.
 SimulatorLink LinkFor(const benchmark::State& state) {
   const auto route = state.range(2);
-  return SimulatorLink(state.range(0) != 0, static_cast<int>(state.range(1)), static_cast<bench::Route>(route));
+  return SimulatorLink(state.range(0) != 0, static_cast<int>(state.range(1)),
+                       static_cast<bench::Route>(route));
 }
 
 void BM_TableSend(benchmark::State& state) {

@@ -29,7 +29,8 @@ class SimulatorLink {
     if (!child_) throw std::runtime_error("simulator: " + error);
     std::string device = child_->device_path();
     if (route != Route::Pty) {
-      server_ = std::make_unique<testing_support::Ser2net>(folder_.path(), device, route == Route::Ser2netCharDelay);
+      server_ = std::make_unique<testing_support::Ser2net>(folder_.path(), device,
+                                                           route == Route::Ser2netCharDelay);
       device = server_->rfc2217_url();
     }
     port_ = platform::MakeSerialLine(device, &error);

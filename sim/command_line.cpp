@@ -26,7 +26,8 @@ bool TakeModel(std::string_view value, Options& options, std::string* error) {
 bool TakeListen(std::string_view value, QtsimCommandLine& line, std::string* error) {
   const bool port_only = value.find_first_not_of("0123456789") == std::string_view::npos;
   std::string why;
-  line.listen = platform::ParseHostPort(port_only ? "127.0.0.1:" + std::string(value) : std::string(value), true, &why);
+  line.listen =
+      platform::ParseHostPort(port_only ? "127.0.0.1:" + std::string(value) : std::string(value), true, &why);
   if (!line.listen) *error = "--listen=" + std::string(value) + ": " + why;
   return line.listen.has_value();
 }

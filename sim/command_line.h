@@ -16,7 +16,7 @@ struct QtsimCommandLine {
   std::string trace_path;  // empty: no trace
   std::string curve_file;  // empty: curve requests are answered with the last move's recording
   std::optional<platform::HostPort> listen;  // serve on this TCP port instead of a pseudo-terminal
-  bool once = false;       // end when the first program has hung up
+  bool once = false;                         // end when the first program has hung up
   bool help = false;
   bool version = false;
   bool list_devices = false;

@@ -188,8 +188,8 @@ bool HostLoop::WriteToProgram(LineTime now, std::string* error) {
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
   if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, Us(now));
   watch_until_ = now + kExchangeWatch;
-  if (write(line_.fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN && errno != EPIPE &&
-      errno != ECONNRESET) {
+  if (write(line_.fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN &&
+      errno != EPIPE && errno != ECONNRESET) {
     *error = std::string("write: ") + std::strerror(errno);
     return false;
   }
@@ -231,8 +231,8 @@ int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
   return Serve(line, engine, config, stop, error);
 }
 
-int ServeTcpHost(int listening_fd, Engine& engine, const HostConfig& config, const volatile std::sig_atomic_t* stop,
-                 std::string* error) {
+int ServeTcpHost(int listening_fd, Engine& engine, const HostConfig& config,
+                 const volatile std::sig_atomic_t* stop, std::string* error) {
   TcpLine line(listening_fd, config.exit_on_hangup, stop);
   if (!line.WaitForProgram()) return 0;
   return Serve(line, engine, config, stop, error);

@@ -24,7 +24,7 @@ int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
 
 // The same on the programs that connect to listening_fd (config.hop is not used); with
 // exit_on_hangup it ends when the first program has gone.
-int ServeTcpHost(int listening_fd, Engine& engine, const HostConfig& config, const volatile std::sig_atomic_t* stop,
-                 std::string* error);
+int ServeTcpHost(int listening_fd, Engine& engine, const HostConfig& config,
+                 const volatile std::sig_atomic_t* stop, std::string* error);
 
 }  // namespace sim

@@ -36,7 +36,8 @@ TcpLine::~TcpLine() {
 bool TcpLine::WaitForProgram() {
   while (*stop_ == 0) {
     pollfd listening{listening_fd_, POLLIN, 0};
-    if (::poll(&listening, 1, kStopLookMs) == 1 && (client_fd_ = platform::AcceptTcp(listening_fd_)) >= 0) return true;
+    if (::poll(&listening, 1, kStopLookMs) == 1 && (client_fd_ = platform::AcceptTcp(listening_fd_)) >= 0)
+      return true;
   }
   return false;
 }

@@ -61,7 +61,8 @@ class Ser2net {
   std::string Configuration(const std::filesystem::path& device, bool chardelay) const {
     const auto connection = [&](const char* name, const std::string& accepter) {
       return std::string("connection: &") + name + "\n  accepter: " + accepter + "\n  connector: serialdev," +
-             device.string() + ",9600e81,local\n  options:\n    chardelay: " + (chardelay ? "true" : "false") + "\n";
+             device.string() +
+             ",9600e81,local\n  options:\n    chardelay: " + (chardelay ? "true" : "false") + "\n";
     };
     return connection("rfc2217", "telnet(rfc2217),tcp,127.0.0.1," + std::to_string(telnet_port_)) +
            connection("raw", "tcp,127.0.0.1," + std::to_string(raw_port_));

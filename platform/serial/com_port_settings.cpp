@@ -9,30 +9,43 @@ enum : std::uint8_t { kOneStopBit = 1, kTwoStopBits = 2, kOneAndAHalfStopBits = 
 
 std::uint8_t ParityCode(Parity parity) {
   switch (parity) {
-    case Parity::Odd: return kParityOdd;
-    case Parity::Even: return kParityEven;
-    case Parity::None: break;
+    case Parity::Odd:
+      return kParityOdd;
+    case Parity::Even:
+      return kParityEven;
+    case Parity::None:
+      break;
   }
   return kParityNone;
 }
 
 std::string ParityWords(std::uint8_t code) {
   switch (code) {
-    case kParityNone: return "no parity";
-    case kParityOdd: return "odd parity";
-    case kParityEven: return "even parity";
-    case kParityMark: return "mark parity";
-    case kParitySpace: return "space parity";
-    default: return "parity " + std::to_string(code);
+    case kParityNone:
+      return "no parity";
+    case kParityOdd:
+      return "odd parity";
+    case kParityEven:
+      return "even parity";
+    case kParityMark:
+      return "mark parity";
+    case kParitySpace:
+      return "space parity";
+    default:
+      return "parity " + std::to_string(code);
   }
 }
 
 std::string StopBitWords(std::uint8_t code) {
   switch (code) {
-    case kOneStopBit: return "1 stop bit";
-    case kTwoStopBits: return "2 stop bits";
-    case kOneAndAHalfStopBits: return "1.5 stop bits";
-    default: return "stop size " + std::to_string(code);
+    case kOneStopBit:
+      return "1 stop bit";
+    case kTwoStopBits:
+      return "2 stop bits";
+    case kOneAndAHalfStopBits:
+      return "1.5 stop bits";
+    default:
+      return "stop size " + std::to_string(code);
   }
 }
 
@@ -60,11 +73,16 @@ std::string DescribeComPortValue(std::uint8_t code, std::span<const std::uint8_t
   const std::size_t expected_size = code == kSetBaudRate ? 4 : 1;
   if (value.size() != expected_size) return "a value of " + std::to_string(value.size()) + " bytes";
   switch (code) {
-    case kSetBaudRate: return "the baud rate " + std::to_string(BigEndian(value));
-    case kSetDataSize: return std::to_string(value[0]) + " data bits";
-    case kSetParity: return ParityWords(value[0]);
-    case kSetStopSize: return StopBitWords(value[0]);
-    default: return "setting " + std::to_string(code);
+    case kSetBaudRate:
+      return "the baud rate " + std::to_string(BigEndian(value));
+    case kSetDataSize:
+      return std::to_string(value[0]) + " data bits";
+    case kSetParity:
+      return ParityWords(value[0]);
+    case kSetStopSize:
+      return StopBitWords(value[0]);
+    default:
+      return "setting " + std::to_string(code);
   }
 }
 

@@ -13,11 +13,13 @@ constexpr std::string_view kRfc2217Scheme = "rfc2217://";
 constexpr unsigned long kHighestPort = 65535;
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return !text.empty() && std::all_of(text.begin(), text.end(),
+                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // The host part and what follows it; an IPv6 address stands in brackets because of its colons.
-std::optional<std::pair<std::string_view, std::string_view>> SplitHost(std::string_view text, std::string* error) {
+std::optional<std::pair<std::string_view, std::string_view>> SplitHost(std::string_view text,
+                                                                       std::string* error) {
   if (text.starts_with('[')) {
     const auto close = text.find(']');
     if (close == std::string_view::npos) {
@@ -54,8 +56,8 @@ bool IsNetworkDevice(std::string_view device) {
 }
 
 std::optional<NetworkAddress> ParseNetworkDevice(std::string_view device, std::string* error) {
-  for (const auto& [scheme, protocol] :
-       std::array{std::pair{kRawScheme, NetworkProtocol::Raw}, std::pair{kRfc2217Scheme, NetworkProtocol::Rfc2217}}) {
+  for (const auto& [scheme, protocol] : std::array{std::pair{kRawScheme, NetworkProtocol::Raw},
+                                                   std::pair{kRfc2217Scheme, NetworkProtocol::Rfc2217}}) {
     if (!device.starts_with(scheme)) continue;
     std::string why;
     auto where = ParseHostPort(device.substr(scheme.size()), false, &why);

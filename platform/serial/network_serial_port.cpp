@@ -21,7 +21,8 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 int MsUntil(Deadline deadline) {
   using namespace std::chrono;
-  return static_cast<int>(std::max<milliseconds::rep>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
+  return static_cast<int>(
+      std::max<milliseconds::rep>(0, duration_cast<milliseconds>(deadline - steady_clock::now()).count()));
 }
 
 bool OnlyNotNow(int error_number) {
@@ -54,7 +55,8 @@ OpenResult NetworkSerialPort::Open(int, const LineSettings& settings) {
 // The server is asked for binary mode and the COM-PORT option, then for each setting; it answers
 // each in order, so once the settings are answered its word on binary mode has come as well.
 std::string NetworkSerialPort::AgreeOnLine(const LineSettings& settings) {
-  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kNetworkOpenTimeoutMs);
+  const Deadline deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kNetworkOpenTimeoutMs);
   const std::string within = " within " + std::to_string(kNetworkOpenTimeoutMs / 1000) + " s";
   telnet_->AskForSerialLine();
   if (!WaitUntil([this] { return telnet_->com_port_agreed(); }, deadline))
@@ -69,12 +71,15 @@ std::string NetworkSerialPort::AgreeOnLine(const LineSettings& settings) {
   };
   if (!WaitUntil(answered, deadline)) {
     if (!gone_.empty()) return gone_;
-    const auto unanswered = std::find_if(commands.begin(), commands.end(),
-                                         [this](const ComPortCommand& c) { return telnet_->AnswerTo(c.code) == nullptr; });
-    return address_.Url() + " did not answer the setting of " + DescribeComPortValue(unanswered->code, unanswered->value) + within;
+    const auto unanswered = std::find_if(commands.begin(), commands.end(), [this](const ComPortCommand& c) {
+      return telnet_->AnswerTo(c.code) == nullptr;
+    });
+    return address_.Url() + " did not answer the setting of " +
+           DescribeComPortValue(unanswered->code, unanswered->value) + within;
   }
   if (std::string mismatch = CheckAnswers(commands); !mismatch.empty()) return mismatch;
-  if (!telnet_->binary_both_ways()) return address_.Url() + " refused binary mode, which the line's 8-bit bytes need";
+  if (!telnet_->binary_both_ways())
+    return address_.Url() + " refused binary mode, which the line's 8-bit bytes need";
   return {};
 }
 
@@ -98,7 +103,8 @@ bool NetworkSerialPort::WaitUntil(Done done, std::chrono::steady_clock::time_poi
     const int left_ms = MsUntil(deadline);
     if (left_ms == 0) return false;
     pollfd polled{fd_, static_cast<short>(POLLIN | (Outgoing().empty() ? 0 : POLLOUT)), 0};
-    if (::poll(&polled, 1, left_ms) > 0 && (polled.revents & (POLLIN | POLLHUP | POLLERR))) ReceiveForTelnet(kChunk);
+    if (::poll(&polled, 1, left_ms) > 0 && (polled.revents & (POLLIN | POLLHUP | POLLERR)))
+      ReceiveForTelnet(kChunk);
   }
 }
 

@@ -6,7 +6,8 @@
 namespace platform {
 
 std::unique_ptr<SystemSerialPort> MakeSerialLine(std::string_view device, std::string* error) {
-  if (!IsNetworkDevice(device)) return std::make_unique<TermiosSerialPort>(std::string(device), std::string(device));
+  if (!IsNetworkDevice(device))
+    return std::make_unique<TermiosSerialPort>(std::string(device), std::string(device));
   auto address = ParseNetworkDevice(device, error);
   if (!address) return nullptr;
   return std::make_unique<NetworkSerialPort>(std::move(*address));

@@ -47,8 +47,8 @@ AddressList Resolve(const HostPort& where, bool passive, std::string* reason) {
   const int status = ::getaddrinfo(where.host.c_str(), where.port.c_str(), &hints, &found);
   if (status != 0) {
     *reason = status == EAI_NONAME || status == EAI_NODATA ? std::string("no such host")
-              : status == EAI_SYSTEM                      ? SocketErrorText(errno)
-                                                          : std::string(::gai_strerror(status));
+              : status == EAI_SYSTEM                       ? SocketErrorText(errno)
+                                                           : std::string(::gai_strerror(status));
     return {nullptr, &::freeaddrinfo};
   }
   return {found, &::freeaddrinfo};
@@ -60,7 +60,8 @@ int FinishConnect(int fd, int timeout_ms) {
   int ready = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   do {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     ready = ::poll(&polled, 1, static_cast<int>(std::max<long>(0, left.count())));
   } while (ready < 0 && errno == EINTR);
   if (ready == 0) return ETIMEDOUT;
@@ -72,7 +73,8 @@ int FinishConnect(int fd, int timeout_ms) {
 }
 
 int ConnectTo(const addrinfo& address, int timeout_ms, int* error) {
-  const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+  const int fd =
+      ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
   if (fd < 0) {
     *error = errno;
     return -1;
@@ -91,13 +93,20 @@ int ConnectTo(const addrinfo& address, int timeout_ms, int* error) {
 
 std::string SocketErrorText(int error_number) {
   switch (error_number) {
-    case ECONNREFUSED: return "connection refused";
-    case ECONNRESET: return "connection reset";
-    case ETIMEDOUT: return "no answer (timed out)";
-    case EHOSTUNREACH: return "no route to the host";
-    case ENETUNREACH: return "the network is unreachable";
-    case EPIPE: return "the server closed the connection";
-    default: break;
+    case ECONNREFUSED:
+      return "connection refused";
+    case ECONNRESET:
+      return "connection reset";
+    case ETIMEDOUT:
+      return "no answer (timed out)";
+    case EHOSTUNREACH:
+      return "no route to the host";
+    case ENETUNREACH:
+      return "the network is unreachable";
+    case EPIPE:
+      return "the server closed the connection";
+    default:
+      break;
   }
   std::string text = std::strerror(error_number);
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
@@ -122,7 +131,8 @@ int ListenTcp(const HostPort& where, std::string* error) {
   const AddressList addresses = Resolve(where, true, &reason);
   if (addresses) {
     const addrinfo& address = *addresses;
-    const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+    const int fd =
+        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
     const int on = 1;
     if (fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
         ::bind(fd, address.ai_addr, address.ai_addrlen) == 0 && ::listen(fd, 1) == 0)
@@ -146,8 +156,8 @@ HostPort LocalAddress(int fd) {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   std::array<char, NI_MAXHOST> host{};
   std::array<char, NI_MAXSERV> port{};
-  ::getnameinfo(reinterpret_cast<sockaddr*>(&address), size, host.data(), host.size(), port.data(), port.size(),
-                NI_NUMERICHOST | NI_NUMERICSERV);
+  ::getnameinfo(reinterpret_cast<sockaddr*>(&address), size, host.data(), host.size(), port.data(),
+                port.size(), NI_NUMERICHOST | NI_NUMERICSERV);
   return {host.data(), port.data()};
 }
 

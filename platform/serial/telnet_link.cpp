@@ -50,7 +50,9 @@ const std::vector<std::uint8_t>* TelnetLink::AnswerTo(std::uint8_t code) const {
   return found == answers_.end() ? nullptr : &found->second;
 }
 
-void TelnetLink::OnEvent(telnet_t*, telnet_event_t* event, void* self) { static_cast<TelnetLink*>(self)->Handle(*event); }
+void TelnetLink::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
+  static_cast<TelnetLink*>(self)->Handle(*event);
+}
 
 void TelnetLink::Handle(const telnet_event_t& event) {
   switch (event.type) {
@@ -67,14 +69,17 @@ void TelnetLink::Handle(const telnet_event_t& event) {
     case TELNET_EV_WILL:
     case TELNET_EV_WONT:
     case TELNET_EV_DO:
-    case TELNET_EV_DONT: NoteNegotiation(event.type, event.neg.telopt); break;
+    case TELNET_EV_DONT:
+      NoteNegotiation(event.type, event.neg.telopt);
+      break;
     case TELNET_EV_SUBNEGOTIATION:
       NoteSubnegotiation(event.sub.telopt, Bytes(event.sub.buffer, event.sub.size));
       break;
     case TELNET_EV_ERROR:
       if (error_.empty()) error_ = std::string("telnet: ") + event.error.msg;
       break;
-    default: break;  // go-aheads, warnings and the like carry nothing for the line
+    default:
+      break;  // go-aheads, warnings and the like carry nothing for the line
   }
 }
 
@@ -83,7 +88,8 @@ void TelnetLink::NoteNegotiation(int type, std::uint8_t option) {
     binary_out_ = type == TELNET_EV_DO;
   if (option == TELNET_TELOPT_BINARY && (type == TELNET_EV_WILL || type == TELNET_EV_WONT))
     binary_in_ = type == TELNET_EV_WILL;
-  if (option == kComPortOption && (type == TELNET_EV_DO || type == TELNET_EV_DONT)) com_port_ = type == TELNET_EV_DO;
+  if (option == kComPortOption && (type == TELNET_EV_DO || type == TELNET_EV_DONT))
+    com_port_ = type == TELNET_EV_DO;
 }
 
 // The server's latest word under each answer code is kept; its notices of line and modem state

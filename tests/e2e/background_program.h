@@ -30,7 +30,8 @@ inline bool Eventually(const std::function<bool()>& done) {
 
 class Background {
  public:
-  Background(std::vector<std::string> words, const std::filesystem::path& out, const std::filesystem::path& err) {
+  Background(std::vector<std::string> words, const std::filesystem::path& out,
+             const std::filesystem::path& err) {
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);  // its own group, so that its children go with it

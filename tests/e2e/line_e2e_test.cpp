@@ -64,17 +64,7 @@ TEST(PulledAdapter, TheToolSaysWhyAndWorksAgainOnceTheAdapterIsBack) {
   auto controller = std::make_unique<SeparateSimulator>(link, std::vector<std::string>{});
   TmuxSession session({QTAM2_PATH, "e", "c", "--device=" + link.string()}, dir.path());
   std::string screen;
-  ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;
-  session.Keys({"Down"});
-  session.Settle();
-  session.Keys({"Down"});
-  session.Settle();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("S W I T C H P O I N T S", &screen)) << screen;
-  session.Keys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Data Transmission OK", &screen)) << screen;
-  session.Keys({"Enter"});
-  session.Settle();
+  ASSERT_TRUE(e2e::SendFromSwitchPointEditor(session, &screen)) << screen;
 
   controller->Pull();
   session.Keys({"F5"});

@@ -38,7 +38,9 @@ class BehindSer2net : public ::testing::TestWithParam<Port> {
         controller_(link_, WithTrace(std::move(simulator_options))),
         server_(dir_.path(), link_) {}
 
-  std::string url() const { return GetParam() == Port::Rfc2217 ? server_.rfc2217_url() : server_.socket_url(); }
+  std::string url() const {
+    return GetParam() == Port::Rfc2217 ? server_.rfc2217_url() : server_.socket_url();
+  }
   std::string Lost() const { return "QTAM2: connection to " + server_.HostPortOf(url()) + " lost: "; }
   fs::path In(const std::string& name) const { return dir_.path() / name; }
   int Run(const std::vector<std::string>& words, std::string* said) {
@@ -94,7 +96,8 @@ class SlowTableThroughSer2net : public BehindSer2net {
 // The server goes between two bytes of the reply: the transfer ends at once with the connection
 // named, status 1, and no file.
 TEST_P(SlowTableThroughSer2net, AServerKilledDuringAReceiveEndsItWithoutAFile) {
-  Background program({QTAM2_PATH, "--device=" + url(), "--receive=" + In("T.TBM").string()}, In("out"), In("err"));
+  Background program({QTAM2_PATH, "--device=" + url(), "--receive=" + In("T.TBM").string()}, In("out"),
+                     In("err"));
   ASSERT_TRUE(Eventually([&] {
     const std::string log = FileText(trace_);
     return std::count(log.begin(), log.end(), '\n') >= 4;
@@ -103,7 +106,8 @@ TEST_P(SlowTableThroughSer2net, AServerKilledDuringAReceiveEndsItWithoutAFile) {
 
   EXPECT_EQ(program.Wait(), 1);
   const std::string err = FileText(In("err"));
-  EXPECT_TRUE(err == Lost() + "the server closed the connection\n" || err == Lost() + "connection reset\n") << err;
+  EXPECT_TRUE(err == Lost() + "the server closed the connection\n" || err == Lost() + "connection reset\n")
+      << err;
   EXPECT_EQ(FileText(In("out")), "");
   EXPECT_FALSE(fs::exists(In("T.TBM")));
 }
@@ -118,23 +122,14 @@ class ToolThroughSer2net : public BehindSer2net {};
 TEST_P(ToolThroughSer2net, SaysWhyTheServerIsGoneAndWorksAgainOnceItIsBack) {
   e2e::TmuxSession session({QTAM2_PATH, "e", "c", "--device=" + url()}, dir_.path());
   std::string screen;
-  ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;
-  session.Keys({"Down"});
-  session.Settle();
-  session.Keys({"Down"});
-  session.Settle();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("S W I T C H P O I N T S", &screen)) << screen;
-  session.Keys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Data Transmission OK", &screen)) << screen;
-  session.Keys({"Enter"});
-  session.Settle();
+  ASSERT_TRUE(e2e::SendFromSwitchPointEditor(session, &screen)) << screen;
 
   server_.Kill();
   session.Keys({"F5"});
   // The box breaks the message after "lost:".
   ASSERT_TRUE(session.WaitFor("connection refused", &screen)) << screen;
-  EXPECT_NE(screen.find("connection to " + server_.HostPortOf(url()) + " lost:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("connection to " + server_.HostPortOf(url()) + " lost:"), std::string::npos)
+      << screen;
   session.Keys({"Enter"});
   session.Settle();
 

@@ -1,11 +1,11 @@
 // The simulator over a real pseudo-terminal: qtsim as a program, and the --sim child.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -135,7 +135,8 @@ TEST_F(QtsimTest, ServesThroughItsLinkTracesAndWithOnceEndsWhenTheProgramHangsUp
   const auto link = dir_ / "ttySIM";
   const auto trace = dir_ / "trace.txt";
   std::filesystem::create_symlink("/nonexistent", link);  // a stale link is replaced
-  Spawned qtsim = SpawnQtsim({"--model=qtem", "--link=" + link.string(), "--trace=" + trace.string(), "--once"});
+  Spawned qtsim =
+      SpawnQtsim({"--model=qtem", "--link=" + link.string(), "--trace=" + trace.string(), "--once"});
   ASSERT_GT(qtsim.pid, 0);
   EXPECT_EQ(std::filesystem::read_symlink(link), qtsim.first_line);
   {
@@ -235,8 +236,13 @@ TEST_F(QtsimTest, EachStopSignalEndsItCleanlyAndRemovesItsLink) {
 
 TEST_F(QtsimTest, BadOptionsGiveStatus2) {
   for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"--model=xyz"}, {"--fault=smoke"}, {"--link"}, {"-x"}, {"--listen=host"},
-                                             {"--listen=70000"}, {"--listen=1234", "--link=/tmp/x"}}) {
+       std::vector<std::vector<std::string>>{{"--model=xyz"},
+                                             {"--fault=smoke"},
+                                             {"--link"},
+                                             {"-x"},
+                                             {"--listen=host"},
+                                             {"--listen=70000"},
+                                             {"--listen=1234", "--link=/tmp/x"}}) {
     Spawned qtsim = SpawnQtsim(bad);
     EXPECT_EQ(WaitForExit(qtsim.pid), 2) << ::testing::PrintToString(bad);
   }

@@ -60,16 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"socket://box:40x1", "the port is missing or not a number (HOST:PORT)"},
                       AddressCase{"socket://box:0", "the port 0 is out of range (1 to 65535)"},
                       AddressCase{"socket://box:65536", "the port 65536 is out of range (1 to 65535)"},
-                      AddressCase{"rfc2217://::1:7000", "an IPv6 address is written in brackets ([::1]:PORT)"},
+                      AddressCase{"rfc2217://::1:7000",
+                                  "an IPv6 address is written in brackets ([::1]:PORT)"},
                       AddressCase{"rfc2217://[::1:7000", "the IPv6 address has no closing bracket"},
                       AddressCase{"rfc2217://[::1]7000", "the port is missing or not a number (HOST:PORT)"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SerialLineFactory, TheDeviceStringPicksTheBackend) {
   std::string error;
-  EXPECT_NE(dynamic_cast<NetworkSerialPort*>(platform::MakeSerialLine("socket://box:4001", &error).get()), nullptr);
-  EXPECT_NE(dynamic_cast<NetworkSerialPort*>(platform::MakeSerialLine("rfc2217://box:7000", &error).get()), nullptr);
-  EXPECT_EQ(dynamic_cast<NetworkSerialPort*>(platform::MakeSerialLine("/dev/ttyUSB0", &error).get()), nullptr);
+  EXPECT_NE(dynamic_cast<NetworkSerialPort*>(platform::MakeSerialLine("socket://box:4001", &error).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<NetworkSerialPort*>(platform::MakeSerialLine("rfc2217://box:7000", &error).get()),
+            nullptr);
+  EXPECT_EQ(dynamic_cast<NetworkSerialPort*>(platform::MakeSerialLine("/dev/ttyUSB0", &error).get()),
+            nullptr);
   EXPECT_EQ(platform::MakeSerialLine("rfc2217://box", &error), nullptr);
   EXPECT_EQ(error, "rfc2217://box: the port is missing (HOST:PORT)");
 }
@@ -83,7 +87,9 @@ class ServerSide {
   ~ServerSide() {
     if (fd_ >= 0) close(fd_);
   }
-  void Send(const Bytes& bytes) { ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+  void Send(const Bytes& bytes) {
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
   // Reads what the client sends until it has ended `count` subnegotiations (or the wait is over).
   Bytes ReadSubnegotiations(int count) {
     while (std::count(heard_.begin(), heard_.end(), SE) < count && ReadSome()) {
@@ -92,7 +98,8 @@ class ServerSide {
   }
   // Reads until what came since the connection opened ends with `tail` (or the wait is over).
   Bytes ReadUntilEnding(const Bytes& tail) {
-    while (!(heard_.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), heard_.rbegin())) && ReadSome()) {
+    while (!(heard_.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), heard_.rbegin())) &&
+           ReadSome()) {
     }
     return heard_;
   }
@@ -170,8 +177,8 @@ struct OpenedLine {
   Bytes client_sent;
 };
 
-OpenedLine OpenAgainst(NetworkSerialPort& port, ScriptedServer& server, const Bytes& greeting, const Bytes& answers,
-                       std::unique_ptr<ServerSide>* kept = nullptr) {
+OpenedLine OpenAgainst(NetworkSerialPort& port, ScriptedServer& server, const Bytes& greeting,
+                       const Bytes& answers, std::unique_ptr<ServerSide>* kept = nullptr) {
   auto opened = std::async(std::launch::async, [&] { return port.Open(1, k8E1); });
   auto side = server.Accept();
   if (!side) return {opened.get(), {}};
@@ -207,17 +214,18 @@ TEST(Rfc2217Line, AsksForTheSettingsAndCarriesOnlyDataWithFFDoubledOnTheWire) {
   ScriptedServer server;
   NetworkSerialPort port = Rfc2217PortOf(server);
   std::unique_ptr<ServerSide> side;
-  const OpenedLine line =
-      OpenAgainst(port, server, kGreeting, Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
-                                                   Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
-                  &side);
+  const OpenedLine line = OpenAgainst(port, server, kGreeting,
+                                      Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
+                                              Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
+                                      &side);
   ASSERT_TRUE(line.result.ok) << line.result.message;
-  for (const Bytes& asked : {Subnegotiation({1, 0, 0, 0x25, 0x80}), Subnegotiation({2, 8}), Subnegotiation({3, 3}),
-                             Subnegotiation({4, 1})})
+  for (const Bytes& asked : {Subnegotiation({1, 0, 0, 0x25, 0x80}), Subnegotiation({2, 8}),
+                             Subnegotiation({3, 3}), Subnegotiation({4, 1})})
     EXPECT_NE(std::search(line.client_sent.begin(), line.client_sent.end(), asked.begin(), asked.end()),
               line.client_sent.end())
         << ::testing::PrintToString(asked);
-  EXPECT_NE(line.result.latency_mode.find("the baud rate 9600, 8 data bits, even parity, 1 stop bit"), std::string::npos)
+  EXPECT_NE(line.result.latency_mode.find("the baud rate 9600, 8 data bits, even parity, 1 stop bit"),
+            std::string::npos)
       << line.result.latency_mode;
 
   // The data between telnet commands of every kind: a no-op, a doubled FF, a notice of the modem
@@ -256,31 +264,30 @@ const Bytes kRefusedBinary{IAC, DONT, BINARY, IAC, WONT, BINARY, IAC, DO, COM_PO
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, Rfc2217Refusal,
-    ::testing::Values(
-        AnswerCase{"Baud", kGreeting,
-                   Joined({Subnegotiation({101, 0, 0, 0x12, 0xC0}), Subnegotiation(kDataBits8),
-                           Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
-                   "did not take the baud rate 9600: the server answered the baud rate 4800"},
-        AnswerCase{"DataBits", kGreeting,
-                   Joined({Subnegotiation(kBaud9600), Subnegotiation({102, 7}), Subnegotiation(kParityEven),
-                           Subnegotiation(kStopBits1)}),
-                   "did not take 8 data bits: the server answered 7 data bits"},
-        AnswerCase{"Parity", kGreeting,
-                   Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8), Subnegotiation({103, 1}),
-                           Subnegotiation(kStopBits1)}),
-                   "did not take even parity: the server answered no parity"},
-        AnswerCase{"StopBits", kGreeting,
-                   Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8), Subnegotiation(kParityEven),
-                           Subnegotiation({104, 2})}),
-                   "did not take 1 stop bit: the server answered 2 stop bits"},
-        AnswerCase{"ShortAnswer", kGreeting,
-                   Joined({Subnegotiation({101, 0x25, 0x80}), Subnegotiation(kDataBits8), Subnegotiation(kParityEven),
-                           Subnegotiation(kStopBits1)}),
-                   "did not take the baud rate 9600: the server answered a value of 2 bytes"},
-        AnswerCase{"Binary", kRefusedBinary,
-                   Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8), Subnegotiation(kParityEven),
-                           Subnegotiation(kStopBits1)}),
-                   "refused binary mode, which the line's 8-bit bytes need"}),
+    ::testing::Values(AnswerCase{"Baud", kGreeting,
+                                 Joined({Subnegotiation({101, 0, 0, 0x12, 0xC0}), Subnegotiation(kDataBits8),
+                                         Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
+                                 "did not take the baud rate 9600: the server answered the baud rate 4800"},
+                      AnswerCase{"DataBits", kGreeting,
+                                 Joined({Subnegotiation(kBaud9600), Subnegotiation({102, 7}),
+                                         Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
+                                 "did not take 8 data bits: the server answered 7 data bits"},
+                      AnswerCase{"Parity", kGreeting,
+                                 Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
+                                         Subnegotiation({103, 1}), Subnegotiation(kStopBits1)}),
+                                 "did not take even parity: the server answered no parity"},
+                      AnswerCase{"StopBits", kGreeting,
+                                 Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
+                                         Subnegotiation(kParityEven), Subnegotiation({104, 2})}),
+                                 "did not take 1 stop bit: the server answered 2 stop bits"},
+                      AnswerCase{"ShortAnswer", kGreeting,
+                                 Joined({Subnegotiation({101, 0x25, 0x80}), Subnegotiation(kDataBits8),
+                                         Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
+                                 "did not take the baud rate 9600: the server answered a value of 2 bytes"},
+                      AnswerCase{"Binary", kRefusedBinary,
+                                 Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
+                                         Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
+                                 "refused binary mode, which the line's 8-bit bytes need"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a connection that goes away ----
@@ -321,10 +328,10 @@ TEST_P(ConnectionEnd, IsALineThatHasGoneWithTheReason) {
     ASSERT_TRUE(port.Open(1, k8E1).ok);
     side = server.Accept();
   } else {
-    const OpenedLine line =
-        OpenAgainst(port, server, kGreeting, Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
-                                                     Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
-                    &side);
+    const OpenedLine line = OpenAgainst(port, server, kGreeting,
+                                        Joined({Subnegotiation(kBaud9600), Subnegotiation(kDataBits8),
+                                                Subnegotiation(kParityEven), Subnegotiation(kStopBits1)}),
+                                        &side);
     ASSERT_TRUE(line.result.ok) << line.result.message;
   }
   ASSERT_TRUE(side);
@@ -339,14 +346,15 @@ TEST_P(ConnectionEnd, IsALineThatHasGoneWithTheReason) {
   EXPECT_FALSE(port.Write('K'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ConnectionEnd,
-                         ::testing::Values(EndCase{NetworkProtocol::Raw, false, "the server closed the connection"},
-                                           EndCase{NetworkProtocol::Raw, true, "connection reset"},
-                                           EndCase{NetworkProtocol::Rfc2217, false, "the server closed the connection"},
-                                           EndCase{NetworkProtocol::Rfc2217, true, "connection reset"}),
-                         [](const auto& info) {
-                           return std::string(info.param.protocol == NetworkProtocol::Raw ? "Socket" : "Rfc2217") +
-                                  (info.param.reset ? "Reset" : "Closed");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ConnectionEnd,
+    ::testing::Values(EndCase{NetworkProtocol::Raw, false, "the server closed the connection"},
+                      EndCase{NetworkProtocol::Raw, true, "connection reset"},
+                      EndCase{NetworkProtocol::Rfc2217, false, "the server closed the connection"},
+                      EndCase{NetworkProtocol::Rfc2217, true, "connection reset"}),
+    [](const auto& info) {
+      return std::string(info.param.protocol == NetworkProtocol::Raw ? "Socket" : "Rfc2217") +
+             (info.param.reset ? "Reset" : "Closed");
+    });
 
 }  // namespace

@@ -80,7 +80,9 @@ class CurveThroughSer2net : public ::testing::TestWithParam<Port> {
     return CurveReceive(record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback_, &dir});
   }
 
-  std::string url() const { return GetParam() == Port::Rfc2217 ? server_->rfc2217_url() : server_->socket_url(); }
+  std::string url() const {
+    return GetParam() == Port::Rfc2217 ? server_->rfc2217_url() : server_->socket_url();
+  }
 
   e2e::ScratchDir scratch_;
   const fs::path link_ = scratch_.path() / "ttyS0";
@@ -123,9 +125,9 @@ TEST_P(CurveThroughSer2net, AServerKilledInTheFrameEndsTheReceiveNamingTheConnec
   EXPECT_EQ(result, 0);
   const std::string lost = "connection to " + server_->HostPortOf(url()) + " lost: ";
   EXPECT_TRUE(serial::UartLineLost().starts_with(lost)) << serial::UartLineLost();
-  EXPECT_TRUE(std::any_of(feedback_.calls.begin(), feedback_.calls.end(),
-                          [](const std::string& call) { return call.starts_with("box|connection to|"); }))
-      << ::testing::PrintToString(feedback_.calls);
+  EXPECT_TRUE(std::any_of(feedback_.calls.begin(), feedback_.calls.end(), [](const std::string& call) {
+    return call.starts_with("box|connection to|");
+  })) << ::testing::PrintToString(feedback_.calls);
   EXPECT_EQ(record->sample_count, 0) << "the record is left as it was";
   EXPECT_TRUE(fs::is_empty(kept_)) << "nothing is kept of a broken frame";
 }
