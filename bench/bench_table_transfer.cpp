@@ -1,5 +1,6 @@
 // The longest block there is, a table of 1439 positions, sent to and received from the simulated
-// controller on a pseudo-terminal, as `--sim` runs it.
+// controller on a pseudo-terminal, as `--sim` runs it, and through a real ser2net's telnet port on
+// loopback in front of that pseudo-terminal, with ser2net's chardelay off and on.
 //
 // Without pacing the simulator answers at once: the time per echoed character is the program's own
 // cost (driver, exchange, pseudo-terminal, simulator). With --line-speed the simulator paces the
@@ -36,12 +37,13 @@ constexpr double kSecondsPerEchoedCharacter = 2 * 11 / 9600.0;
 enum WaitDesign { kLook = 0, kSleep = 1, kSleepFineSlack = 2 };
 constexpr std::uint32_t kLookCharacters = 3;
 
-// The simulator in its own process, the driver on the other end of its pseudo-terminal.
+// The simulator in its own process, the driver on the other end of its pseudo-terminal or of the
+// server in front of it.
 class SimulatorLink : public bench::SimulatorLink {
  public:
-  SimulatorLink(bool line_speed, int design)
+  SimulatorLink(bool line_speed, int design, bench::Route route)
       : bench::SimulatorLink(Options(line_speed), serial::kToolReceiveCapacity,
-                             static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths)) {
+                             static_cast<std::uint16_t>(tool::kQtamProfile.serial_timeout_tenths), route) {
     serial::UartSetReplyWatch(design == kLook ? kLookCharacters : serial::kDefaultReplyWatchCharacters);
     serial::UartOpen(1, 9600, 'e', 8, 1);
     if (design == kSleep) prctl(PR_SET_TIMERSLACK, 0UL);  // back to the kernel's default
@@ -102,15 +104,22 @@ void Measure(benchmark::State& state, std::size_t echoed, Transfer transfer) {
   Report(state, seconds, cpu_seconds, echoed, state.range(0) != 0);
 }
 
+// The benchmark's arguments: pacing, wait design and (where given) the route to the simulator.
+SimulatorLink LinkFor(const benchmark::State& state) {
+  const auto route = state.range(2);
+  return SimulatorLink(state.range(0) != 0, static_cast<int>(state.range(1)),
+                       static_cast<bench::Route>(route));
+}
+
 void BM_TableSend(benchmark::State& state) {
-  SimulatorLink link(state.range(0) != 0, static_cast<int>(state.range(1)));
+  const SimulatorLink link = LinkFor(state);
   const std::string record = TableRecordOf1439Positions();
   Measure(state, EchoedOnSend(record),
           [&] { return tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record); });
 }
 
 void BM_TableReceive(benchmark::State& state) {
-  SimulatorLink link(state.range(0) != 0, static_cast<int>(state.range(1)));
+  const SimulatorLink link = LinkFor(state);
   const std::string record = TableRecordOf1439Positions();
   if (tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) !=
       tool::TransferResult::Ok) {
@@ -124,17 +133,27 @@ void BM_TableReceive(benchmark::State& state) {
 }
 
 // First argument 0: no pacing; 1: --line-speed (about 20 s per transfer, so one run each).
-// Second argument: the wait design.
+// Second argument: the wait design. Third: the pseudo-terminal itself.
 void WaitDesigns(benchmark::internal::Benchmark* b, bool line_speed) {
-  for (int design : {kLook, kSleep, kSleepFineSlack}) b->Args({line_speed ? 1 : 0, design});
+  for (int design : {kLook, kSleep, kSleepFineSlack})
+    b->Args({line_speed ? 1 : 0, design, static_cast<int>(bench::Route::Pty)});
   b->Unit(benchmark::kMillisecond);
   if (line_speed) b->Iterations(1);
 }
 
+// Paced, the driver's way, through ser2net's rfc2217 port: chardelay off, then on.
+void ThroughSer2net(benchmark::internal::Benchmark* b) {
+  for (bench::Route route : {bench::Route::Ser2net, bench::Route::Ser2netCharDelay})
+    b->Args({1, kSleepFineSlack, static_cast<int>(route)});
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 BENCHMARK(BM_TableSend)->Apply([](auto* b) { WaitDesigns(b, false); });
 BENCHMARK(BM_TableSend)->Apply([](auto* b) { WaitDesigns(b, true); });
+BENCHMARK(BM_TableSend)->Apply(ThroughSer2net);
 BENCHMARK(BM_TableReceive)->Apply([](auto* b) { WaitDesigns(b, false); });
 BENCHMARK(BM_TableReceive)->Apply([](auto* b) { WaitDesigns(b, true); });
+BENCHMARK(BM_TableReceive)->Apply(ThroughSer2net);
 
 }  // namespace
 

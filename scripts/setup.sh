@@ -8,6 +8,7 @@ packages=(
   libncurses-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   tmux
+  libtelnet-dev ser2net
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev
   xvfb xdotool x11-utils imagemagick
   console-setup-linux console-data

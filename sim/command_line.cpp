@@ -21,12 +21,28 @@ bool TakeModel(std::string_view value, Options& options, std::string* error) {
   return true;
 }
 
+// A lone port listens on the loopback address: the simulator is for this machine unless a host
+// is given.
+bool TakeListen(std::string_view value, QtsimCommandLine& line, std::string* error) {
+  const bool port_only = value.find_first_not_of("0123456789") == std::string_view::npos;
+  base::Result<platform::HostPort> where =
+      platform::ParseHostPort(port_only ? "127.0.0.1:" + std::string(value) : std::string(value), true);
+  if (!where) {
+    *error = "--listen=" + std::string(value) + ": " + where.error();
+    return false;
+  }
+  line.listen = std::move(*where);
+  return true;
+}
+
 bool TakeArgument(std::string_view arg, QtsimCommandLine& line, std::string* error) {
   if (arg == "--help") return line.help = true;
   if (arg == "--version") return line.version = true;
   if (arg == "--list-devices") return line.list_devices = true;
   if (arg == "--blank") return line.options.blank = true;
   if (arg == "--line-speed") return line.options.line_speed = true;
+  if (arg == "--once") return line.once = true;
+  if (auto listen = ValueOf(arg, "--listen")) return TakeListen(*listen, line, error);
   if (auto model = ValueOf(arg, "--model")) return TakeModel(*model, line.options, error);
   if (auto fault_text = ValueOf(arg, "--fault")) {
     auto fault = ParseFault(*fault_text, error);
@@ -52,6 +68,10 @@ std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::strin
   QtsimCommandLine line;
   for (std::string_view arg : args)
     if (!TakeArgument(arg, line, error)) return std::nullopt;
+  if (line.listen && !line.link_path.empty()) {
+    *error = "--link names a pseudo-terminal, which --listen does not make";
+    return std::nullopt;
+  }
   return line;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/serial/network_address.h"
 #include "sim/options.h"
 
 namespace sim {
@@ -14,6 +15,8 @@ struct QtsimCommandLine {
   std::string link_path;   // empty: no symbolic link
   std::string trace_path;  // empty: no trace
   std::string curve_file;  // empty: curve requests are answered with the last move's recording
+  std::optional<platform::HostPort> listen;  // serve on this TCP port instead of a pseudo-terminal
+  bool once = false;                         // end when the first program has hung up
   bool help = false;
   bool version = false;
   bool list_devices = false;
@@ -22,11 +25,16 @@ struct QtsimCommandLine {
 inline constexpr std::string_view kQtsimVersion = "qtsim 1.0\n";
 
 inline constexpr std::string_view kQtsimUsage =
-    "usage: qtsim [--model=qtam|qtem] [--link=PATH] [--blank] [--fault=KIND[:VALUE][:always]]...\n"
-    "             [--line-speed] [--trace=FILE] [--curve-file=FRAME] [--list-devices] [--help] [--version]\n"
-    "A simulated controller on a fresh pseudo-terminal; prints the device path a program opens.\n"
+    "usage: qtsim [--model=qtam|qtem] [--link=PATH | --listen=[HOST:]PORT] [--once] [--blank]\n"
+    "             [--fault=KIND[:VALUE][:always]]... [--line-speed] [--trace=FILE] [--curve-file=FRAME]\n"
+    "             [--list-devices] [--help] [--version]\n"
+    "A simulated controller on a fresh pseudo-terminal; prints the device path a program opens. It\n"
+    "serves one program after the other until it is stopped.\n"
     "  --model=qtam|qtem  controller model (default qtam)\n"
     "  --link=PATH        make PATH a symbolic link to the device (an existing link is replaced)\n"
+    "  --listen=[HOST:]PORT  serve on this TCP port instead, one program at a time (HOST defaults to\n"
+    "                     127.0.0.1, PORT 0 takes a free one); prints the socket:// address to open\n"
+    "  --once             end when the first program has hung up\n"
     "  --blank            start without valid parameter blocks\n"
     "  --fault=...        no-answer, wrong-echo:K, wrong-bcc, missing-eot, block-invalid, early-end:K,\n"
     "                     alarm:SAMPLES, delay:MS, cut-curve:BYTES, stray-bytes:COUNT, not-ready; with\n"
@@ -42,8 +50,8 @@ inline constexpr std::string_view kQtsimUsage =
     "is lit while the axis stands in position at one of its points' position numbers; logic 0 inverts\n"
     "that point. Points at position 0 are not set.\n";
 
-// The arguments after the program name. Nothing, with *error set, for an option it does not know
-// or a bad value.
+// The arguments after the program name. Nothing, with *error set, for an option it does not know,
+// a bad value, or --link with --listen.
 std::optional<QtsimCommandLine> ParseQtsimCommandLine(std::span<const std::string_view> args,
                                                       std::string* error);
 

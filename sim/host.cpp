@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/serial/trace_log.h"
+#include "sim/host_line.h"
 #include "sim/line_pacing.h"
 
 namespace sim {
@@ -48,8 +49,8 @@ struct InFlight {
 
 class HostLoop {
  public:
-  HostLoop(platform::RealPty& pty, Engine& engine, const HostConfig& config, platform::TraceLog* trace)
-      : pty_(pty),
+  HostLoop(HostLine& line, Engine& engine, const HostConfig& config, platform::TraceLog* trace)
+      : line_(line),
         engine_(engine),
         config_(config),
         trace_(trace),
@@ -69,7 +70,7 @@ class HostLoop {
   bool WriteToProgram(LineTime now, std::string* error);
   bool OnHangUp();
 
-  platform::RealPty& pty_;
+  HostLine& line_;
   Engine& engine_;
   const HostConfig& config_;
   platform::TraceLog* trace_;
@@ -104,7 +105,7 @@ bool HostLoop::Turn(std::string* error) {
   if (config_.line_speed) wait = before < watch_until_ ? LineTime::zero() : std::max(LineTime::zero(), wait - kWakeAhead);
   const auto seconds = std::chrono::floor<std::chrono::seconds>(wait);
   const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
-  pollfd watched{pty_.master_fd(), POLLIN, 0};
+  pollfd watched{line_.fd(), POLLIN, 0};
   const int ready = ppoll(&watched, 1, &timeout, nullptr);
   if (ready < 0 && errno != EINTR) {
     *error = std::string("poll: ") + std::strerror(errno);
@@ -120,9 +121,11 @@ bool HostLoop::Turn(std::string* error) {
 
 bool HostLoop::ReadFromProgram(std::string* error) {
   std::array<std::uint8_t, 256> buffer{};
-  const ssize_t count = read(pty_.master_fd(), buffer.data(), buffer.size());
+  const ssize_t count = read(line_.fd(), buffer.data(), buffer.size());
+  // A pseudo-terminal whose program has closed reads as an I/O error, a connection as its end.
+  if (count == 0) return OnHangUp();
   if (count < 0) {
-    if (errno == EIO) return OnHangUp();
+    if (errno == EIO || errno == ECONNRESET) return OnHangUp();
     if (errno == EINTR || errno == EAGAIN) return true;
     *error = std::string("read: ") + std::strerror(errno);
     return false;
@@ -131,10 +134,9 @@ bool HostLoop::ReadFromProgram(std::string* error) {
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(count));
   if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Received, bytes, Us(now));
   if (count > 0) watch_until_ = now + kExchangeWatch;
-  if (!program_spoke_ && count > 0) {
-    // From now on the program's close is what hangs up the line.
+  if (!program_spoke_) {
     program_spoke_ = true;
-    pty_.ReleaseSlave();
+    line_.ProgramSpoke();
   }
   for (std::uint8_t byte : bytes)
     to_controller_.push_back({config_.line_speed ? pacing_.ToController(now) : now, byte});
@@ -186,24 +188,24 @@ bool HostLoop::WriteToProgram(LineTime now, std::string* error) {
   const auto bytes = std::span<const std::uint8_t>(buffer.data(), count);
   if (trace_ != nullptr) trace_->Record(platform::TraceDirection::Sent, bytes, Us(now));
   watch_until_ = now + kExchangeWatch;
-  if (write(pty_.master_fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN) {
+  if (write(line_.fd(), bytes.data(), bytes.size()) < 0 && errno != EIO && errno != EAGAIN &&
+      errno != EPIPE && errno != ECONNRESET) {
     *error = std::string("write: ") + std::strerror(errno);
     return false;
   }
   return true;
 }
 
+// What was on its way to or from the program that has gone belongs to nobody now.
 bool HostLoop::OnHangUp() {
-  if (config_.exit_on_hangup && program_spoke_) return false;
-  // Keep the line up for the next program (or the same one reopening its port).
   program_spoke_ = false;
-  return pty_.HoldSlave();
+  to_controller_.clear();
+  to_program_.clear();
+  return line_.HungUp();
 }
 
-}  // namespace
-
-int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
-              const volatile std::sig_atomic_t* stop, std::string* error) {
+int Serve(HostLine& line, Engine& engine, const HostConfig& config, const volatile std::sig_atomic_t* stop,
+          std::string* error) {
   std::unique_ptr<platform::TraceLog> trace;
   if (!config.trace_path.empty()) {
     base::Result<std::unique_ptr<platform::TraceLog>> opened = platform::TraceLog::Open(config.trace_path);
@@ -213,16 +215,31 @@ int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
     }
     trace = std::move(*opened);
   }
-  // Never block on a line nobody reads: what does not fit is lost as on an unplugged cable.
-  fcntl(pty.master_fd(), F_SETFL, fcntl(pty.master_fd(), F_GETFL) | O_NONBLOCK);
   // A paced character is due to the microsecond; the kernel's default timer slack is 50 us.
   if (config.line_speed) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  HostLoop loop(pty, engine, config, trace.get());
+  HostLoop loop(line, engine, config, trace.get());
   error->clear();
   while (*stop == 0) {
     if (!loop.Turn(error)) return error->empty() ? 0 : 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int ServeHost(platform::RealPty& pty, Engine& engine, const HostConfig& config,
+              const volatile std::sig_atomic_t* stop, std::string* error) {
+  // Never block on a line nobody reads: what does not fit is lost as on an unplugged cable.
+  fcntl(pty.master_fd(), F_SETFL, fcntl(pty.master_fd(), F_GETFL) | O_NONBLOCK);
+  PtyLine line(pty, config.exit_on_hangup);
+  return Serve(line, engine, config, stop, error);
+}
+
+int ServeTcpHost(int listening_fd, Engine& engine, const HostConfig& config,
+                 const volatile std::sig_atomic_t* stop, std::string* error) {
+  TcpLine line(listening_fd, config.exit_on_hangup, stop);
+  if (!line.WaitForProgram()) return 0;
+  return Serve(line, engine, config, stop, error);
 }
 
 }  // namespace sim

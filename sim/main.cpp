@@ -1,4 +1,4 @@
-// qtsim: a simulated controller on a pseudo-terminal.
+// qtsim: a simulated controller on a pseudo-terminal, or on a TCP port.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,8 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/serial/network_address.h"
 #include "platform/serial/real_pty.h"
 #include "platform/serial/serial_devices.h"
+#include "platform/serial/tcp_socket.h"
 #include "sim/command_line.h"
 #include "sim/engine.h"
 #include "sim/host.h"
@@ -77,6 +79,29 @@ void RemoveOwnLink(const std::string& path, const std::string& target) {
     std::filesystem::remove(path, ec);
 }
 
+sim::HostConfig HostConfigOf(const sim::QtsimCommandLine& line) {
+  sim::HostConfig config;
+  config.line_speed = line.options.line_speed;
+  config.trace_path = line.trace_path;
+  config.exit_on_hangup = line.once;
+  return config;
+}
+
+// Prints the address a program's --device takes, with the port the kernel chose for port 0.
+int ServeOnTcp(const sim::QtsimCommandLine& line, sim::Engine& engine) {
+  const base::Result<int> listened = platform::ListenTcp(*line.listen);
+  if (!listened) return Refuse(listened.error());
+  const int listening = *listened;
+  std::string error;
+  const platform::NetworkAddress address{platform::NetworkProtocol::Raw, platform::LocalAddress(listening)};
+  std::printf("%s\n", address.Url().c_str());
+  std::fflush(stdout);
+  const int status = sim::ServeTcpHost(listening, engine, HostConfigOf(line), &stop_requested, &error);
+  if (status != 0) std::fprintf(stderr, "qtsim: %s\n", error.c_str());
+  close(listening);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +132,10 @@ int main(int argc, char** argv) {
     options.curve_frame = std::move(*frame);
   }
   InstallStopHandlers();
+  if (line->listen) {
+    sim::Engine engine(options);
+    return ServeOnTcp(*line, engine);
+  }
   const base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
   if (!opened) return Refuse(opened.error());
   platform::RealPty* pty = opened->get();
@@ -120,10 +149,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   sim::Engine engine(options);
-  sim::HostConfig config;
-  config.line_speed = line->options.line_speed;
+  sim::HostConfig config = HostConfigOf(*line);
   config.hop = hop;
-  config.trace_path = line->trace_path;
   const int status = sim::ServeHost(*pty, engine, config, &stop_requested, &error);
   if (status != 0) std::fprintf(stderr, "qtsim: %s\n", error.c_str());
   if (!line->link_path.empty()) RemoveOwnLink(line->link_path, pty->slave_path());

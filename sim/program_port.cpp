@@ -17,12 +17,14 @@ base::Result<platform::SerialPort*> ProgramPort::Make(const base::CommonOptions&
     base::Result<std::unique_ptr<ChildSimulator>> started = ChildSimulator::Start(simulated);
     if (!started) return base::Failure{started.error()};
     simulator_ = std::move(*started);
-    device_ =
-        std::make_unique<platform::TermiosSerialPort>(simulator_->device_path(), simulator_->device_path());
+    device_ = *platform::MakeSerialLine(simulator_->device_path());
   } else if (options.device) {
-    device_ = std::make_unique<platform::TermiosSerialPort>(*options.device, *options.device);
+    base::Result<std::unique_ptr<platform::SystemSerialPort>> line =
+        platform::MakeSerialLine(*options.device);
+    if (!line) return base::Failure{line.error()};
+    device_ = std::move(*line);
   } else {
-    device_ = std::make_unique<platform::TermiosSerialPort>();
+    device_ = platform::MakeDefaultSerialLine();
   }
   if (!options.trace) return device_.get();
   base::Result<std::unique_ptr<platform::TraceLog>> log = platform::TraceLog::Open(options.trace->string());

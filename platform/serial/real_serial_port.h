@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/serial/serial_port.h"
+#include "platform/serial/system_serial_port.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ base::Result<termios> MakeTermios(const LineSettings& settings);
 // What went wrong when opening device failed with error_number, in words the user can act on.
 std::string DescribeOpenError(std::string_view device, int error_number);
 
-class TermiosSerialPort final : public SerialPort {
+class TermiosSerialPort final : public SystemSerialPort {
  public:
   explicit TermiosSerialPort(std::string port1_device = "/dev/ttyS0", std::string port2_device = "/dev/ttyS1");
   ~TermiosSerialPort() override;
@@ -35,7 +35,7 @@ class TermiosSerialPort final : public SerialPort {
 
   // The device that Open opens for port 1 (COM1) or 2 (COM2).
   const std::string& DeviceOf(int port) const { return port == 2 ? port2_device_ : port1_device_; }
-  int fd() const { return fd_; }  // -1 when closed; for the clock's wait on input
+  int fd() const override { return fd_; }
   const std::string& device() const { return device_; }  // the device of the last open
 
  private:

@@ -17,66 +17,20 @@
 #include <vector>
 
 #include "platform/serial/device_holder.h"
+#include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Background;
+using e2e::Eventually;
+using e2e::FileText;
 using e2e::RunAndRead;
 using e2e::ScratchDir;
 using e2e::SeparateSimulator;
 using e2e::TmuxSession;
-
-std::string FileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Waits (up to 15 s of real time) until `done` holds.
-bool Eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 300 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return done();
-}
-
-// A program started in the background, its standard output and error into files.
-class Background {
- public:
-  Background(std::vector<std::string> words, const fs::path& out, const fs::path& err) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);  // its own group, so that its children go with it
-      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-      dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-      std::vector<char*> argv;
-      for (auto& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~Background() {
-    if (pid_ > 0) {
-      kill(-pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-
-  pid_t pid() const { return pid_; }
-  // The exit status (-1 when it did not end by itself).
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // A table receive whose controller answers slowly, cut by the adapter pulled out: the program says
 // why on standard error with status 1, no step's message blames the controller, and no file is
@@ -110,17 +64,7 @@ TEST(PulledAdapter, TheToolSaysWhyAndWorksAgainOnceTheAdapterIsBack) {
   auto controller = std::make_unique<SeparateSimulator>(link, std::vector<std::string>{});
   TmuxSession session({QTAM2_PATH, "e", "c", "--device=" + link.string()}, dir.path());
   std::string screen;
-  ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;
-  session.Keys({"Down"});
-  session.Settle();
-  session.Keys({"Down"});
-  session.Settle();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("S W I T C H P O I N T S", &screen)) << screen;
-  session.Keys({"F5"});
-  ASSERT_TRUE(session.WaitFor("Data Transmission OK", &screen)) << screen;
-  session.Keys({"Enter"});
-  session.Settle();
+  ASSERT_TRUE(e2e::SendFromSwitchPointEditor(session, &screen)) << screen;
 
   controller->Pull();
   session.Keys({"F5"});

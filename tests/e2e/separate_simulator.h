@@ -1,6 +1,6 @@
 #pragma once
-// qtsim started as a program of its own, serving a link in a scratch directory; it ends by itself
-// once the program on the other side has hung up, or when this object goes.
+// qtsim started as a program of its own, serving a link in a scratch directory to one program after
+// the other, until this object goes.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -144,4 +144,21 @@ class TmuxSession {
   ScratchDir status_dir_;
 };
 
+// In qtam2 (English): from the main menu into the switch-point editor, and one send from there
+// that must succeed, acknowledged. False, with the screen, when a step did not come.
+inline bool SendFromSwitchPointEditor(TmuxSession& session, std::string* screen) {
+  if (!session.WaitFor("M A I N M E N U", screen)) return false;
+  session.Keys({"Down"});
+  session.Settle();
+  session.Keys({"Down"});
+  session.Settle();
+  session.Keys({"Enter"});
+  if (!session.WaitFor("S W I T C H P O I N T S", screen)) return false;
+  session.Keys({"F5"});
+  if (!session.WaitFor("Data Transmission OK", screen)) return false;
+  session.Keys({"Enter"});
+  session.Settle();
+  return true;
+}
+
 }  // namespace e2e

@@ -1,8 +1,11 @@
 // The simulator over a real pseudo-terminal: qtsim as a program, and the --sim child.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -28,6 +31,7 @@ constexpr int kSilenceWaitMs = 200;
 // A program's side of the line: raw, and one byte at a time with a time-out.
 class ProgramSide {
  public:
+  explicit ProgramSide(int fd) : fd_(fd) {}
   explicit ProgramSide(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
     if (fd_ < 0) return;
     termios raw{};
@@ -48,6 +52,14 @@ class ProgramSide {
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+  }
+
+  // One byte that comes within the wait, or nothing.
+  std::string Awaited() {
+    char answer = 0;
+    pollfd readable{fd_, POLLIN, 0};
+    if (poll(&readable, 1, kAnswerWaitMs) != 1 || read(fd_, &answer, 1) != 1) return {};
+    return std::string(1, answer);
   }
 
   // Sends the bytes one by one and gives what came back, each answer awaited.
@@ -119,11 +131,12 @@ class QtsimTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(QtsimTest, ServesThroughItsLinkTracesAndEndsWhenTheProgramHangsUp) {
+TEST_F(QtsimTest, ServesThroughItsLinkTracesAndWithOnceEndsWhenTheProgramHangsUp) {
   const auto link = dir_ / "ttySIM";
   const auto trace = dir_ / "trace.txt";
   std::filesystem::create_symlink("/nonexistent", link);  // a stale link is replaced
-  Spawned qtsim = SpawnQtsim({"--model=qtem", "--link=" + link.string(), "--trace=" + trace.string()});
+  Spawned qtsim =
+      SpawnQtsim({"--model=qtem", "--link=" + link.string(), "--trace=" + trace.string(), "--once"});
   ASSERT_GT(qtsim.pid, 0);
   EXPECT_EQ(std::filesystem::read_symlink(link), qtsim.first_line);
   {
@@ -139,6 +152,62 @@ TEST_F(QtsimTest, ServesThroughItsLinkTracesAndEndsWhenTheProgramHangsUp) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("<< 64  |d|"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find(">> 48  |H|"), std::string::npos) << text.str();
+}
+
+// A second transfer against the same qtsim, or a serial device server in front of it that opens the
+// device for each connection, finds the controller still there.
+TEST_F(QtsimTest, ServesTheNextProgramAfterAHangUpUntilItIsStopped) {
+  Spawned qtsim = SpawnQtsim({});
+  ASSERT_GT(qtsim.pid, 0);
+  for (int program = 0; program < 2; ++program) {
+    ProgramSide side(qtsim.first_line);
+    ASSERT_TRUE(side.is_open()) << program;
+    EXPECT_EQ(side.Exchange("cGH"), "cGH") << program;
+  }
+  kill(qtsim.pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+}
+
+// A program's side of a TCP line.
+int ConnectTo(const std::string& url) {
+  const std::string prefix = "socket://127.0.0.1:";
+  if (!url.starts_with(prefix)) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(prefix.size()))));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(QtsimTest, ListensOnATcpPortForOneProgramAfterTheOther) {
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "--once" : "without --once");
+    std::vector<std::string> args{"--listen=0", "--model=qtem"};
+    if (once) args.push_back("--once");
+    Spawned qtsim = SpawnQtsim(args);
+    ASSERT_GT(qtsim.pid, 0);
+    const int first = ConnectTo(qtsim.first_line);
+    ASSERT_GE(first, 0) << qtsim.first_line;
+    ProgramSide program(first);
+    EXPECT_EQ(program.Exchange("dGH"), "dGH");
+    // One program at a time: the next one's bytes wait until the first has gone.
+    ProgramSide next(ConnectTo(qtsim.first_line));
+    EXPECT_EQ(next.Exchange("d", kSilenceWaitMs), "");
+    program.Close();
+    if (once) {
+      EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+      continue;
+    }
+    EXPECT_EQ(next.Awaited(), "d") << "its address byte waited for it";
+    EXPECT_EQ(next.Exchange("GH"), "GH");
+    kill(qtsim.pid, SIGTERM);
+    EXPECT_EQ(WaitForExit(qtsim.pid), 0);
+  }
 }
 
 TEST_F(QtsimTest, EndsCleanlyOnTerm) {
@@ -166,9 +235,16 @@ TEST_F(QtsimTest, EachStopSignalEndsItCleanlyAndRemovesItsLink) {
 }
 
 TEST_F(QtsimTest, BadOptionsGiveStatus2) {
-  for (const char* bad : {"--model=xyz", "--fault=smoke", "--link", "-x"}) {
-    Spawned qtsim = SpawnQtsim({bad});
-    EXPECT_EQ(WaitForExit(qtsim.pid), 2) << bad;
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--model=xyz"},
+                                             {"--fault=smoke"},
+                                             {"--link"},
+                                             {"-x"},
+                                             {"--listen=host"},
+                                             {"--listen=70000"},
+                                             {"--listen=1234", "--link=/tmp/x"}}) {
+    Spawned qtsim = SpawnQtsim(bad);
+    EXPECT_EQ(WaitForExit(qtsim.pid), 2) << ::testing::PrintToString(bad);
   }
 }
 
