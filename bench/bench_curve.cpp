@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/simulator_link.h"
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 #include "recorder/acquisition/curve_receive.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/plot.h"
 #include "recorder/main_loop_screen.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/window/font_source.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/profile.h"
 
 namespace recorder {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/profile.h"
 
 namespace recorder {

@@ -2,7 +2,7 @@
 // What differs between the QTAM and QTEM builds of the curve recorder: plain compile-time data.
 #include <string_view>
 
-#include "recorder/acquisition/acquisition_profile.h"
+#include "controller/acquisition_profile.h"
 
 namespace recorder {
 

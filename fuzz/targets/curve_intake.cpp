@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_input.h"
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 #include "recorder/acquisition/frame_intake.h"
 #include "serial/uart.h"
 

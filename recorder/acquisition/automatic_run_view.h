@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/acquisition/receive_feedback.h"
 
 namespace recorder::acquisition {

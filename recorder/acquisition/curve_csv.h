@@ -3,7 +3,7 @@
 // axis, the actual and commanded position, the speed and the lag.
 #include <string>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 

@@ -3,7 +3,7 @@
 // own name, in the record's order, the arrays cut to the samples the record holds.
 #include <string>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Fetching the controller's recording of its last move into a curve record: address handshake,
 // "k" answered by "K", "K", the 30 header bytes each echoed, the samples up to the end sign.
-#include "recorder/acquisition/acquisition_profile.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/acquisition_profile.h"
+#include "controller/curve_record.h"
 #include "recorder/acquisition/receive_feedback.h"
 #include "recorder/acquisition/receive_texts.h"
 

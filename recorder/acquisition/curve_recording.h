@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 

@@ -1,6 +1,6 @@
 #include "recorder/acquisition/frame_intake.h"
 
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 #include "serial/uart.h"
 
 namespace recorder::acquisition {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <span>
 
-#include "recorder/acquisition/acquisition_profile.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/acquisition_profile.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 

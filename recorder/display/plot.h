@@ -3,7 +3,7 @@
 // small in one of the main screen's three panels or enlarged over the whole plot region.
 #include <cstdint>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/texts.h"
 
 namespace recorder {

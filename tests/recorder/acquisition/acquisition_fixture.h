@@ -15,7 +15,7 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/acquisition_profile.h"
+#include "controller/acquisition_profile.h"
 #include "recorder/acquisition/receive_feedback.h"
 #include "serial/uart.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/testing/memory_terminal.h"
 #include "protocol/control.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/acquisition/acquisition_fixture.h"

@@ -1,6 +1,6 @@
 // The curve computation: header, command step and curve, position, thinning, speed against the
 // dense reference, lag, extremes, peaks and margin.
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 
 #include <gtest/gtest.h>
 

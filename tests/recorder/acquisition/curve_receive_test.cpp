@@ -10,7 +10,7 @@
 
 #include "acquisition_fixture.h"
 #include "curve_peer.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/acquisition/link.h"
 
 namespace recorder::acquisition::testing {

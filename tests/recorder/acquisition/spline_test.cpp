@@ -1,6 +1,6 @@
 // The smoothing spline against an independent dense solve of the same minimisation, its checks,
 // the five-diagonal solver's pivot rule and the evaluation.
-#include "recorder/acquisition/spline.h"
+#include "controller/spline.h"
 
 #include <gtest/gtest.h>
 

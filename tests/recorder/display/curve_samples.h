@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/curve_compute.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_compute.h"
+#include "controller/curve_record.h"
 
 namespace recorder::testing {
 

@@ -7,7 +7,7 @@
 
 #include "graphics/image.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/main_loop_screen.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"

@@ -1,10 +1,10 @@
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "recorder/acquisition/spline.h"
+#include "controller/spline.h"
 
 namespace recorder::acquisition {
 namespace {

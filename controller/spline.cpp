@@ -1,4 +1,4 @@
-#include "recorder/acquisition/spline.h"
+#include "controller/spline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "recorder/acquisition/acquisition_profile.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/acquisition_profile.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 

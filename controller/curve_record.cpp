@@ -1,4 +1,4 @@
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 
