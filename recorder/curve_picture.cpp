@@ -16,7 +16,7 @@ constexpr int kRegionX0 = 0, kRegionY0 = 18, kRegionX1 = 431, kRegionY1 = 320;
 
 }  // namespace
 
-bool WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
+bool WriteCurvePicture(const controller::CurveRecord& record, const std::filesystem::path& file,
                        const CurvePictureStyle& style, platform::FontSource& fonts, std::string* error) {
   platform::HeadlessGraphicsDisplay display({{640, 480}});
   std::string messages;

@@ -17,7 +17,7 @@ struct CurvePictureStyle {
 
 // The plots of the record on the 640 x 480 display with the fonts given; the titles in the
 // language selected. False with *error, a line naming the file, when it cannot be drawn or written.
-bool WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
+bool WriteCurvePicture(const controller::CurveRecord& record, const std::filesystem::path& file,
                        const CurvePictureStyle& style, platform::FontSource& fonts, std::string* error);
 
 }  // namespace recorder

@@ -27,7 +27,7 @@ struct MainLoopSetup {
   std::function<bool(std::size_t bytes)> memory_available = [](std::size_t) { return true; };
   // Curves opened at start-up (--open) for K1 and K2: present from the start, the first of them
   // shown.
-  std::array<const acquisition::CurveRecord*, 2> opened{};
+  std::array<const controller::CurveRecord*, 2> opened{};
 };
 
 // 0 when graphics could not start; 1 when the program ends: the user confirmed the end (the

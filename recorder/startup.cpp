@@ -69,7 +69,7 @@ void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
 // the curves opened from files.
 struct LoopStart {
   std::optional<acquisition::CurveRecordDir> record_dir;
-  std::vector<std::unique_ptr<acquisition::CurveRecord>> opened;
+  std::vector<std::unique_ptr<controller::CurveRecord>> opened;
 };
 
 // --export: the opened frames' data and their plots as files, without a window or a serial port.
@@ -78,7 +78,7 @@ int RunExport(const RecorderSettings& settings, const RecorderOptions& options, 
   const CurvePictureStyle style{services.profile, settings.black_and_white};
   acquisition::CurveExport request{
       options.open, *options.export_dir,
-      [&](const acquisition::CurveRecord& record, const std::filesystem::path& dir,
+      [&](const controller::CurveRecord& record, const std::filesystem::path& dir,
           const std::filesystem::path& stem, std::string* error) {
         std::filesystem::path file = dir / stem;
         file += ".png";
@@ -99,7 +99,7 @@ bool PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& pro
     return false;
   }
   for (const std::filesystem::path& frame : options.open) {
-    start.opened.push_back(acquisition::MakeCurveRecord(static_cast<int>(start.opened.size())));
+    start.opened.push_back(controller::MakeCurveRecord(static_cast<int>(start.opened.size())));
     if (acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag, &error) == 0) return false;
   }
   return true;

@@ -18,7 +18,7 @@ using namespace recorder::acquisition;
 
 bool Finite(float value) { return std::isfinite(value); }
 
-void CheckCurves(const CurveRecord& record) {
+void CheckCurves(const controller::CurveRecord& record) {
   const int n = record.sample_count;
   FUZZ_CHECK(n >= 0 && n <= static_cast<int>(protocol::CURVE_MAX_SAMPLES));
   for (int k = 0; k < n; ++k) {
@@ -27,7 +27,7 @@ void CheckCurves(const CurveRecord& record) {
                Finite(record.lag_curve[i]) && Finite(record.command_curve[i]));
   }
   if (n > 0) FUZZ_CHECK(Finite(record.command_curve[static_cast<std::size_t>(n)]));
-  for (std::size_t c = 0; c < PLOT_CURVES; ++c) {
+  for (std::size_t c = 0; c < controller::PLOT_CURVES; ++c) {
     FUZZ_CHECK(Finite(record.curve_minimum[c]) && Finite(record.curve_maximum[c]));
     FUZZ_CHECK(record.view_begin[c] >= 0 && record.view_begin[c] <= record.view_end[c] &&
                record.view_end[c] <= n);
@@ -40,15 +40,15 @@ void CheckCurves(const CurveRecord& record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::FuzzInput input(data, size);
-  const LagFormula formula =
-      input.Byte() & 1 ? LagFormula::TargetMinusPosition : LagFormula::CommandMinusPosition;
-  const auto record = MakeCurveRecord(0);
+  const controller::LagFormula formula = input.Byte() & 1 ? controller::LagFormula::TargetMinusPosition
+                                                          : controller::LagFormula::CommandMinusPosition;
+  const auto record = controller::MakeCurveRecord(0);
   record->sample_count = 7;  // a curve held from before
-  const CurveRecord held = *record;
+  const controller::CurveRecord held = *record;
 
   std::size_t echoed = 0, read = 0;
   const auto end = ReadFrame(
-      CurveReceiveBuffer(),
+      controller::CurveReceiveBuffer(),
       [&]() -> std::uint16_t {
         if (input.empty()) return serial::UART_TIMEOUT;
         ++read;
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(*end <= protocol::CURVE_BUFFER_SIZE);
-  FUZZ_CHECK(RawFrame(CurveReceiveBuffer(), *end).size() == std::min(*end + 1, protocol::CURVE_BUFFER_SIZE));
+  FUZZ_CHECK(RawFrame(controller::CurveReceiveBuffer(), *end).size() ==
+             std::min(*end + 1, protocol::CURVE_BUFFER_SIZE));
 
   bool computed = false;
   TakeFrame(*record, *end, formula, [&] { computed = true; });

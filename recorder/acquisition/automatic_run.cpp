@@ -80,7 +80,7 @@ bool Move(AutomaticRunState& state, const AutomaticRunSetup& setup, const Positi
   return MoveWait(setup) == 1;
 }
 
-bool ReceiveIntoK1(CurveRecord& k1, const AutomaticRunSetup& setup) {
+bool ReceiveIntoK1(controller::CurveRecord& k1, const AutomaticRunSetup& setup) {
   setup.view.ShowReceiveKey(true);
   const bool received = CurveReceive(k1, setup.receive) == 1;
   if (received) setup.view.ShowReceivedCurve(k1);
@@ -108,7 +108,7 @@ int RunTimeRandom::Next() {
   return static_cast<int>((state_ >> 16) & 0x7FFF);
 }
 
-int AutomaticRun(CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup) {
+int AutomaticRun(controller::CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup) {
   const int pause = setup.view.PauseDialog(state.pause_seconds, setup.texts);
   if (pause == 0) return 0;
   state.pause_seconds = pause;

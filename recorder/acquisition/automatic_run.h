@@ -34,7 +34,7 @@ struct AutomaticRunSetup {
 
 // 1 when the user stopped the run, 0 when it was cancelled in the pause dialog or ended by an error
 // (after its box).
-int AutomaticRun(CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup);
+int AutomaticRun(controller::CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup);
 
 // --- the run's exchanges with the controller ------------------------------------------------
 

@@ -9,6 +9,6 @@ namespace recorder::acquisition {
 
 inline constexpr const char* CURVE_CSV_HEADER = "sample,time_ms,position,command,speed,lag\n";
 
-std::string CurveCsv(const CurveRecord& record);
+std::string CurveCsv(const controller::CurveRecord& record);
 
 }  // namespace recorder::acquisition

@@ -47,7 +47,7 @@ std::string StrangeHeaderByte(const std::filesystem::path& file, std::size_t off
          ", not a digit character ('0' to '?')";
 }
 
-bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
+bool ExportCurve(const controller::CurveRecord& record, const std::filesystem::path& dir,
                  const std::filesystem::path& stem, std::string* error) {
   std::string why;
   for (const auto& [extension, text] :
@@ -64,8 +64,8 @@ bool ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
 
 }  // namespace
 
-int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
-                  std::string* error) {
+int OpenCurveFile(const std::filesystem::path& file, controller::CurveRecord& record,
+                  controller::LagFormula lag_formula, std::string* error) {
   std::string why;
   const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE, &why);
   if (!bytes) {
@@ -76,7 +76,7 @@ int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFor
     *error = StrangeHeaderByte(file, *offset, (*bytes)[*offset]);
     return 0;
   }
-  ReceiveBuffer& buffer = CurveReceiveBuffer();
+  controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
   buffer.fill(0);
   std::size_t next = 0;
   const auto end = ReadFrame(
@@ -91,11 +91,11 @@ int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFor
   return 1;
 }
 
-int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err) {
+int RunCurveExport(const CurveExport& request, controller::LagFormula lag_formula, std::ostream& err) {
   std::string error = CheckRequest(request);
-  std::vector<std::unique_ptr<CurveRecord>> records;
+  std::vector<std::unique_ptr<controller::CurveRecord>> records;
   for (std::size_t i = 0; error.empty() && i < request.frames.size(); ++i) {
-    records.push_back(MakeCurveRecord(static_cast<int>(i)));
+    records.push_back(controller::MakeCurveRecord(static_cast<int>(i)));
     OpenCurveFile(request.frames[i], *records.back(), lag_formula, &error);
   }
   std::error_code ec;

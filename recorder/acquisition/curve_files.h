@@ -17,13 +17,14 @@ namespace recorder::acquisition {
 // leave it; 0 with *error, a line naming the file, when it cannot be read, is no regular file, has a
 // header that is not made of digit characters, or breaks off before the end sign. The record is
 // untouched then.
-int OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula,
-                  std::string* error);
+int OpenCurveFile(const std::filesystem::path& file, controller::CurveRecord& record,
+                  controller::LagFormula lag_formula, std::string* error);
 
 // More files of an exported curve beside its data, named DIR/<stem> and an extension of their
 // own; false with *error, a line naming the file, when one cannot be written.
-using CurveExportWriter = std::function<bool(const CurveRecord& record, const std::filesystem::path& dir,
-                                             const std::filesystem::path& stem, std::string* error)>;
+using CurveExportWriter =
+    std::function<bool(const controller::CurveRecord& record, const std::filesystem::path& dir,
+                       const std::filesystem::path& stem, std::string* error)>;
 
 struct CurveExport {
   std::vector<std::filesystem::path> frames;  // the --open files: K1, then K2
@@ -33,6 +34,6 @@ struct CurveExport {
 
 // The export run: 0 when every frame's files were written; 1 with one line on err when a frame
 // cannot be opened or a file cannot be written. Nothing is written unless every frame opened.
-int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err);
+int RunCurveExport(const CurveExport& request, controller::LagFormula lag_formula, std::ostream& err);
 
 }  // namespace recorder::acquisition

@@ -47,14 +47,14 @@ class JsonObject {
   bool first_ = true;
 };
 
-std::span<const float> Cut(const CurveArray& curve, int count) {
+std::span<const float> Cut(const controller::CurveArray& curve, int count) {
   return std::span(curve).first(
       static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(curve.size()))));
 }
 
 }  // namespace
 
-std::string CurveJson(const CurveRecord& r, int receive_result) {
+std::string CurveJson(const controller::CurveRecord& r, int receive_result) {
   JsonObject json;
   json.Field("receive_result", receive_result);
   json.Field("curve_index", r.curve_index);

@@ -7,6 +7,6 @@
 
 namespace recorder::acquisition {
 
-std::string CurveJson(const CurveRecord& record, int receive_result);
+std::string CurveJson(const controller::CurveRecord& record, int receive_result);
 
 }  // namespace recorder::acquisition

@@ -14,7 +14,7 @@ class CurveRecordDir;
 // the widgets it shows itself through, and the folder that keeps every received curve (none
 // without --record-dir).
 struct ReceiveSetup {
-  AcquisitionProfile profile;
+  controller::AcquisitionProfile profile;
   const ReceiveTexts& texts;
   ReceiveFeedback& feedback;
   const CurveRecordDir* record_dir = nullptr;
@@ -23,6 +23,6 @@ struct ReceiveSetup {
 // 1 when a curve was received and computed, or the frame held no usable sample and the record was
 // cleared; 0 after a failure box, with the record untouched (only the receive buffer changed).
 // The receive is modal: it runs to its end without reading keys or the mouse.
-int CurveReceive(CurveRecord& record, const ReceiveSetup& setup);
+int CurveReceive(controller::CurveRecord& record, const ReceiveSetup& setup);
 
 }  // namespace recorder::acquisition

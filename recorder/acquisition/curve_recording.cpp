@@ -60,7 +60,7 @@ bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* erro
   return false;
 }
 
-CurveRecordDir::KeepResult CurveRecordDir::Keep(const CurveRecord& record,
+CurveRecordDir::KeepResult CurveRecordDir::Keep(const controller::CurveRecord& record,
                                                 std::span<const std::uint8_t> frame) const {
   const std::string json = CurveJson(record, 1);
   const std::string csv = CurveCsv(record);

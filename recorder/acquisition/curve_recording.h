@@ -32,7 +32,7 @@ class CurveRecordDir {
   };
   // The three files of a received curve. A second curve within the same second gets "-2" after
   // the time, a third "-3", and so on. A failure leaves no file of that curve behind.
-  KeepResult Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const;
+  KeepResult Keep(const controller::CurveRecord& record, std::span<const std::uint8_t> frame) const;
 
   const std::filesystem::path& dir() const { return dir_; }
 

@@ -8,7 +8,7 @@
 
 namespace recorder {
 
-using acquisition::CurveRecord;
+using controller::CurveRecord;
 
 // Which curve of a record a plot shows; also the index into its extremes and view ranges.
 enum PlotKind : std::uint8_t { PLOT_KIND_POSITION = 0, PLOT_KIND_SPEED = 1, PLOT_KIND_LAG = 2 };

@@ -45,7 +45,7 @@ class RecordingRunView final : public AutomaticRunView {
     return pause_answer;
   }
   void ShowReceiveKey(bool down) override { calls.push_back(down ? "key down" : "key up"); }
-  void ShowReceivedCurve(const CurveRecord& k1) override {
+  void ShowReceivedCurve(const controller::CurveRecord& k1) override {
     calls.push_back("curve");
     if (on_curve) on_curve(k1);
   }
@@ -55,7 +55,7 @@ class RecordingRunView final : public AutomaticRunView {
   }
 
   int pause_answer = 1;
-  std::function<void(const CurveRecord&)> on_curve;
+  std::function<void(const controller::CurveRecord&)> on_curve;
   std::vector<std::string> calls;
 };
 
@@ -68,7 +68,7 @@ class AutomaticRunTest : public ::testing::Test {
   }
   // The user presses Esc once the run shows its n-th curve.
   void EscAfterCurve(int n) {
-    view.on_curve = [this, n](const CurveRecord&) {
+    view.on_curve = [this, n](const controller::CurveRecord&) {
       if (++curves == n) input.PushKey(platform::keys::KEY_ESC);
     };
   }
@@ -81,7 +81,7 @@ class AutomaticRunTest : public ::testing::Test {
   ReceiveSetup receive{kQtam, kReceiveTextsGerman, feedback};
   RecordingRunView view;
   AutomaticRunState state;
-  std::unique_ptr<CurveRecord> k1 = MakeCurveRecord(0);
+  std::unique_ptr<controller::CurveRecord> k1 = controller::MakeCurveRecord(0);
   int curves = 0;
 };
 
@@ -293,7 +293,7 @@ TEST_F(AutomaticRunTest, ThePauseBetweenTwoCyclesLastsEighteenTicksPerSecond) {
     state = {};
     view.pause_answer = seconds;
     std::uint32_t plotted_at = 0;
-    view.on_curve = [&](const CurveRecord&) { plotted_at = line.clock.Ticks(); };
+    view.on_curve = [&](const controller::CurveRecord&) { plotted_at = line.clock.Ticks(); };
     view.calls.clear();
 
     EXPECT_EQ(Run(), 0);
@@ -331,7 +331,7 @@ TEST_F(AutomaticRunTest, TheFirstCyclesAgainstTheSimulatedControllerAreTheSameEv
   TappedPeer tap(engine);
   Connect(tap);
   std::vector<int> reached;
-  view.on_curve = [&](const CurveRecord& curve) {
+  view.on_curve = [&](const controller::CurveRecord& curve) {
     reached.push_back(engine.model().NearestPosition());
     EXPECT_GT(curve.sample_count, 10);
     if (reached.size() == 3) input.PushKey(platform::keys::KEY_ESC);

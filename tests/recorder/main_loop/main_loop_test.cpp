@@ -285,7 +285,7 @@ TEST(MainLoopMemory, WithoutMemoryForTheCurvesOrTheScreenCopiesTheMessageFollows
   for (const bool curves : {true, false}) {
     LoopRig rig(kQtamRecorder, kEga, 'e');
     const auto refuse = [curves](std::size_t bytes) {
-      const bool curve = bytes == sizeof(acquisition::CurveRecord) || bytes == 30000;
+      const bool curve = bytes == sizeof(controller::CurveRecord) || bytes == 30000;
       return curves ? !curve : curve;
     };
     EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) {

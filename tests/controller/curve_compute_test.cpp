@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "acquisition_fixture.h"
-#include "dense_spline_reference.h"
 #include "protocol/digits.h"
+#include "tests/controller/curve_frames.h"
+#include "tests/controller/dense_spline_reference.h"
 
-namespace recorder::acquisition::testing {
+namespace controller::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -217,4 +217,4 @@ TEST(CurveComputeTest, ExtremesIncludeTheTargetAndThePeaksComeBeforeTheMargin) {
 }
 
 }  // namespace
-}  // namespace recorder::acquisition::testing
+}  // namespace controller::testing

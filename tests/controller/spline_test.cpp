@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "dense_spline_reference.h"
+#include "tests/controller/dense_spline_reference.h"
 
-namespace recorder::acquisition::testing {
+namespace controller::testing {
 namespace {
 
 using Vector = std::vector<double>;
@@ -171,4 +171,4 @@ TEST(SplineEvaluateTest, FindsTheIntervalByBisectionAndUsesTheLastOneBeyondTheEn
 }
 
 }  // namespace
-}  // namespace recorder::acquisition::testing
+}  // namespace controller::testing
