@@ -20,16 +20,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The record computed from a frame, with its sample count as the receive sets it.
-std::unique_ptr<CurveRecord> Computed(const Bytes& frame, LagFormula lag = LagFormula::CommandMinusPosition) {
-  auto record = MakeCurveRecord(0);
-  record->sample_count = static_cast<std::int16_t>(protocol::CurveSampleCount(frame.size() - 1));
-  ReceiveBuffer buffer{};
-  std::copy(frame.begin(), frame.end(), buffer.begin());
-  CurveCompute(*record, lag, buffer);
-  return record;
-}
-
 std::vector<float> First(const CurveArray& curve, std::size_t n) {
   return {curve.begin(), curve.begin() + n};
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Curve frames for the tests: a header with small distinct values, a frame of given positions, a
-// steady ramp and an S-curve move.
+// steady ramp and an S-curve move; and the record computed from a frame.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "controller/curve_compute.h"
+#include "controller/curve_record.h"
 #include "protocol/curve_frame.h"
 
 namespace controller::testing {
@@ -46,6 +50,18 @@ inline std::vector<std::uint8_t> SCurveFrame(int samples, std::int32_t distance,
     positions.push_back(static_cast<std::int32_t>(
         std::lround(distance / (1 + std::exp(-(k - samples / 2) / (samples / 10.0))))));
   return Frame(Header(distance, sample_period, ramp_divisor), positions);
+}
+
+// The record computed from a frame of at least two samples, with its sample count as the receive
+// sets it.
+inline std::unique_ptr<CurveRecord> Computed(const std::vector<std::uint8_t>& frame,
+                                             LagFormula lag = LagFormula::CommandMinusPosition) {
+  auto record = MakeCurveRecord(0);
+  record->sample_count = static_cast<std::int16_t>(protocol::CurveSampleCount(frame.size() - 1));
+  ReceiveBuffer buffer{};
+  std::copy(frame.begin(), frame.end(), buffer.begin());
+  CurveCompute(*record, lag, buffer);
+  return record;
 }
 
 }  // namespace controller::testing
