@@ -211,7 +211,7 @@ TEST(MainLoopDispatch, AFailedReceiveLeavesMarkersAndPanelsAsTheyWere) {
 // A frame without samples is received as an empty curve: shown, with empty panels; a click on
 // one of them does nothing.
 TEST(MainLoopDispatch, AnEmptyFrameIsShownAsAnEmptyCurve) {
-  LoopRig rig(kQtamRecorder, kEga, 'd', false, {});
+  LoopRig rig(kQtamRecorder, kEga, 'd', false, protocol::EncodeCurveFrame(protocol::CurveHeader{}, {}));
   Picture before, received, clicked;
   rig.Snapshot(before);
   rig.Type({'1'});
