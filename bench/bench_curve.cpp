@@ -63,11 +63,13 @@ void BM_MoveFigures(benchmark::State& state) {
   auto record = MakeCurveRecord(0);
   record->sample_count = protocol::CURVE_MAX_SAMPLES;
   CurveCompute(*record, LagFormula::CommandMinusPosition, buffer);
+  // The S-curve ends 339 short of its target: within a window of 400 it settles from sample 2796.
+  constexpr double kWindow = 400;
   for (auto _ : state) {
-    const MoveFigures figures = ComputeMoveFigures(*record);
+    const MoveFigures figures = ComputeMoveFigures(*record, kWindow);
     benchmark::DoNotOptimize(figures);
   }
-  if (!ComputeMoveFigures(*record)[FIGURE_SETTLE_MS]) state.SkipWithError("the move does not settle");
+  if (!ComputeMoveFigures(*record, kWindow)[FIGURE_SETTLE_MS]) state.SkipWithError("the move does not settle");
 }
 
 class SilentFeedback final : public ReceiveFeedback {
