@@ -24,16 +24,17 @@ std::string FigureSummary(MoveFigure figure, std::span<const MoveFigures> moves)
     return values.empty() ? std::string("null") : FigureNumber(figure, NearestRank(values, share));
   };
   return "{\"count\": " + std::to_string(values.size()) + ", \"minimum\": " + statistic(0) +
-         ", \"median\": " + statistic(0.5) + ", \"p95\": " + statistic(0.95) + ", \"maximum\": " + statistic(1) +
-         "}";
+         ", \"median\": " + statistic(0.5) + ", \"p95\": " + statistic(0.95) +
+         ", \"maximum\": " + statistic(1) + "}";
 }
 
 }  // namespace
 
 std::string FiguresSummaryJson(std::span<const MoveFigures> moves) {
-  const auto settled = std::count_if(moves.begin(), moves.end(), [](const MoveFigures& m) { return m.settled; });
-  std::string json = "{\n  \"count\": " + std::to_string(moves.size()) + ",\n  \"settled\": " +
-                     std::to_string(settled) + ",\n  \"figures\": {";
+  const auto settled =
+      std::count_if(moves.begin(), moves.end(), [](const MoveFigures& m) { return m.settled; });
+  std::string json = "{\n  \"count\": " + std::to_string(moves.size()) +
+                     ",\n  \"settled\": " + std::to_string(settled) + ",\n  \"figures\": {";
   for (std::size_t i = 0; i < MOVE_FIGURES; ++i) {
     json += i == 0 ? "\n    \"" : ",\n    \"";
     json += kFigureInfo[i].name;

@@ -18,7 +18,7 @@ std::string Padded(std::string_view name) {
 
 std::string FigureNumber(MoveFigure figure, double value) {
   std::array<char, 64> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value + 0.0,
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), RoundedFigure(figure, value),
                                     std::chars_format::fixed, kFigureInfo[figure].decimals);
   return {text.data(), result.ptr};
 }
@@ -34,7 +34,8 @@ std::string PlainNumber(double value) {
 }
 
 std::string FiguresJson(const MoveFigures& f) {
-  std::string json = "{\"window\": " + PlainNumber(f.window) + ", \"settled\": " + (f.settled ? "true" : "false");
+  std::string json =
+      "{\"window\": " + PlainNumber(f.window) + ", \"settled\": " + (f.settled ? "true" : "false");
   for (std::size_t i = 0; i < MOVE_FIGURES; ++i) {
     const auto figure = static_cast<MoveFigure>(i);
     json += ", \"";

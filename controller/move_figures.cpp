@@ -9,11 +9,6 @@ namespace {
 
 constexpr double kMsPerPeriodUnit = 0.00109;  // one sample lasts sample_period × 1.09 µs
 
-double Rounded(MoveFigure figure, double value) {
-  const double scale = std::pow(10.0, kFigureInfo[figure].decimals);
-  return std::round(value * scale) / scale + 0.0;  // + 0.0: no "-0"
-}
-
 // The sample data the figures look at, cut to the samples the record holds.
 struct Samples {
   std::span<const float> position, command, lag;
@@ -22,8 +17,8 @@ struct Samples {
 };
 
 Samples SamplesOf(const CurveRecord& r) {
-  const auto n = static_cast<std::size_t>(std::clamp(static_cast<int>(r.sample_count), 0,
-                                                     static_cast<int>(CURVE_CAPACITY)));
+  const auto n = static_cast<std::size_t>(
+      std::clamp(static_cast<int>(r.sample_count), 0, static_cast<int>(CURVE_CAPACITY)));
   return {std::span(r.position_curve).first(n), std::span(r.command_curve).first(n),
           std::span(r.lag_curve).first(n), r.target_position, r.sample_period * kMsPerPeriodUnit};
 }
@@ -95,8 +90,13 @@ MoveFigures ComputeMoveFigures(const CurveRecord& record, double window) {
   f.values[FIGURE_FINAL_ERROR] = s.target - s.position.back();
   SpeedFigures(record, f);
   for (std::size_t i = 0; i < MOVE_FIGURES; ++i)
-    if (f.values[i]) f.values[i] = Rounded(static_cast<MoveFigure>(i), *f.values[i]);
+    if (f.values[i]) f.values[i] = RoundedFigure(static_cast<MoveFigure>(i), *f.values[i]);
   return f;
+}
+
+double RoundedFigure(MoveFigure figure, double value) {
+  const double scale = std::pow(10.0, kFigureInfo[figure].decimals);
+  return std::round(value * scale) / scale + 0.0;  // + 0.0 turns -0 into 0
 }
 
 std::optional<MoveFigure> FigureByName(std::string_view name) {

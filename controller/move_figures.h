@@ -12,17 +12,17 @@
 namespace controller {
 
 enum MoveFigure : std::size_t {
-  FIGURE_COMMAND_MS,                // the first sample at which the command curve equals P
-  FIGURE_ARRIVAL_MS,                // the first sample with |P − position| <= W
-  FIGURE_SETTLE_MS,                 // the first sample from which |P − position| <= W holds to the end
-  FIGURE_SETTLE_AFTER_COMMAND_MS,   // settle_ms − command_ms
-  FIGURE_OVERSHOOT,                 // the largest sign(P) × (position − P), at least 0
-  FIGURE_OVERSHOOT_PERCENT,         // the overshoot as a share of |P|
-  FIGURE_PEAK_LAG,                  // the largest |lag|
-  FIGURE_RMS_LAG,                   // the root mean square of the lag
-  FIGURE_FINAL_ERROR,               // P − the last sample's position
-  FIGURE_PEAK_SPEED,                // the record's peak speed
-  FIGURE_SPEED_RATIO_PERCENT,       // the peak speed as a share of the target speed
+  FIGURE_COMMAND_MS,               // the first sample at which the command curve equals P
+  FIGURE_ARRIVAL_MS,               // the first sample with |P − position| <= W
+  FIGURE_SETTLE_MS,                // the first sample from which |P − position| <= W holds to the end
+  FIGURE_SETTLE_AFTER_COMMAND_MS,  // settle_ms − command_ms
+  FIGURE_OVERSHOOT,                // the largest sign(P) × (position − P), at least 0
+  FIGURE_OVERSHOOT_PERCENT,        // the overshoot as a share of |P|
+  FIGURE_PEAK_LAG,                 // the largest |lag|
+  FIGURE_RMS_LAG,                  // the root mean square of the lag
+  FIGURE_FINAL_ERROR,              // P − the last sample's position
+  FIGURE_PEAK_SPEED,               // the record's peak speed
+  FIGURE_SPEED_RATIO_PERCENT,      // the peak speed as a share of the target speed
   MOVE_FIGURES,
 };
 
@@ -59,6 +59,9 @@ struct MoveFigures {
 };
 
 MoveFigures ComputeMoveFigures(const CurveRecord& record, double window = DEFAULT_FIGURES_WINDOW);
+
+// A value rounded to the figure's decimals, half away from zero; never "-0".
+double RoundedFigure(MoveFigure figure, double value);
 
 // The figure of a name, as kFigureInfo spells it.
 std::optional<MoveFigure> FigureByName(std::string_view name);

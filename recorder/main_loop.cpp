@@ -119,6 +119,7 @@ int MainLoop(const MainLoopSetup& setup) {
 
   for (;;) {
     const int key = ButtonFromEvent(state.keys);
+    if (key == kFiguresKey) ShowFigures(state);
     if (Selectable(state, key) && DispatchSoftKey(state, key)) return 1;
   }
 }

@@ -7,19 +7,25 @@
 #include <functional>
 
 #include "controller/curve_record.h"
+#include "recorder/acquisition/move_review.h"
 #include "recorder/profile.h"
 
 namespace recorder {
 
 namespace acquisition {
 class CurveRecordDir;
-}
+class MoveLog;
+}  // namespace acquisition
 
 struct MainLoopSetup {
   const RecorderProfile& profile;
   char language = 'd';
   // Where every received curve is also kept (--record-dir); none without it.
   const acquisition::CurveRecordDir* record_dir = nullptr;
+  // The move figures' window (the F9 window, the automatic run) and the limits each move of the
+  // automatic run is checked against; the log of its moves in the recording folder.
+  acquisition::FigureSettings figures{};
+  acquisition::MoveLog* move_log = nullptr;
   // Whether this many more bytes of memory can be had: asked before the curve records and the
   // kept screen regions are made and for the room a second curve needs. On this system memory
   // does not run out that way; tests let it fail to show the one-curve start and the end for lack

@@ -4,9 +4,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "controller/figure_limits.h"
 #include "platform/serial/serial_devices.h"
+#include "recorder/acquisition/curve_file_io.h"
 #include "recorder/acquisition/curve_files.h"
 #include "recorder/acquisition/curve_recording.h"
+#include "recorder/acquisition/move_log.h"
+#include "recorder/acquisition/move_review.h"
 #include "recorder/command_line.h"
 #include "recorder/curve_picture.h"
 #include "recorder/display/graphics_layer.h"
@@ -69,8 +73,33 @@ void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
 // the curves opened from files.
 struct LoopStart {
   std::optional<acquisition::CurveRecordDir> record_dir;
+  std::optional<acquisition::MoveLog> move_log;
   std::vector<std::unique_ptr<controller::CurveRecord>> opened;
+  acquisition::FigureSettings figures;
 };
+
+// --window, --stop-on-limit and the limits of --limits=FILE; false with a line in error naming the
+// file and the line that is no limit.
+bool TakeFigureSettings(const RecorderOptions& options, acquisition::FigureSettings& figures,
+                        std::string& error) {
+  figures.window = options.window.value_or(controller::DEFAULT_FIGURES_WINDOW);
+  figures.stop_on_limit = options.stop_on_limit;
+  if (!options.limits) return true;
+  constexpr std::size_t kLongestLimits = 1 << 20;
+  std::string why;
+  const auto bytes = acquisition::ReadFileStart(*options.limits, kLongestLimits, &why);
+  if (!bytes) {
+    error = "cannot read " + options.limits->string() + ": " + why;
+    return false;
+  }
+  auto limits = controller::ParseLimits(std::string(bytes->begin(), bytes->end()), &why);
+  if (!limits) {
+    error = options.limits->string() + ": " + why;
+    return false;
+  }
+  figures.limits = std::move(*limits);
+  return true;
+}
 
 // --export: the opened frames' data and their plots as files, without a window or a serial port.
 int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
@@ -83,16 +112,19 @@ int RunExport(const RecorderSettings& settings, const RecorderOptions& options, 
         std::filesystem::path file = dir / stem;
         file += ".png";
         return WriteCurvePicture(record, file, style, services.backends.Fonts(), error);
-      }};
+      },
+      options.window.value_or(controller::DEFAULT_FIGURES_WINDOW)};
   return acquisition::RunCurveExport(request, services.profile.lag, services.err);
 }
 
 // --record-dir made ready and --open's frames read; false with a line in error when one fails.
 bool PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile, LoopStart& start,
                       std::string& error) {
+  if (!TakeFigureSettings(options, start.figures, error)) return false;
   if (options.record_dir) {
     if (!acquisition::CurveRecordDir::Prepare(*options.record_dir, &error)) return false;
-    start.record_dir.emplace(*options.record_dir);
+    start.record_dir.emplace(*options.record_dir, acquisition::LocalTimeNow, start.figures.window);
+    start.move_log.emplace(*options.record_dir);
   }
   if (options.open.size() > 2) {
     error = "--open takes at most two frames (K1 and K2)";
@@ -107,7 +139,7 @@ bool PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& pro
 
 // Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
 // could not start.
-int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, const LoopStart& start,
+int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, LoopStart& start,
                 RecorderServices& services) {
   platform::GraphicsDisplay& display = services.backends.Display();
   ForcedModeDisplay shown(display, options.mode);
@@ -117,6 +149,8 @@ int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options
   textkit::KitSession kit(services.backends.DisplayInput(), services.clock);
   MainLoopSetup setup{services.profile, settings.language};
   if (start.record_dir) setup.record_dir = &*start.record_dir;
+  setup.figures = start.figures;
+  if (start.move_log) setup.move_log = &*start.move_log;
   for (std::size_t i = 0; i < start.opened.size(); ++i) setup.opened[i] = start.opened[i].get();
   const int result = MainLoop(setup);
   display.RestoreTextMode();
@@ -153,10 +187,11 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
         services.err,
         std::string(services.profile.program_name) + ": unknown option " + options.unknown +
             " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --open=FILE "
-            "--export=DIR --record-dir=DIR --list-devices --help --version)\n",
+            "--export=DIR --record-dir=DIR --window=W --limits=FILE --stop-on-limit --list-devices --help "
+            "--version)\n",
         kBadOption);
   if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
-  if (options.help) return Print(services.out, UsageText(services.profile), 0);
+  if (options.help) return Print(services.out, HelpText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
   RecorderSettings settings;

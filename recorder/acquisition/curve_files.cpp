@@ -48,10 +48,10 @@ std::string StrangeHeaderByte(const std::filesystem::path& file, std::size_t off
 }
 
 bool ExportCurve(const controller::CurveRecord& record, const std::filesystem::path& dir,
-                 const std::filesystem::path& stem, std::string* error) {
+                 const std::filesystem::path& stem, double figures_window, std::string* error) {
   std::string why;
   for (const auto& [extension, text] :
-       {std::pair{".json", CurveJson(record, 1)}, std::pair{".csv", CurveCsv(record)}}) {
+       {std::pair{".json", CurveJson(record, 1, figures_window)}, std::pair{".csv", CurveCsv(record)}}) {
     std::filesystem::path file = dir / stem;
     file += extension;
     if (!ReplaceFile(file, Bytes(text), &why)) {
@@ -103,7 +103,7 @@ int RunCurveExport(const CurveExport& request, controller::LagFormula lag_formul
     error = "cannot make " + request.dir.string() + ": " + ec.message();
   for (std::size_t i = 0; error.empty() && i < records.size(); ++i) {
     const std::filesystem::path stem = request.frames[i].stem();
-    if (ExportCurve(*records[i], request.dir, stem, &error) && request.also_write &&
+    if (ExportCurve(*records[i], request.dir, stem, request.figures_window, &error) && request.also_write &&
         !request.also_write(*records[i], request.dir, stem, &error) && error.empty())
       error = "cannot write the further files of " + (request.dir / stem).string();
   }

@@ -10,6 +10,7 @@
 
 #include "controller/acquisition_profile.h"
 #include "controller/curve_record.h"
+#include "controller/move_figures.h"
 
 namespace recorder::acquisition {
 
@@ -30,6 +31,7 @@ struct CurveExport {
   std::vector<std::filesystem::path> frames;  // the --open files: K1, then K2
   std::filesystem::path dir;                  // --export; made when missing
   CurveExportWriter also_write;               // none: the data files only
+  double figures_window = controller::DEFAULT_FIGURES_WINDOW;  // --window
 };
 
 // The export run: 0 when every frame's files were written; 1 with one line on err when a frame

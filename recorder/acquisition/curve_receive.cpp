@@ -36,6 +36,7 @@ std::optional<std::size_t> ReadFrameFromLine(controller::ReceiveBuffer& buffer) 
 void KeepReceived(const ReceiveSetup& setup, const controller::CurveRecord& record,
                   std::span<const std::uint8_t> frame) {
   const CurveRecordDir::KeepResult kept = setup.record_dir->Keep(record, frame);
+  if (setup.kept_as != nullptr) *setup.kept_as = kept.ok ? kept.name : std::string();
   if (!kept.ok) setup.feedback.ShowFailureBox({{setup.texts.not_saved, kept.name, kept.why}, setup.texts.ok});
 }
 

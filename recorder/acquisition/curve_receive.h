@@ -1,6 +1,8 @@
 #pragma once
 // Fetching the controller's recording of its last move into a curve record: address handshake,
 // "k" answered by "K", "K", the 30 header bytes each echoed, the samples up to the end sign.
+#include <string>
+
 #include "controller/acquisition_profile.h"
 #include "controller/curve_record.h"
 #include "recorder/acquisition/receive_feedback.h"
@@ -18,6 +20,7 @@ struct ReceiveSetup {
   const ReceiveTexts& texts;
   ReceiveFeedback& feedback;
   const CurveRecordDir* record_dir = nullptr;
+  std::string* kept_as = nullptr;  // when given: the name the curve was kept under, empty if it was not
 };
 
 // 1 when a curve was received and computed, or the frame held no usable sample and the record was

@@ -62,7 +62,7 @@ bool CurveRecordDir::Prepare(const std::filesystem::path& dir, std::string* erro
 
 CurveRecordDir::KeepResult CurveRecordDir::Keep(const controller::CurveRecord& record,
                                                 std::span<const std::uint8_t> frame) const {
-  const std::string json = CurveJson(record, 1);
+  const std::string json = CurveJson(record, 1, figures_window_);
   const std::string csv = CurveCsv(record);
   const std::array<KeptFile, 3> files{{{".frame", frame}, {".json", Bytes(json)}, {".csv", Bytes(csv)}}};
   const std::string base = TimeStem(record.curve_index, now_());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controller/curve_record.h"
+#include "controller/move_figures.h"
 
 namespace recorder::acquisition {
 
@@ -19,8 +20,10 @@ class CurveRecordDir {
  public:
   using LocalTime = std::function<std::tm()>;
 
-  explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow)
-      : dir_(std::move(dir)), now_(std::move(now)) {}
+  // figures_window: the window of the move figures in the JSON files.
+  explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow,
+                          double figures_window = controller::DEFAULT_FIGURES_WINDOW)
+      : dir_(std::move(dir)), now_(std::move(now)), figures_window_(figures_window) {}
 
   // For the start-up: the folder exists (it is made when missing); false with *error naming it.
   static bool Prepare(const std::filesystem::path& dir, std::string* error);
@@ -39,6 +42,7 @@ class CurveRecordDir {
  private:
   std::filesystem::path dir_;
   LocalTime now_;
+  double figures_window_;
 };
 
 }  // namespace recorder::acquisition

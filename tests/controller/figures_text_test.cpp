@@ -25,7 +25,8 @@ TEST(FiguresTextTest, JsonHasEveryFigureByNameInItsDecimalsAndNullWhereAbsent) {
             "\"settle_ms\": 501.70, \"settle_after_command_ms\": 89.67, \"overshoot\": 4, "
             "\"overshoot_percent\": 0.40, \"peak_lag\": 61, \"rms_lag\": 30.46, \"final_error\": -1, "
             "\"peak_speed\": 2996, \"speed_ratio_percent\": null}");
-  EXPECT_EQ(FiguresJson(MoveFigures{}).rfind("{\"window\": 1, \"settled\": false, \"command_ms\": null, ", 0), 0u);
+  EXPECT_EQ(FiguresJson(MoveFigures{}).rfind("{\"window\": 1, \"settled\": false, \"command_ms\": null, ", 0),
+            0u);
 }
 
 TEST(FiguresTextTest, TextHasOneAlignedLineAFigure) {
@@ -54,8 +55,9 @@ TEST(FiguresSummaryTest, NearestRankStatisticsOverTheMovesThatHaveEachFigure) {
                       "\"maximum\": 20.00}"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"overshoot\": {\"count\": 3, \"minimum\": 0, \"median\": 1, \"p95\": 2, \"maximum\": 2}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"overshoot\": {\"count\": 3, \"minimum\": 0, \"median\": 1, \"p95\": 2, \"maximum\": 2}"),
+      std::string::npos)
       << json;
   EXPECT_NE(json.find("\"rms_lag\": {\"count\": 0, \"minimum\": null, \"median\": null, \"p95\": null, "
                       "\"maximum\": null}"),

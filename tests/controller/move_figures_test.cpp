@@ -64,8 +64,9 @@ TEST_P(MoveFiguresTest, EveryFigureIsTheKnownAnswer) {
   expect(FIGURE_COMMAND_MS, Ms(c.command));
   expect(FIGURE_ARRIVAL_MS, Ms(c.arrival));
   expect(FIGURE_SETTLE_MS, Ms(c.settle));
-  expect(FIGURE_SETTLE_AFTER_COMMAND_MS,
-         c.command && c.settle ? std::optional<double>((*c.settle - *c.command) * kMsPerSample) : std::nullopt);
+  expect(FIGURE_SETTLE_AFTER_COMMAND_MS, c.command && c.settle
+                                             ? std::optional<double>((*c.settle - *c.command) * kMsPerSample)
+                                             : std::nullopt);
   EXPECT_EQ(f.settled, c.settle.has_value());
   expect(FIGURE_OVERSHOOT, c.overshoot);
   expect(FIGURE_OVERSHOOT_PERCENT,
@@ -74,9 +75,9 @@ TEST_P(MoveFiguresTest, EveryFigureIsTheKnownAnswer) {
   expect(FIGURE_RMS_LAG, c.rms_lag);
   expect(FIGURE_FINAL_ERROR, c.final_error);
   expect(FIGURE_PEAK_SPEED, record->peak_speed);
-  expect(FIGURE_SPEED_RATIO_PERCENT, c.target_speed == 0 ? std::nullopt
-                                                         : std::optional<double>(100.0 * record->peak_speed /
-                                                                                 c.target_speed));
+  expect(FIGURE_SPEED_RATIO_PERCENT,
+         c.target_speed == 0 ? std::nullopt
+                             : std::optional<double>(100.0 * record->peak_speed / c.target_speed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                    RampThen({1000, 1040, 1020, 990, 1001, 1000, 1000, 1000, 1000}), 1, 10, 11, 15, 40, 71.45,
                    100, 0},
         FigureCase{"stops 10 short and never settles", 1000, 1500,
-                   RampThen({950, 970, 980, 985, 988, 989, 990, 990, 990}), 1, 10, std::nullopt, std::nullopt, 0,
-                   72.32, 100, 10},
+                   RampThen({950, 970, 980, 985, 988, 989, 990, 990, 990}), 1, 10, std::nullopt, std::nullopt,
+                   0, 72.32, 100, 10},
         // Within the window of 5 from sample 17, seven samples after the command ended.
         FigureCase{"settles long after the command ended", 1000, 1500,
                    RampThen({940, 960, 975, 985, 990, 994, 996, 998, 999}), 5, 10, 17, 17, 0, 72.87, 100, 1},
@@ -96,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                    RampThen({950, 980, 990, 995, 997, 998, 999, 999, 1000}), 1, 10, 17, 17, 0, 71.78, 100, 0},
         // The command stands at 0 from the first sample; no direction to overshoot in.
         FigureCase{"target 0", 0, 1500, {0, 3, -2, 1, 0, 0}, 1, 0, 0, 3, std::nullopt, 1.67, 3, 0},
-        FigureCase{"target speed 0", 1000, 0, RampThen({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}),
-                   1, 10, 11, 11, 0, 70.71, 100, 0}));
+        FigureCase{"target speed 0", 1000, 0,
+                   RampThen({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}), 1, 10, 11, 11, 0, 70.71,
+                   100, 0}));
 
 TEST(MoveFiguresEmptyTest, ARecordWithoutSamplesHasNoFigures) {
   const auto record = MakeCurveRecord(0);  // as a frame without a usable sample leaves it

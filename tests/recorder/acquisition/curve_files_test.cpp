@@ -82,7 +82,8 @@ constexpr const char* kSmallJson = R"({
   "target_position": 1000,
   "peak_speed": 0,
   "curve_valid": 1,
-  "peak_lag": 0
+  "peak_lag": 0,
+  "figures": {"window": 1, "settled": true, "command_ms": null, "arrival_ms": 0.65, "settle_ms": 0.65, "settle_after_command_ms": null, "overshoot": 0, "overshoot_percent": 0.00, "peak_lag": 399, "rms_lag": 237.49, "final_error": 1, "peak_speed": 0, "speed_ratio_percent": 0.00}
 }
 )";
 
