@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "sim/options.h"
 #include "tests/recorder/acquisition/acquisition_fixture.h"
 #include "tests/recorder/commands/commands_fixture.h"
+#include "tests/scratch_folder.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
 
@@ -340,6 +343,103 @@ TEST_F(AutomaticRunTest, TheFirstCyclesAgainstTheSimulatedControllerAreTheSameEv
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(reached, (std::vector<int>{2, 5, 10}));
   EXPECT_TRUE(feedback.calls.size() >= 6);  // the receive's progress window, three times
+}
+
+sim::Options OvershootingAxis() {
+  sim::Options options;
+  options.faults = {{sim::FaultKind::Overshoot, 20, true}};
+  return options;
+}
+
+// The run against a simulated axis that overshoots every move by 20 increments, keeping its curves
+// and its log in a folder, with limits of which the overshoot breaks one.
+class AutomaticRunLogTest : public AutomaticRunTest {
+ protected:
+  AutomaticRunLogTest() {
+    Connect(tap);
+    receive.record_dir = &kept;
+  }
+  int RunReviewed(bool stop_on_limit) {
+    std::string error;
+    settings.limits = *controller::ParseLimits("overshoot <= 3\npeak_lag <= 100000\n", &error);
+    settings.stop_on_limit = stop_on_limit;
+    const MoveReview review{settings, &log, kFigureTextsGerman};
+    return AutomaticRun(*k1, state, {receive, kTexts, view, &review});
+  }
+  std::vector<std::string> LogLines() const {
+    std::istringstream in(Text(MOVE_LOG_FILE));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  static std::tm Noon() {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 31, t.tm_hour = 12;
+    return t;
+  }
+  std::string Text(const std::string& name) const {
+    const testing_support::ScratchFolder::Bytes bytes = folder.Read(name);
+    return {bytes.begin(), bytes.end()};
+  }
+
+  sim::Engine engine{OvershootingAxis()};
+  TappedPeer tap{engine};
+  testing_support::ScratchFolder folder;
+  CurveRecordDir kept{folder.path(), Noon};
+  MoveLog log{folder.path(), Noon};
+  FigureSettings settings;
+};
+
+TEST_F(AutomaticRunLogTest, EveryMoveGetsItsRowWithItsFiguresAndBrokenLimitsAndTheRunItsSummary) {
+  EscAfterCurve(3);
+  EXPECT_EQ(RunReviewed(false), 1);
+
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 4u) << Text(MOVE_LOG_FILE);
+  EXPECT_EQ(lines[0], MoveLogColumns());
+  const std::vector<std::string> stems{"K1-20261231-120000", "K1-20261231-120000-2", "K1-20261231-120000-3"};
+  const std::vector<std::string> targets{"2", "5", "10"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(lines[i + 1]);
+    std::vector<std::string> fields;
+    std::istringstream row(lines[i + 1]);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 18u);
+    EXPECT_EQ(fields[0], "2026-12-31T12:00:00");
+    EXPECT_EQ(fields[1], std::to_string(i + 1)) << "the cycle";
+    EXPECT_EQ(fields[2], targets[i]);
+    EXPECT_TRUE(fields[3] == "1" || fields[3] == "2" || fields[3] == "3") << "the move command";
+    EXPECT_EQ(fields[4], stems[i]);
+    EXPECT_EQ(fields[5], "yes") << "settled";
+    EXPECT_EQ(fields[6 + controller::FIGURE_OVERSHOOT], "20");
+    EXPECT_EQ(fields[17], "overshoot <= 3") << "the limit it broke, the other kept";
+    // The kept curve's JSON carries the same figures.
+    const std::string json = Text(stems[i] + ".json");
+    EXPECT_NE(json.find("\"overshoot\": 20, "), std::string::npos);
+    EXPECT_NE(json.find("\"settle_ms\": " + fields[6 + controller::FIGURE_SETTLE_MS] + ", "), std::string::npos);
+  }
+  const std::string summary = Text(MOVE_SUMMARY_FILE);
+  EXPECT_NE(summary.find("\"count\": 3,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"overshoot\": {\"count\": 3, \"minimum\": 20, \"median\": 20, \"p95\": 20, "
+                         "\"maximum\": 20}"),
+            std::string::npos)
+      << summary;
+
+  // The next run appends to the log; its summary is of its own moves.
+  curves = 0;
+  EscAfterCurve(1);
+  EXPECT_EQ(RunReviewed(false), 1);
+  EXPECT_EQ(LogLines().size(), 5u);
+  EXPECT_NE(Text(MOVE_SUMMARY_FILE).find("\"count\": 1,"), std::string::npos);
+}
+
+TEST_F(AutomaticRunLogTest, StopOnLimitEndsTheRunAtTheFirstBrokenLimitWithItsBox) {
+  EXPECT_EQ(RunReviewed(true), 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", "key down", "curve", "key up",
+                                                  "box|GRENZWERT VERLETZT !|overshoot|20 (<= 3)|OK"}));
+  EXPECT_EQ(LogLines().size(), 2u) << "the move that broke it is in the log";
+  EXPECT_NE(Text(MOVE_SUMMARY_FILE).find("\"count\": 1,"), std::string::npos);
 }
 
 TEST_F(AutomaticRunTest, SendTargetSendsTheTaggedDigitsUnitsFirstEachAcknowledged) {
