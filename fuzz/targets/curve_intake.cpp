@@ -1,14 +1,15 @@
 // The curve receive's byte loop followed by the curve computation, for any frame and any header
 // values: the bytes the controller sends are the input, the line falls silent when it ends. A frame
 // that does not end leaves the record untouched; one that ends gives 0 .. 2828 samples, and every
-// value the plots scale by or draw is a finite number.
+// value the plots scale by or draw, and every move figure the curve has, is a finite number.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-#include "fuzz/fuzz_input.h"
 #include "controller/curve_compute.h"
+#include "controller/move_figures.h"
+#include "fuzz/fuzz_input.h"
 #include "recorder/acquisition/frame_intake.h"
 #include "serial/uart.h"
 
@@ -34,6 +35,13 @@ void CheckCurves(const controller::CurveRecord& record) {
   }
   FUZZ_CHECK(Finite(record.lag_distance) && Finite(record.kv_factor) && Finite(record.target_position) &&
              Finite(record.peak_lag));
+}
+
+void CheckFigures(const controller::CurveRecord& record) {
+  const controller::MoveFigures figures = controller::ComputeMoveFigures(record);
+  for (const auto& value : figures.values) FUZZ_CHECK(!value || std::isfinite(*value));
+  FUZZ_CHECK(figures.settled == figures[controller::FIGURE_SETTLE_MS].has_value());
+  FUZZ_CHECK((record.sample_count > 0) == figures[controller::FIGURE_FINAL_ERROR].has_value());
 }
 
 }  // namespace
@@ -70,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(record->sample_count == (computed ? expected : 0));
   FUZZ_CHECK(computed == (expected >= 1));
   CheckCurves(*record);
+  CheckFigures(*record);
   return 0;
 }
