@@ -30,8 +30,20 @@ std::string TimeStamp(const std::tm& t) {
 
 std::string BrokenLimits(const std::vector<controller::BrokenLimit>& broken) {
   std::string text;
-  for (const controller::BrokenLimit& b : broken) text += (text.empty() ? "" : "; ") + LimitText(b.limit);
+  for (const controller::BrokenLimit& b : broken) {
+    if (!text.empty()) text += "; ";
+    text += LimitText(b.limit);
+  }
   return text;
+}
+
+std::string Joined(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    line += fields[i];
+  }
+  return line;
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -62,18 +74,23 @@ std::optional<controller::MoveFigures> RowFigures(std::string_view line) {
 }  // namespace
 
 std::string MoveLogColumns() {
-  std::string columns = "time,cycle,target,command,curve,settled";
-  for (const controller::FigureInfo& info : kFigureInfo) columns += "," + std::string(info.name);
-  return columns + ",broken";
+  std::vector<std::string> columns{"time", "cycle", "target", "command", "curve", "settled"};
+  for (const controller::FigureInfo& info : kFigureInfo) columns.emplace_back(info.name);
+  columns.emplace_back("broken");
+  return Joined(columns);
 }
 
 std::string MoveLogRow(const std::tm& time, const MoveRow& row) {
-  std::string line = TimeStamp(time) + "," + std::to_string(row.cycle) + "," + std::to_string(row.target) +
-                     "," + std::to_string(row.command) + "," + row.curve + "," +
-                     (row.figures.settled ? "yes" : "no");
+  std::vector<std::string> fields{TimeStamp(time),
+                                  std::to_string(row.cycle),
+                                  std::to_string(row.target),
+                                  std::to_string(row.command),
+                                  row.curve,
+                                  row.figures.settled ? "yes" : "no"};
   for (std::size_t i = 0; i < MOVE_FIGURES; ++i)
-    line += "," + controller::FigureNumber(static_cast<MoveFigure>(i), row.figures.values[i], "");
-  return line + "," + BrokenLimits(row.broken);
+    fields.push_back(controller::FigureNumber(static_cast<MoveFigure>(i), row.figures.values[i], ""));
+  fields.push_back(BrokenLimits(row.broken));
+  return Joined(fields);
 }
 
 void MoveLog::BeginRun() {
