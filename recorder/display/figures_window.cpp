@@ -19,14 +19,17 @@ using controller::MoveFigures;
 constexpr int kLeft = 50, kTop = 40, kWidth = 540, kHeight = 250;
 constexpr int kLabelX = kLeft + 10;
 constexpr int kColumnWidth = 12 * kCharWidth;
-// The right edges of the K1, K2 and K2 - K1 columns, after the labels of up to 26 characters.
+// The right edges of the K1, K2 and K2 - K1 columns: a label of up to 26 characters and a number
+// of up to 11 before the first.
 constexpr std::array<int, 3> kColumnRight{kLabelX + 37 * kCharWidth, kLabelX + 37 * kCharWidth + kColumnWidth,
                                           kLabelX + 37 * kCharWidth + 2 * kColumnWidth};
 constexpr int kHeadY = kTop + 30, kFirstRowY = kTop + 48, kRowHeight = 14;
 constexpr int kFooterY = kTop + kHeight - 26;
 constexpr char kPlusMinus = '\xF1';  // ± in code page 437
 constexpr std::string_view kAbsent = "--";
-constexpr std::uint8_t kCurveColour[2] = {12, 9};  // K1 and K2 as the plots draw them
+// The column heads in the colours the plots draw K1 and K2 in.
+constexpr std::array<std::uint8_t, 2> kCurveColour{static_cast<std::uint8_t>(controller::CURVE_COLOUR_K1),
+                                                   static_cast<std::uint8_t>(controller::CURVE_COLOUR_K2)};
 
 void RightAligned(std::uint8_t colour, int right, int y, std::string_view text) {
   GText(false, colour, right - static_cast<int>(text.size()) * kCharWidth, y, text);
