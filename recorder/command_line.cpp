@@ -54,7 +54,10 @@ bool TakeWindowOption(const std::string& arg, RecorderOptions& options) {
 bool TakeOwnOption(const std::string& arg, RecorderOptions& options) {
   if (base::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
   if (base::LongOptionValue(arg, "--window")) return TakeWindowOption(arg, options);
-  if (arg == "--stop-on-limit") return options.stop_on_limit = true;
+  if (arg == "--stop-on-limit") {
+    options.stop_on_limit = true;
+    return true;
+  }
   return TakePath(arg, "--open", [&](std::filesystem::path p) { options.open.push_back(std::move(p)); }) ||
          TakePath(arg, "--export", [&](std::filesystem::path p) { options.export_dir = std::move(p); }) ||
          TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); }) ||
