@@ -442,6 +442,16 @@ TEST_F(AutomaticRunLogTest, StopOnLimitEndsTheRunAtTheFirstBrokenLimitWithItsBox
   EXPECT_NE(Text(MOVE_SUMMARY_FILE).find("\"count\": 1,"), std::string::npos);
 }
 
+// A log that cannot be written is said in a box; the run goes on with its moves.
+TEST_F(AutomaticRunLogTest, ALogThatCannotBeWrittenIsSaidAndTheRunGoesOn) {
+  std::filesystem::create_directory(folder.path() / MOVE_LOG_FILE);
+  EscAfterCurve(2);
+  EXPECT_EQ(RunReviewed(false), 1);
+  const std::string box = "box|PROTOKOLL NICHT GESCHRIEBEN !|moves.csv|Is a directory|OK";
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", "key down", "curve", "key up", box, "key down",
+                                                  "curve", "key up", box}));
+}
+
 TEST_F(AutomaticRunTest, SendTargetSendsTheTaggedDigitsUnitsFirstEachAcknowledged) {
   const AutomaticRunSetup setup{receive, kTexts, view};
   for (const auto& [target, digits] :
