@@ -1,6 +1,6 @@
 // The recorder's curve work: the computation of the longest curve there is (2828 samples; goal
-// under 1 ms), the move figures of that curve (goal under 20 µs), and the receive of a full 17000-byte frame from the simulated controller on a
-// pseudo-terminal.
+// under 1 ms), the move figures of that curve (goal under 20 µs), and the receive of a full
+// 17000-byte frame from the simulated controller on a pseudo-terminal.
 //
 // Without pacing the simulator answers at once and sends the samples as one burst, twice as long
 // as the driver's ring. With --line-speed it paces the line like 9600 baud 8E1: the address and the
@@ -69,7 +69,8 @@ void BM_MoveFigures(benchmark::State& state) {
     const MoveFigures figures = ComputeMoveFigures(*record, kWindow);
     benchmark::DoNotOptimize(figures);
   }
-  if (!ComputeMoveFigures(*record, kWindow)[FIGURE_SETTLE_MS]) state.SkipWithError("the move does not settle");
+  if (!ComputeMoveFigures(*record, kWindow)[FIGURE_SETTLE_MS])
+    state.SkipWithError("the move does not settle");
 }
 
 class SilentFeedback final : public ReceiveFeedback {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/curve_compute.h"
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
 #include "protocol/curve_frame.h"
-#include "controller/curve_compute.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/plot.h"
 #include "recorder/main_loop_screen.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/window/font_source.h"
 #include "controller/curve_record.h"
+#include "platform/window/font_source.h"
 #include "recorder/profile.h"
 
 namespace recorder {

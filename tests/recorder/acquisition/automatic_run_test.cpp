@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "controller/curve_record.h"
 #include "platform/testing/memory_terminal.h"
 #include "protocol/control.h"
-#include "controller/curve_record.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/acquisition/acquisition_fixture.h"
@@ -417,7 +417,8 @@ TEST_F(AutomaticRunLogTest, EveryMoveGetsItsRowWithItsFiguresAndBrokenLimitsAndT
     // The kept curve's JSON carries the same figures.
     const std::string json = Text(stems[i] + ".json");
     EXPECT_NE(json.find("\"overshoot\": 20, "), std::string::npos);
-    EXPECT_NE(json.find("\"settle_ms\": " + fields[6 + controller::FIGURE_SETTLE_MS] + ", "), std::string::npos);
+    EXPECT_NE(json.find("\"settle_ms\": " + fields[6 + controller::FIGURE_SETTLE_MS] + ", "),
+              std::string::npos);
   }
   const std::string summary = Text(MOVE_SUMMARY_FILE);
   EXPECT_NE(summary.find("\"count\": 3,"), std::string::npos) << summary;

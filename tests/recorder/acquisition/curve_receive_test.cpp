@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "acquisition_fixture.h"
-#include "curve_peer.h"
 #include "controller/curve_record.h"
+#include "curve_peer.h"
 #include "recorder/acquisition/link.h"
 
 namespace recorder::acquisition::testing {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "protocol/curve_frame.h"
 #include "controller/curve_compute.h"
 #include "controller/curve_record.h"
+#include "protocol/curve_frame.h"
 
 namespace recorder::testing {
 

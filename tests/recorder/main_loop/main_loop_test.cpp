@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "controller/curve_record.h"
 #include "graphics/image.h"
 #include "protocol/curve_frame.h"
-#include "controller/curve_record.h"
 #include "recorder/main_loop_screen.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"
