@@ -1,6 +1,6 @@
 // The recorder's curve work: the computation of the longest curve there is (2828 samples; goal
-// under 1 ms), and the receive of a full 17000-byte frame from the simulated controller on a
-// pseudo-terminal.
+// under 1 ms), the move figures of that curve (goal under 20 µs), and the receive of a full
+// 17000-byte frame from the simulated controller on a pseudo-terminal.
 //
 // Without pacing the simulator answers at once and sends the samples as one burst, twice as long
 // as the driver's ring. With --line-speed it paces the line like 9600 baud 8E1: the address and the
@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "bench/simulator_link.h"
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
+#include "controller/move_figures.h"
 #include "recorder/acquisition/curve_receive.h"
 
 namespace {
 
+using namespace controller;
 using namespace recorder::acquisition;
 
 constexpr double kCharacterSeconds = 11 / 9600.0;
@@ -54,6 +56,23 @@ void BM_CurveCompute(benchmark::State& state) {
   if (record->peak_speed <= 0) state.SkipWithError("the move has no speed");
 }
 
+void BM_MoveFigures(benchmark::State& state) {
+  ReceiveBuffer buffer{};
+  const std::vector<std::uint8_t> frame = FullFrame();
+  std::copy(frame.begin(), frame.end(), buffer.begin());
+  auto record = MakeCurveRecord(0);
+  record->sample_count = protocol::CURVE_MAX_SAMPLES;
+  CurveCompute(*record, LagFormula::CommandMinusPosition, buffer);
+  // The S-curve ends 339 short of its target: within a window of 400 it settles from sample 2796.
+  constexpr double kWindow = 400;
+  for (auto _ : state) {
+    const MoveFigures figures = ComputeMoveFigures(*record, kWindow);
+    benchmark::DoNotOptimize(figures);
+  }
+  if (!ComputeMoveFigures(*record, kWindow)[FIGURE_SETTLE_MS])
+    state.SkipWithError("the move does not settle");
+}
+
 class SilentFeedback final : public ReceiveFeedback {
  public:
   void OpenProgressWindow(std::string_view, std::string_view) override {}
@@ -86,6 +105,7 @@ void BM_FullFrameReceive(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CurveCompute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveFigures)->Unit(benchmark::kMicrosecond);
 // Argument 0: no pacing; 1: --line-speed (about 20 s per receive, so one run).
 BENCHMARK(BM_FullFrameReceive)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullFrameReceive)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/curve_compute.h"
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/curve_compute.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/plot.h"
 #include "recorder/main_loop_screen.h"
@@ -42,11 +42,11 @@ void BM_ComputeAndRedrawMainScreen(benchmark::State& state) {
   GraphicsSession session(display, fonts, [&](std::string_view text) { messages += text; });
   if (GraphicsInit() != kClassVga) throw std::runtime_error("no 640 x 480 graphics: " + messages);
   const std::vector<std::uint8_t> frame = FullFrame();
-  auto k1 = acquisition::MakeCurveRecord(0);
+  auto k1 = controller::MakeCurveRecord(0);
   const PlotStyle style = PlotStyleFor(true, *RecorderText().axis_titles);
   for (auto _ : state) {
     k1->sample_count = static_cast<std::int16_t>(protocol::CURVE_MAX_SAMPLES);
-    acquisition::CurveCompute(*k1, acquisition::LagFormula::CommandMinusPosition, frame);
+    controller::CurveCompute(*k1, controller::LagFormula::CommandMinusPosition, frame);
     DrawStartScreen(kQtamRecorder);
     PlotColumn(kSmallPlotX, kSmallPlotWidth, *k1, style);
     CurveIndicator(true, false);

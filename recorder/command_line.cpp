@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -37,11 +39,29 @@ bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
   return false;  // refused as an unknown option
 }
 
+// The window around the target in which a move counts as arrived: a number above 0.
+bool TakeWindowOption(const std::string& arg, RecorderOptions& options) {
+  const auto value = base::LongOptionValue(arg, "--window");
+  double window = 0;
+  if (!value || value->empty()) return false;
+  const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), window);
+  if (ec != std::errc() || end != value->data() + value->size() || !(window > 0) || !std::isfinite(window))
+    return false;
+  options.window = window;
+  return true;
+}
+
 bool TakeOwnOption(const std::string& arg, RecorderOptions& options) {
   if (base::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
+  if (base::LongOptionValue(arg, "--window")) return TakeWindowOption(arg, options);
+  if (arg == "--stop-on-limit") {
+    options.stop_on_limit = true;
+    return true;
+  }
   return TakePath(arg, "--open", [&](std::filesystem::path p) { options.open.push_back(std::move(p)); }) ||
          TakePath(arg, "--export", [&](std::filesystem::path p) { options.export_dir = std::move(p); }) ||
-         TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); });
+         TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); }) ||
+         TakePath(arg, "--limits", [&](std::filesystem::path p) { options.limits = std::move(p); });
 }
 
 void ApplyArgument(const std::string& arg, RecorderSettings& settings) {

@@ -18,10 +18,13 @@ struct RecorderOptions : base::CommonOptions {
   std::vector<std::filesystem::path> open;          // --open=FILE, as often as given: K1, then K2
   std::optional<std::filesystem::path> export_dir;  // --export=DIR
   std::optional<std::filesystem::path> record_dir;  // --record-dir=DIR
+  std::optional<double> window;                     // --window=W, a number above 0
+  std::optional<std::filesystem::path> limits;      // --limits=FILE
+  bool stop_on_limit = false;                       // --stop-on-limit
 };
 
-// Takes the long options out of args; a --mode with another value, and --open, --export or
-// --record-dir without a value, count as unknown.
+// Takes the long options out of args; a --mode with another value, --open, --export, --record-dir
+// or --limits without a value, and a --window that is no number above 0, count as unknown.
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args);
 
 // The start-up settings, fixed before the main loop and never changed afterwards.

@@ -16,7 +16,7 @@ constexpr int kRegionX0 = 0, kRegionY0 = 18, kRegionX1 = 431, kRegionY1 = 320;
 
 }  // namespace
 
-base::Status WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
+base::Status WriteCurvePicture(const controller::CurveRecord& record, const std::filesystem::path& file,
                                const CurvePictureStyle& style, platform::FontSource& fonts) {
   platform::HeadlessGraphicsDisplay display({{640, 480}});
   std::string messages;

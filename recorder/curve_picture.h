@@ -5,7 +5,7 @@
 
 #include "base/result.h"
 #include "platform/window/font_source.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/profile.h"
 
 namespace recorder {
@@ -17,7 +17,7 @@ struct CurvePictureStyle {
 
 // The plots of the record on the 640 x 480 display with the fonts given; the titles in the
 // language selected. A failure, a line naming the file, when it cannot be drawn or written.
-base::Status WriteCurvePicture(const acquisition::CurveRecord& record, const std::filesystem::path& file,
+base::Status WriteCurvePicture(const controller::CurveRecord& record, const std::filesystem::path& file,
                                const CurvePictureStyle& style, platform::FontSource& fonts);
 
 }  // namespace recorder

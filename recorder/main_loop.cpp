@@ -21,7 +21,7 @@ constexpr std::size_t kSecondCurveProbe = 30000;
 std::unique_ptr<CurveRecord> AllocateCurve(const LoopState& s, int index) {
   if (!s.setup.memory_available(sizeof(CurveRecord))) return nullptr;
   try {
-    return acquisition::MakeCurveRecord(index);
+    return controller::MakeCurveRecord(index);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -119,6 +119,7 @@ int MainLoop(const MainLoopSetup& setup) {
 
   for (;;) {
     const int key = ButtonFromEvent(state.keys);
+    if (key == kFiguresKey) ShowFigures(state);
     if (Selectable(state, key) && DispatchSoftKey(state, key)) return 1;
   }
 }

@@ -6,20 +6,26 @@
 #include <cstddef>
 #include <functional>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
+#include "recorder/acquisition/move_review.h"
 #include "recorder/profile.h"
 
 namespace recorder {
 
 namespace acquisition {
 class CurveRecordDir;
-}
+class MoveLog;
+}  // namespace acquisition
 
 struct MainLoopSetup {
   const RecorderProfile& profile;
   char language = 'd';
   // Where every received curve is also kept (--record-dir); none without it.
   const acquisition::CurveRecordDir* record_dir = nullptr;
+  // The move figures' window (the F9 window, the automatic run) and the limits each move of the
+  // automatic run is checked against; the log of its moves in the recording folder.
+  acquisition::FigureSettings figures{};
+  acquisition::MoveLog* move_log = nullptr;
   // Whether this many more bytes of memory can be had: asked before the curve records and the
   // kept screen regions are made and for the room a second curve needs. On this system memory
   // does not run out that way; tests let it fail to show the one-curve start and the end for lack
@@ -27,7 +33,7 @@ struct MainLoopSetup {
   std::function<bool(std::size_t bytes)> memory_available = [](std::size_t) { return true; };
   // Curves opened at start-up (--open) for K1 and K2: present from the start, the first of them
   // shown.
-  std::array<const acquisition::CurveRecord*, 2> opened{};
+  std::array<const controller::CurveRecord*, 2> opened{};
 };
 
 // 0 when graphics could not start; 1 when the program ends: the user confirmed the end (the

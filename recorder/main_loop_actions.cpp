@@ -1,8 +1,10 @@
 #include "recorder/main_loop_actions.h"
 
 #include "recorder/acquisition/curve_receive.h"
+#include "recorder/acquisition/figure_texts.h"
 #include "recorder/acquisition/link.h"
 #include "recorder/acquisition/receive_texts.h"
+#include "recorder/display/figures_window.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/main_loop_screen.h"
 #include "textkit/input.h"
@@ -91,6 +93,16 @@ void ShowReceived(LoopState& s, CurveSlot slot) {
   ParameterColumn(*curve.record, s.profile);
   curve.present = true;
   ShowOnly(s, slot);
+}
+
+void ShowFigures(LoopState& s) {
+  const auto present = [&](CurveSlot slot) {
+    return s.Curve(slot).present ? s.Curve(slot).record.get() : nullptr;
+  };
+  if (present(K1) == nullptr && present(K2) == nullptr) return;
+  FiguresWindow(present(K1), present(K2), s.setup.figures.window,
+                acquisition::FigureTextsFor(s.setup.language));
+  textkit::KeyFlush();
 }
 
 void GreetController(LoopState& s) {

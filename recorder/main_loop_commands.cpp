@@ -65,7 +65,10 @@ void AutomaticRun(LoopState& s) {
   const acquisition::ReceiveSetup receive{s.profile.Acquisition(),
                                           acquisition::ReceiveTextsFor(s.setup.language), s.receive_window,
                                           s.setup.record_dir};
-  acquisition::AutomaticRun(*s.Curve(K1).record, s.automatic, {receive, *RecorderText().automatic, view});
+  const acquisition::MoveReview review{s.setup.figures, s.setup.move_log,
+                                       acquisition::FigureTextsFor(s.setup.language)};
+  acquisition::AutomaticRun(*s.Curve(K1).record, s.automatic,
+                            {receive, *RecorderText().automatic, view, &review});
 }
 
 int RampReadAtStart(LoopState& s) { return RampRead(s.ramp, Link(s)); }

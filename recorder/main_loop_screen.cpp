@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMarkerY = 113, kMarkerW = 25, kMarkerH = 8;
 constexpr int kMarkerX[2] = {443, 593};
-constexpr std::uint8_t kCurveColour[2] = {acquisition::CURVE_COLOUR_K1, acquisition::CURVE_COLOUR_K2};
+constexpr std::uint8_t kCurveColour[2] = {controller::CURVE_COLOUR_K1, controller::CURVE_COLOUR_K2};
 
 constexpr int kColumnX = 529, kColumnStep = 50, kColumnW = 46, kColumnTop = 225, kColumnBottom = 305;
 constexpr std::size_t kColumnChars = 6;  // right-aligned at its end, the sixth touches the table's line

@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "controller/curve_record.h"
 #include "graphics/image.h"
 #include "recorder/acquisition/automatic_run.h"
-#include "recorder/acquisition/curve_record.h"
 #include "recorder/commands/ramp_exchange.h"
 #include "recorder/display/compare_view.h"
 #include "recorder/display/plot.h"

@@ -2,14 +2,14 @@
 // What differs between the QTAM and QTEM builds of the curve recorder: plain compile-time data.
 #include <string_view>
 
-#include "recorder/acquisition/acquisition_profile.h"
+#include "controller/acquisition_profile.h"
 
 namespace recorder {
 
 enum class Model { Qtam, Qtem };
 
 // How the lag curve is formed from a received curve: the acquisition's own choice.
-using acquisition::LagFormula;
+using controller::LagFormula;
 
 struct RecorderProfile {
   Model model;
@@ -22,7 +22,7 @@ struct RecorderProfile {
   LagFormula lag;
 
   // What the curve acquisition needs of the build.
-  constexpr acquisition::AcquisitionProfile Acquisition() const { return {address_char, lag}; }
+  constexpr controller::AcquisitionProfile Acquisition() const { return {address_char, lag}; }
 };
 
 inline constexpr RecorderProfile kQtamRecorder{

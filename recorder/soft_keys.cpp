@@ -20,6 +20,7 @@ int KeyAtPointer(const textkit::Event& event, const LoopSoftKeys& keys) {
 
 int KeyOfKeystroke(std::uint16_t key, const LoopSoftKeys& keys) {
   if (key == textkit::KEY_ESC) return SOFT_KEY_END;
+  if (key == textkit::KEY_F9) return kFiguresKey;
   if (key >= '1' && key < '1' + kDigitKeys) return kFirstBarKey + (key - '1');
   if (key >= textkit::KEY_F1 && key < textkit::KEY_F1 + kDigitKeys)
     return kFirstBarKey + (key - textkit::KEY_F1);

@@ -38,6 +38,7 @@ enum SoftKey : int {
 inline constexpr int kFirstBarKey = SOFT_KEY_RECEIVE_K1;  // the first key drawn as a button
 inline constexpr int kLastMainKey = SOFT_KEY_END;         // the last key of the main screen
 inline constexpr int kNoSoftKey = 100;                    // an event that selects no key
+inline constexpr int kFiguresKey = 101;                   // F9: the figures window, no soft key of its own
 
 using LoopSoftKeys = std::array<Button, kSoftKeyCount + 1>;  // the table and the return key
 
@@ -54,7 +55,8 @@ bool KeyExists(int index, bool has_ramp_keys);
 
 // The key an event selects among the main screen's keys 0 .. 16, or kNoSoftKey: a left-button
 // press strictly inside a key (the plot areas give 8, 9, 10: their zoom keys), Esc for the end,
-// the digits 1 .. 8 and F1 .. F8 for keys 3 .. 10, or a hot-key letter in either case.
+// the digits 1 .. 8 and F1 .. F8 for keys 3 .. 10, or a hot-key letter in either case; F9 gives
+// kFiguresKey.
 int SoftKeyFromEvent(const textkit::Event& event, const LoopSoftKeys& keys);
 
 // Waits for the next event and gives the key it selects.

@@ -3,9 +3,13 @@
 #include <ostream>
 #include <string_view>
 
+#include "controller/figure_limits.h"
 #include "platform/serial/serial_devices.h"
+#include "recorder/acquisition/curve_file_io.h"
 #include "recorder/acquisition/curve_files.h"
 #include "recorder/acquisition/curve_recording.h"
+#include "recorder/acquisition/move_log.h"
+#include "recorder/acquisition/move_review.h"
 #include "recorder/command_line.h"
 #include "recorder/curve_picture.h"
 #include "recorder/display/graphics_layer.h"
@@ -69,34 +73,54 @@ void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
 // the curves opened from files.
 struct LoopStart {
   std::optional<acquisition::CurveRecordDir> record_dir;
-  std::vector<std::unique_ptr<acquisition::CurveRecord>> opened;
+  std::optional<acquisition::MoveLog> move_log;
+  std::vector<std::unique_ptr<controller::CurveRecord>> opened;
+  acquisition::FigureSettings figures;
 };
+
+// --window, --stop-on-limit and the limits of --limits=FILE, or a line naming the file and the line
+// that is no limit.
+base::Status TakeFigureSettings(const RecorderOptions& options, acquisition::FigureSettings& figures) {
+  figures.window = options.window.value_or(controller::DEFAULT_FIGURES_WINDOW);
+  figures.stop_on_limit = options.stop_on_limit;
+  if (!options.limits) return {};
+  constexpr std::size_t kLongestLimits = 1 << 20;
+  const auto bytes = acquisition::ReadFileStart(*options.limits, kLongestLimits);
+  if (!bytes) return base::Failure{bytes.error()};
+  auto limits = controller::ParseLimits(std::string(bytes->begin(), bytes->end()));
+  if (!limits) return base::Failure{options.limits->string() + ": " + limits.error()};
+  figures.limits = std::move(*limits);
+  return {};
+}
 
 // --export: the opened frames' data and their plots as files, without a window or a serial port.
 int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
   LanguageSelect(settings.language);
   const CurvePictureStyle style{services.profile, settings.black_and_white};
   acquisition::CurveExport request{options.open, *options.export_dir,
-                                   [&](const acquisition::CurveRecord& record,
+                                   [&](const controller::CurveRecord& record,
                                        const std::filesystem::path& dir, const std::filesystem::path& stem) {
                                      std::filesystem::path file = dir / stem;
                                      file += ".png";
                                      return WriteCurvePicture(record, file, style, services.backends.Fonts());
-                                   }};
+                                   },
+                                   options.window.value_or(controller::DEFAULT_FIGURES_WINDOW)};
   return acquisition::RunCurveExport(request, services.profile.lag, services.err);
 }
 
 // --record-dir made ready and --open's frames read, or a line that says which failed.
 base::Status PrepareLoopStart(const RecorderOptions& options, const RecorderProfile& profile,
                               LoopStart& start) {
+  if (base::Status taken = TakeFigureSettings(options, start.figures); !taken) return taken;
   if (options.record_dir) {
     if (base::Status prepared = acquisition::CurveRecordDir::Prepare(*options.record_dir); !prepared)
       return prepared;
-    start.record_dir.emplace(*options.record_dir);
+    start.record_dir.emplace(*options.record_dir, acquisition::LocalTimeNow, start.figures.window);
+    start.move_log.emplace(*options.record_dir);
   }
   if (options.open.size() > 2) return base::Failure{"--open takes at most two frames (K1 and K2)"};
   for (const std::filesystem::path& frame : options.open) {
-    start.opened.push_back(acquisition::MakeCurveRecord(static_cast<int>(start.opened.size())));
+    start.opened.push_back(controller::MakeCurveRecord(static_cast<int>(start.opened.size())));
     if (base::Status opened = acquisition::OpenCurveFile(frame, *start.opened.back(), profile.lag); !opened)
       return opened;
   }
@@ -105,7 +129,7 @@ base::Status PrepareLoopStart(const RecorderOptions& options, const RecorderProf
 
 // Graphics on the window, keys and mouse from it, until the user ends the program; 0 when graphics
 // could not start.
-int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, const LoopStart& start,
+int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options, LoopStart& start,
                 RecorderServices& services) {
   platform::GraphicsDisplay& display = services.backends.Display();
   ForcedModeDisplay shown(display, options.mode);
@@ -115,6 +139,8 @@ int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options
   textkit::KitSession kit(services.backends.DisplayInput(), services.clock);
   MainLoopSetup setup{services.profile, settings.language};
   if (start.record_dir) setup.record_dir = &*start.record_dir;
+  setup.figures = start.figures;
+  if (start.move_log) setup.move_log = &*start.move_log;
   for (std::size_t i = 0; i < start.opened.size(); ++i) setup.opened[i] = start.opened[i].get();
   const int result = MainLoop(setup);
   display.RestoreTextMode();
@@ -151,10 +177,11 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
         services.err,
         std::string(services.profile.program_name) + ": unknown option " + options.unknown +
             " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --open=FILE "
-            "--export=DIR --record-dir=DIR --list-devices --help --version)\n",
+            "--export=DIR --record-dir=DIR --window=W --limits=FILE --stop-on-limit --list-devices --help "
+            "--version)\n",
         kBadOption);
   if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
-  if (options.help) return Print(services.out, UsageText(services.profile), 0);
+  if (options.help) return Print(services.out, HelpText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
   RecorderSettings settings;

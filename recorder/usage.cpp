@@ -18,6 +18,16 @@ std::string UsageText(const RecorderProfile& profile) {
   return text;
 }
 
+std::string HelpText(const RecorderProfile& profile) {
+  return UsageText(profile) +
+         "\n"
+         "Long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --open=FILE "
+         "--export=DIR\n"
+         "              --record-dir=DIR --window=W --limits=FILE --stop-on-limit --list-devices --help "
+         "--version\n"
+         "F9 on the main screen: the move figures of K1 and K2 (Esc or Enter closes them).\n";
+}
+
 std::string VersionText(const RecorderProfile& profile) {
   return std::string(profile.program_name) + " " + std::string(profile.version) + "\n";
 }

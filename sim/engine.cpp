@@ -10,7 +10,12 @@ namespace sim {
 using protocol::ControlStatus;
 
 EngineState::EngineState(const Options& options)
-    : model(options), replayed_curve(options.curve_frame), faults_(options.faults), last_reported_(model.status()) {
+    : model(options),
+      last_curve(options.blank ? std::vector<std::uint8_t>{}
+                               : RecordedMove(kFirstMoveIncrements, model.active_ramp())),
+      replayed_curve(options.curve_frame),
+      faults_(options.faults),
+      last_reported_(model.status()) {
   if (faults_.InForce(FaultKind::NotReady)) {
     SetStatusBits(0, protocol::STATUS_READY);
     last_reported_ = model.status();

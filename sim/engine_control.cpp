@@ -120,7 +120,8 @@ void EngineState::BeginMove(MoveOrder order) {
   move_sign_ = delta < 0 ? -1 : 1;
   move_start_shaft_ = model.shaft();
   motion_ms_ = now_ms_;
-  move_.emplace(std::abs(delta), model.active_ramp(), faults_.Take(FaultKind::Alarm));
+  move_.emplace(std::abs(delta), model.active_ramp(), faults_.Take(FaultKind::Alarm),
+                faults_.Take(FaultKind::Overshoot).value_or(0));
   const bool turning_left = (move_sign_ > 0) == model.count_left();
   SetStatusBits(turning_left ? STATUS_DIR_LEFT : STATUS_DIR_RIGHT,
                 STATUS_IN_POSITION | STATUS_DIR_LEFT | STATUS_DIR_RIGHT);

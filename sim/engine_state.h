@@ -25,6 +25,8 @@ inline constexpr std::uint64_t kExchangeTimeoutMs = 1000;
 inline constexpr std::uint8_t NAK = 0x15;
 // A spoilt byte differs from the right one in this bit (for a status byte: the acknowledgement).
 inline constexpr std::uint8_t kCorruptionBit = 0x04;
+// The move a controller that has been positioning has recorded at start: a quarter turn.
+inline constexpr double kFirstMoveIncrements = protocol::INCREMENTS_PER_TURN / 4.0;
 // What the stray-bytes fault puts on the line before an address echo: a NUL, the byte a PC that
 // looks only at the low byte of a result would take for a time-out.
 inline constexpr std::uint8_t kStrayByte = 0x00;

@@ -12,7 +12,7 @@ struct FaultName {
   bool takes_value;
 };
 
-constexpr std::array<FaultName, 11> kFaultNames{{
+constexpr std::array<FaultName, 12> kFaultNames{{
     {"no-answer", FaultKind::NoAnswer, false},
     {"wrong-echo", FaultKind::WrongEcho, true},
     {"wrong-bcc", FaultKind::WrongBcc, false},
@@ -24,6 +24,7 @@ constexpr std::array<FaultName, 11> kFaultNames{{
     {"cut-curve", FaultKind::CutCurve, true},
     {"stray-bytes", FaultKind::StrayBytes, true},
     {"not-ready", FaultKind::NotReady, false},
+    {"overshoot", FaultKind::Overshoot, true},
 }};
 
 const FaultName* FindFault(std::string_view name) {
@@ -60,7 +61,7 @@ std::optional<Fault> ParseFault(std::string_view text, std::string* error) {
   if (entry == nullptr) {
     *error = "unknown fault '" + std::string(name) +
              "' (one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid, early-end, alarm, "
-             "delay, cut-curve, stray-bytes, not-ready)";
+             "delay, cut-curve, stray-bytes, not-ready, overshoot)";
     return std::nullopt;
   }
   Fault fault{entry->kind, 0, false};

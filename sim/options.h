@@ -23,6 +23,7 @@ enum class FaultKind {
   CutCurve,      // the next curve frame stops after `value` bytes
   StrayBytes,    // the next address character is answered by `value` stray bytes before its echo
   NotReady,      // the next position-count query finds the controller not ready (with always: never ready)
+  Overshoot,     // the next move swings `value` increments past its target and rings down
 };
 
 struct Fault {
@@ -33,7 +34,10 @@ struct Fault {
 
 struct Options {
   char address_char = ADDRESS_QTAM;  // QTAM 'c' (with the ramp block) or QTEM 'd'
-  bool blank = false;                // no valid block stored at start
+  // No valid block stored at start, nor the recording of a move: a curve request before the first
+  // move gets a frame without samples. Otherwise the controller holds one move's recording, as one
+  // that has been positioning does.
+  bool blank = false;
   bool line_speed = false;           // pace both directions like a 9600-baud 8E1 line
   std::string version = "SIM4.0";    // the 6 version characters ahead of every block sent
   std::vector<Fault> faults;
@@ -41,7 +45,8 @@ struct Options {
 };
 
 // KIND[:VALUE][:always], KIND one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid,
-// early-end, alarm, delay, cut-curve, stray-bytes, not-ready. Nothing, with *error set, when the text is not one of these.
+// early-end, alarm, delay, cut-curve, stray-bytes, not-ready, overshoot. Nothing, with *error set, when the
+// text is not one of these.
 std::optional<Fault> ParseFault(std::string_view text, std::string* error);
 
 }  // namespace sim

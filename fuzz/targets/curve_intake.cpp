@@ -1,14 +1,15 @@
 // The curve receive's byte loop followed by the curve computation, for any frame and any header
 // values: the bytes the controller sends are the input, the line falls silent when it ends. A frame
 // that does not end leaves the record untouched; one that ends gives 0 .. 2828 samples, and every
-// value the plots scale by or draw is a finite number.
+// value the plots scale by or draw, and every move figure the curve has, is a finite number.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "controller/curve_compute.h"
+#include "controller/move_figures.h"
 #include "fuzz/fuzz_input.h"
-#include "recorder/acquisition/curve_compute.h"
 #include "recorder/acquisition/frame_intake.h"
 #include "serial/uart.h"
 
@@ -18,7 +19,7 @@ using namespace recorder::acquisition;
 
 bool Finite(float value) { return std::isfinite(value); }
 
-void CheckCurves(const CurveRecord& record) {
+void CheckCurves(const controller::CurveRecord& record) {
   const int n = record.sample_count;
   FUZZ_CHECK(n >= 0 && n <= static_cast<int>(protocol::CURVE_MAX_SAMPLES));
   for (int k = 0; k < n; ++k) {
@@ -27,7 +28,7 @@ void CheckCurves(const CurveRecord& record) {
                Finite(record.lag_curve[i]) && Finite(record.command_curve[i]));
   }
   if (n > 0) FUZZ_CHECK(Finite(record.command_curve[static_cast<std::size_t>(n)]));
-  for (std::size_t c = 0; c < PLOT_CURVES; ++c) {
+  for (std::size_t c = 0; c < controller::PLOT_CURVES; ++c) {
     FUZZ_CHECK(Finite(record.curve_minimum[c]) && Finite(record.curve_maximum[c]));
     FUZZ_CHECK(record.view_begin[c] >= 0 && record.view_begin[c] <= record.view_end[c] &&
                record.view_end[c] <= n);
@@ -36,19 +37,26 @@ void CheckCurves(const CurveRecord& record) {
              Finite(record.peak_lag));
 }
 
+void CheckFigures(const controller::CurveRecord& record) {
+  const controller::MoveFigures figures = controller::ComputeMoveFigures(record);
+  for (const auto& value : figures.values) FUZZ_CHECK(!value || std::isfinite(*value));
+  FUZZ_CHECK(figures.settled == figures[controller::FIGURE_SETTLE_MS].has_value());
+  FUZZ_CHECK((record.sample_count > 0) == figures[controller::FIGURE_FINAL_ERROR].has_value());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::FuzzInput input(data, size);
-  const LagFormula formula =
-      input.Byte() & 1 ? LagFormula::TargetMinusPosition : LagFormula::CommandMinusPosition;
-  const auto record = MakeCurveRecord(0);
+  const controller::LagFormula formula = input.Byte() & 1 ? controller::LagFormula::TargetMinusPosition
+                                                          : controller::LagFormula::CommandMinusPosition;
+  const auto record = controller::MakeCurveRecord(0);
   record->sample_count = 7;  // a curve held from before
-  const CurveRecord held = *record;
+  const controller::CurveRecord held = *record;
 
   std::size_t echoed = 0, read = 0;
   const auto end = ReadFrame(
-      CurveReceiveBuffer(),
+      controller::CurveReceiveBuffer(),
       [&]() -> std::uint16_t {
         if (input.empty()) return serial::UART_TIMEOUT;
         ++read;
@@ -61,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(*end <= protocol::CURVE_BUFFER_SIZE);
-  FUZZ_CHECK(RawFrame(CurveReceiveBuffer(), *end).size() == std::min(*end + 1, protocol::CURVE_BUFFER_SIZE));
+  FUZZ_CHECK(RawFrame(controller::CurveReceiveBuffer(), *end).size() ==
+             std::min(*end + 1, protocol::CURVE_BUFFER_SIZE));
 
   bool computed = false;
   TakeFrame(*record, *end, formula, [&] { computed = true; });
@@ -69,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(record->sample_count == (computed ? expected : 0));
   FUZZ_CHECK(computed == (expected >= 1));
   CheckCurves(*record);
+  CheckFigures(*record);
   return 0;
 }

@@ -55,8 +55,9 @@ bool UserStops() {
   return LeftPressedSinceLastCheck() || esc;
 }
 
-// The move to a new target, up to its end. Whether the run goes on.
-bool Move(AutomaticRunState& state, const AutomaticRunSetup& setup, const PositionCount& answer) {
+// The move to a new target, up to its end, noted in the row. Whether the run goes on.
+bool Move(AutomaticRunState& state, const AutomaticRunSetup& setup, const PositionCount& answer,
+          MoveRow& row) {
   const std::optional<int> target =
       protocol::DrawNewTarget(answer.count, state.previous_target, [&] { return state.random.Next(); });
   // No position, or only the one the shaft was sent to last time: no move can be commanded.
@@ -65,11 +66,12 @@ bool Move(AutomaticRunState& state, const AutomaticRunSetup& setup, const Positi
     return false;
   }
   state.previous_target = *target;
+  row.target = *target;
   textkit::Delay(1, kBeforeTargetTicks);
   if (!SendTarget(*target, setup)) return false;
   while (serial::UartRxCount() != 0) serial::UartGetByte();
-  serial::UartPutByte(
-      static_cast<std::uint8_t>(state.random.Next() % kMoveCommands + protocol::CMD_MOVE_LEFT));
+  row.command = state.random.Next() % kMoveCommands + protocol::CMD_MOVE_LEFT;
+  serial::UartPutByte(static_cast<std::uint8_t>(row.command));
   const std::optional<std::uint8_t> status = AckWait(setup);
   if (!status) return false;
   if ((*status & protocol::STATUS_IN_POSITION) != 0) return true;  // already there
@@ -80,9 +82,11 @@ bool Move(AutomaticRunState& state, const AutomaticRunSetup& setup, const Positi
   return MoveWait(setup) == 1;
 }
 
-bool ReceiveIntoK1(CurveRecord& k1, const AutomaticRunSetup& setup) {
+bool ReceiveIntoK1(controller::CurveRecord& k1, const AutomaticRunSetup& setup, MoveRow& row) {
   setup.view.ShowReceiveKey(true);
-  const bool received = CurveReceive(k1, setup.receive) == 1;
+  ReceiveSetup receive = setup.receive;
+  receive.kept_as = &row.curve;
+  const bool received = CurveReceive(k1, receive) == 1;
   if (received) setup.view.ShowReceivedCurve(k1);
   setup.view.ShowReceiveKey(false);
   return received;
@@ -101,6 +105,33 @@ bool PauseStopped(int pause_seconds) {
   return false;
 }
 
+// The move's figures, limits and row; whether the run goes on.
+bool Review(const controller::CurveRecord& k1, MoveRow& row, const AutomaticRunSetup& setup) {
+  return setup.review == nullptr || ReviewMove(k1, row, *setup.review, setup.view, setup.texts[kRunOk]);
+}
+
+int RunCycles(controller::CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup) {
+  const char address = setup.receive.profile.address_char;
+  if (!LinkStart(address, setup.receive.texts, setup.view)) return 0;
+  LeftPressedSinceLastCheck();
+  for (int cycle = 1;; ++cycle) {
+    MoveRow row;
+    row.cycle = cycle;
+    if (!AddressHandshake(address, RunHandshakeBoxes(setup), setup.view)) return 0;
+    const std::optional<PositionCount> answer = PositionCountQuery(setup);
+    if (!answer || !Move(state, setup, *answer, row)) return 0;
+    if (UserStops()) return 1;
+    if (!ReceiveIntoK1(k1, setup, row) || !Review(k1, row, setup)) return 0;
+    if (PauseStopped(state.pause_seconds)) return 1;
+  }
+}
+
+void WriteSummary(const MoveLog& log, const AutomaticRunSetup& setup) {
+  if (const base::Status written = log.WriteSummary(); !written)
+    setup.view.ShowFailureBox(
+        {{setup.review->texts.log_not_written, MOVE_SUMMARY_FILE, written.error()}, setup.texts[kRunOk]});
+}
+
 }  // namespace
 
 int RunTimeRandom::Next() {
@@ -108,21 +139,15 @@ int RunTimeRandom::Next() {
   return static_cast<int>((state_ >> 16) & 0x7FFF);
 }
 
-int AutomaticRun(CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup) {
+int AutomaticRun(controller::CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup) {
   const int pause = setup.view.PauseDialog(state.pause_seconds, setup.texts);
   if (pause == 0) return 0;
   state.pause_seconds = pause;
-  const char address = setup.receive.profile.address_char;
-  if (!LinkStart(address, setup.receive.texts, setup.view)) return 0;
-  LeftPressedSinceLastCheck();
-  for (;;) {
-    if (!AddressHandshake(address, RunHandshakeBoxes(setup), setup.view)) return 0;
-    const std::optional<PositionCount> answer = PositionCountQuery(setup);
-    if (!answer || !Move(state, setup, *answer)) return 0;
-    if (UserStops()) return 1;
-    if (!ReceiveIntoK1(k1, setup)) return 0;
-    if (PauseStopped(state.pause_seconds)) return 1;
-  }
+  MoveLog* log = setup.review != nullptr ? setup.review->log : nullptr;
+  if (log != nullptr) log->BeginRun();
+  const int result = RunCycles(k1, state, setup);
+  if (log != nullptr) WriteSummary(*log, setup);
+  return result;
 }
 
 }  // namespace recorder::acquisition

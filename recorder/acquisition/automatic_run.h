@@ -7,6 +7,7 @@
 
 #include "recorder/acquisition/automatic_run_view.h"
 #include "recorder/acquisition/curve_receive.h"
+#include "recorder/acquisition/move_review.h"
 
 namespace recorder::acquisition {
 
@@ -30,11 +31,12 @@ struct AutomaticRunSetup {
   const ReceiveSetup& receive;  // the address character, the receive's texts and windows
   const AutomaticTexts& texts;
   AutomaticRunView& view;
+  const MoveReview* review = nullptr;  // the figures, limits and log of each move; none: not looked at
 };
 
 // 1 when the user stopped the run, 0 when it was cancelled in the pause dialog or ended by an error
-// (after its box).
-int AutomaticRun(CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup);
+// or a broken limit (after its box). With a move log, its summary is written at the run's end.
+int AutomaticRun(controller::CurveRecord& k1, AutomaticRunState& state, const AutomaticRunSetup& setup);
 
 // --- the run's exchanges with the controller ------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/acquisition/receive_feedback.h"
 
 namespace recorder::acquisition {
@@ -23,7 +23,7 @@ class AutomaticRunView : public FailureReporter {
   virtual void ShowReceiveKey(bool down) = 0;
   // A curve is received into K1: K1 present and shown, K2 not shown, the curve indicator, the
   // parameter column (QTAM) and the three plots of K1.
-  virtual void ShowReceivedCurve(const CurveRecord& k1) = 0;
+  virtual void ShowReceivedCurve(const controller::CurveRecord& k1) = 0;
 };
 
 }  // namespace recorder::acquisition

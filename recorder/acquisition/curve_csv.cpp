@@ -23,7 +23,7 @@ void AppendSampleTime(std::string& out, int sample, int sample_period) {
 
 }  // namespace
 
-std::string CurveCsv(const CurveRecord& record) {
+std::string CurveCsv(const controller::CurveRecord& record) {
   std::string csv = CURVE_CSV_HEADER;
   for (int k = 0; k < record.sample_count; ++k) {
     const auto i = static_cast<std::size_t>(k);

@@ -3,12 +3,12 @@
 // axis, the actual and commanded position, the speed and the lag.
 #include <string>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 
 namespace recorder::acquisition {
 
 inline constexpr const char* CURVE_CSV_HEADER = "sample,time_ms,position,command,speed,lag\n";
 
-std::string CurveCsv(const CurveRecord& record);
+std::string CurveCsv(const controller::CurveRecord& record);
 
 }  // namespace recorder::acquisition

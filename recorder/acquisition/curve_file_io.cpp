@@ -61,7 +61,7 @@ base::Result<NewFile> WriteNewFile(const std::filesystem::path& file, std::span<
 
 base::Status ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   const int error = platform::SaveFile(file, bytes, platform::SaveMode::Replace);
-  if (error != 0) return base::Failure{"cannot write " + file.string() + ": " + std::strerror(error)};
+  if (error != 0) return base::Failure{std::strerror(error)};
   return {};
 }
 

@@ -23,7 +23,7 @@ enum class NewFile { Written, NameTaken };
 base::Result<NewFile> WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // Writes the file, replacing one of that name: it holds the old bytes or the whole new ones, also
-// after a crash.
+// after a crash. The failure is the system's reason alone, as above.
 base::Status ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // The bytes of a text, for the writers above.

@@ -49,23 +49,24 @@ std::string StrangeHeaderByte(const std::filesystem::path& file, std::size_t off
          ", not a digit character ('0' to '?')";
 }
 
-base::Status ExportCurve(const CurveRecord& record, const std::filesystem::path& dir,
-                         const std::filesystem::path& stem) {
+base::Status ExportCurve(const controller::CurveRecord& record, const std::filesystem::path& dir,
+                         const std::filesystem::path& stem, double figures_window) {
   for (const auto& [extension, text] :
-       {std::pair{".json", CurveJson(record, 1)}, std::pair{".csv", CurveCsv(record)}}) {
+       {std::pair{".json", CurveJson(record, 1, figures_window)}, std::pair{".csv", CurveCsv(record)}}) {
     std::filesystem::path file = dir / stem;
     file += extension;
-    if (base::Status written = ReplaceFile(file, Bytes(text)); !written) return written;
+    if (base::Status written = ReplaceFile(file, Bytes(text)); !written)
+      return base::Failure{"cannot write " + file.string() + ": " + written.error()};
   }
   return {};
 }
 
 // Every frame opened before anything is written.
-base::Status Export(const CurveExport& request, LagFormula lag_formula) {
+base::Status Export(const CurveExport& request, controller::LagFormula lag_formula) {
   if (base::Status checked = CheckRequest(request); !checked) return checked;
-  std::vector<std::unique_ptr<CurveRecord>> records;
+  std::vector<std::unique_ptr<controller::CurveRecord>> records;
   for (std::size_t i = 0; i < request.frames.size(); ++i) {
-    records.push_back(MakeCurveRecord(static_cast<int>(i)));
+    records.push_back(controller::MakeCurveRecord(static_cast<int>(i)));
     if (base::Status opened = OpenCurveFile(request.frames[i], *records.back(), lag_formula); !opened)
       return opened;
   }
@@ -74,7 +75,7 @@ base::Status Export(const CurveExport& request, LagFormula lag_formula) {
     return base::Failure{"cannot make " + request.dir.string() + ": " + ec.message()};
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::filesystem::path stem = request.frames[i].stem();
-    if (base::Status written = ExportCurve(*records[i], request.dir, stem); !written) return written;
+    if (base::Status written = ExportCurve(*records[i], request.dir, stem, request.figures_window); !written) return written;
     if (!request.also_write) continue;
     if (base::Status written = request.also_write(*records[i], request.dir, stem); !written) return written;
   }
@@ -83,12 +84,12 @@ base::Status Export(const CurveExport& request, LagFormula lag_formula) {
 
 }  // namespace
 
-base::Status OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula) {
+base::Status OpenCurveFile(const std::filesystem::path& file, controller::CurveRecord& record, controller::LagFormula lag_formula) {
   const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE);
   if (!bytes) return base::Failure{bytes.error()};
   if (const auto offset = FirstStrangeHeaderByte(*bytes))
     return base::Failure{StrangeHeaderByte(file, *offset, (*bytes)[*offset])};
-  ReceiveBuffer& buffer = CurveReceiveBuffer();
+  controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
   buffer.fill(0);
   std::size_t next = 0;
   const auto end = ReadFrame(
@@ -101,7 +102,7 @@ base::Status OpenCurveFile(const std::filesystem::path& file, CurveRecord& recor
   return {};
 }
 
-int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err) {
+int RunCurveExport(const CurveExport& request, controller::LagFormula lag_formula, std::ostream& err) {
   const base::Status exported = Export(request, lag_formula);
   if (exported) return 0;
   err << exported.error() << '\n';

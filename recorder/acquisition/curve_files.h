@@ -9,29 +9,31 @@
 #include <vector>
 
 #include "base/result.h"
-#include "recorder/acquisition/acquisition_profile.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/acquisition_profile.h"
+#include "controller/curve_record.h"
+#include "controller/move_figures.h"
 
 namespace recorder::acquisition {
 
 // The record filled (or cleared, for a frame without a usable sample), as a receive would leave it;
 // a failure, a line naming the file, when it cannot be read, is no regular file, has a header that
 // is not made of digit characters, or breaks off before the end sign. The record is untouched then.
-base::Status OpenCurveFile(const std::filesystem::path& file, CurveRecord& record, LagFormula lag_formula);
+base::Status OpenCurveFile(const std::filesystem::path& file, controller::CurveRecord& record, controller::LagFormula lag_formula);
 
 // More files of an exported curve beside its data, named DIR/<stem> and an extension of their
 // own; a failure, a line naming the file, when one cannot be written.
 using CurveExportWriter = std::function<base::Status(
-    const CurveRecord& record, const std::filesystem::path& dir, const std::filesystem::path& stem)>;
+    const controller::CurveRecord& record, const std::filesystem::path& dir, const std::filesystem::path& stem)>;
 
 struct CurveExport {
   std::vector<std::filesystem::path> frames;  // the --open files: K1, then K2
   std::filesystem::path dir;                  // --export; made when missing
   CurveExportWriter also_write;               // none: the data files only
+  double figures_window = controller::DEFAULT_FIGURES_WINDOW;  // --window
 };
 
 // The export run: 0 when every frame's files were written; 1 with one line on err when a frame
 // cannot be opened or a file cannot be written. Nothing is written unless every frame opened.
-int RunCurveExport(const CurveExport& request, LagFormula lag_formula, std::ostream& err);
+int RunCurveExport(const CurveExport& request, controller::LagFormula lag_formula, std::ostream& err);
 
 }  // namespace recorder::acquisition

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "controller/figures_text.h"
 #include "recorder/acquisition/number_text.h"
 
 namespace recorder::acquisition {
@@ -33,6 +34,11 @@ class JsonObject {
     text_ += std::empty(values) ? "[]" : "]";
   }
 
+  void Object(std::string_view name, std::string_view json) {
+    Name(name);
+    text_ += json;
+  }
+
   std::string Close() && { return std::move(text_) + "\n}\n"; }
 
  private:
@@ -47,14 +53,14 @@ class JsonObject {
   bool first_ = true;
 };
 
-std::span<const float> Cut(const CurveArray& curve, int count) {
+std::span<const float> Cut(const controller::CurveArray& curve, int count) {
   return std::span(curve).first(
       static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(curve.size()))));
 }
 
 }  // namespace
 
-std::string CurveJson(const CurveRecord& r, int receive_result) {
+std::string CurveJson(const controller::CurveRecord& r, int receive_result, double figures_window) {
   JsonObject json;
   json.Field("receive_result", receive_result);
   json.Field("curve_index", r.curve_index);
@@ -78,6 +84,7 @@ std::string CurveJson(const CurveRecord& r, int receive_result) {
   json.Field("peak_speed", r.peak_speed);
   json.Field("curve_valid", r.curve_valid);
   json.Field("peak_lag", r.peak_lag);
+  json.Object("figures", controller::FiguresJson(controller::ComputeMoveFigures(r, figures_window)));
   return std::move(json).Close();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // A curve record as one JSON object: the receive's result and every field of the record under its
-// own name, in the record's order, the arrays cut to the samples the record holds.
+// own name, in the record's order, the arrays cut to the samples the record holds; then the move's
+// figures in the window around the target.
 #include <string>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
+#include "controller/move_figures.h"
 
 namespace recorder::acquisition {
 
-std::string CurveJson(const CurveRecord& record, int receive_result);
+std::string CurveJson(const controller::CurveRecord& record, int receive_result,
+                      double figures_window = controller::DEFAULT_FIGURES_WINDOW);
 
 }  // namespace recorder::acquisition

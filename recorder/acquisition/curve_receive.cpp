@@ -28,23 +28,24 @@ int RequestFrame() {
   return 1;
 }
 
-std::optional<std::size_t> ReadFrameFromLine(ReceiveBuffer& buffer) {
+std::optional<std::size_t> ReadFrameFromLine(controller::ReceiveBuffer& buffer) {
   return ReadFrame(buffer, serial::UartGetByte, [](std::uint8_t byte) { serial::UartPutByte(byte); });
 }
 
 // A curve that cannot be kept in the recording folder is reported; the receive itself stands.
-void KeepReceived(const ReceiveSetup& setup, const CurveRecord& record, std::span<const std::uint8_t> frame) {
+void KeepReceived(const ReceiveSetup& setup, const controller::CurveRecord& record, std::span<const std::uint8_t> frame) {
   const CurveRecordDir::Kept kept = setup.record_dir->Keep(record, frame);
+  if (setup.kept_as != nullptr) *setup.kept_as = kept.saved ? kept.name : std::string();
   if (!kept.saved)
     setup.feedback.ShowFailureBox({{setup.texts.not_saved, kept.name, kept.saved.error()}, setup.texts.ok});
 }
 
 }  // namespace
 
-int CurveReceive(CurveRecord& record, const ReceiveSetup& setup) {
+int CurveReceive(controller::CurveRecord& record, const ReceiveSetup& setup) {
   const ReceiveTexts& texts = setup.texts;
   setup.feedback.OpenProgressWindow(texts.receiving_1, texts.receiving_2);
-  ReceiveBuffer& buffer = CurveReceiveBuffer();
+  controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
   buffer.fill(0);
   if (!AddressHandshake(setup.profile.address_char, ReceiveHandshakeBoxes(texts), setup.feedback)) {
     setup.feedback.CloseProgressWindow();

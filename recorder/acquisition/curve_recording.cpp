@@ -60,9 +60,9 @@ base::Status CurveRecordDir::Prepare(const std::filesystem::path& dir) {
                        (ec ? ec.message() : "it is no folder")};
 }
 
-CurveRecordDir::Kept CurveRecordDir::Keep(const CurveRecord& record,
+CurveRecordDir::Kept CurveRecordDir::Keep(const controller::CurveRecord& record,
                                           std::span<const std::uint8_t> frame) const {
-  const std::string json = CurveJson(record, 1);
+  const std::string json = CurveJson(record, 1, figures_window_);
   const std::string csv = CurveCsv(record);
   const std::array<KeptFile, 3> files{{{".frame", frame}, {".json", Bytes(json)}, {".csv", Bytes(csv)}}};
   const std::string stem = TimeStem(record.curve_index, now_());

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "base/result.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
+#include "controller/move_figures.h"
 
 namespace recorder::acquisition {
 
@@ -20,8 +21,10 @@ class CurveRecordDir {
  public:
   using LocalTime = std::function<std::tm()>;
 
-  explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow)
-      : dir_(std::move(dir)), now_(std::move(now)) {}
+  // figures_window: the window of the move figures in the JSON files.
+  explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow,
+                          double figures_window = controller::DEFAULT_FIGURES_WINDOW)
+      : dir_(std::move(dir)), now_(std::move(now)), figures_window_(figures_window) {}
 
   // For the start-up: the folder exists (it is made when missing), or a failure naming it.
   static base::Status Prepare(const std::filesystem::path& dir);
@@ -32,13 +35,14 @@ class CurveRecordDir {
   };
   // The three files of a received curve. A second curve within the same second gets "-2" after
   // the time, a third "-3", and so on. A failure leaves no file of that curve behind.
-  Kept Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const;
+  Kept Keep(const controller::CurveRecord& record, std::span<const std::uint8_t> frame) const;
 
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
   std::filesystem::path dir_;
   LocalTime now_;
+  double figures_window_;
 };
 
 }  // namespace recorder::acquisition

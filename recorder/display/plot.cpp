@@ -61,7 +61,7 @@ Range ValueRange(const CurveRecord& r, PlotKind kind) {
 }
 
 int SampleCount(const CurveRecord& r) {
-  return std::clamp(static_cast<int>(r.sample_count), 0, static_cast<int>(acquisition::CURVE_CAPACITY));
+  return std::clamp(static_cast<int>(r.sample_count), 0, static_cast<int>(controller::CURVE_CAPACITY));
 }
 
 std::span<const float> Curve(const CurveRecord& r, PlotKind kind) {

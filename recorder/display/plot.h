@@ -3,12 +3,12 @@
 // small in one of the main screen's three panels or enlarged over the whole plot region.
 #include <cstdint>
 
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 #include "recorder/texts.h"
 
 namespace recorder {
 
-using acquisition::CurveRecord;
+using controller::CurveRecord;
 
 // Which curve of a record a plot shows; also the index into its extremes and view ranges.
 enum PlotKind : std::uint8_t { PLOT_KIND_POSITION = 0, PLOT_KIND_SPEED = 1, PLOT_KIND_LAG = 2 };

@@ -112,6 +112,49 @@ TEST(CurveExportRun, AFrameThatCannotBeReadWritesNothingAndEndsWithStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(out / "missing.png"));
 }
 
+TEST(CurveExportRun, TheExportedFiguresTakeTheWindowOfTheWindowOption) {
+  const ScratchFolder scratch;
+  const auto k1 = WriteFrame(scratch.path() / "first.frame", 600, 20000);
+  const auto out = scratch.path() / "out";
+  NoMachine machine;
+  std::ostringstream err;
+  ASSERT_EQ(RunRecorder({"--window=2.5", "--open=" + k1.string(), "--export=" + out.string()}, machine, err),
+            0)
+      << err.str();
+  std::ifstream json(out / "first.json");
+  const std::string text{std::istreambuf_iterator<char>(json), {}};
+  EXPECT_NE(text.find("\n  \"figures\": {\"window\": 2.5, \"settled\": "), std::string::npos) << text;
+}
+
+// What the figures' options refuse at start, before a port is asked for: a window that is no
+// number above 0 as an unknown option, a limits file that cannot be read or has a line that is no
+// limit with the file's name and the line's number.
+TEST(FigureOptionsAtStart, AreRefusedBeforeThePortIsAskedFor) {
+  const ScratchFolder scratch;
+  const auto limits = scratch.path() / "axis.limits";
+  std::ofstream(limits) << "settle_ms <= 800\n# fine so far\novershoot < 3\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--window=0"}, 2, "unknown option --window=0"},
+      {{"--window=-1"}, 2, "unknown option --window=-1"},
+      {{"--window=wide"}, 2, "unknown option --window=wide"},
+      {{"--limits=" + limits.string()}, 1, limits.string() + ": line 3: not a limit: 'overshoot < 3'"},
+      {{"--limits=" + (scratch.path() / "none").string()},
+       1,
+       "cannot read " + (scratch.path() / "none").string()},
+  };
+  for (const Case& c : cases) {
+    NoMachine machine;
+    std::ostringstream err;
+    EXPECT_EQ(RunRecorder(c.args, machine, err), c.status) << c.args[0];
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_TRUE(machine.asked.empty()) << c.args[0];
+  }
+}
+
 // Opened curves are present from the start: K1 shown with its plots, both parameter columns.
 TEST(OpenedCurves, ArePresentAndTheFirstIsShownOnTheStartScreen) {
   auto k1 = testing::MoveRecord(800, 0);

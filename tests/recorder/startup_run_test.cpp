@@ -211,7 +211,8 @@ TEST_F(RecorderStartupTest, UsageFromTheFirstArgumentOnlyLeavesThePortUntouched)
 
   out.str("");
   EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_EQ(out.str(), UsageText(kQtamRecorder));
+  EXPECT_EQ(out.str().rfind(UsageText(kQtamRecorder), 0), 0u) << "the usage text first";
+  EXPECT_NE(out.str().find("\nF9 on the main screen: the move figures"), std::string::npos) << out.str();
 }
 
 TEST_F(RecorderStartupTest, AnUnknownLongOptionIsRefusedWithStatusTwo) {

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +161,73 @@ TEST_F(RecorderCommandsOnX, AZoomOfAThousandSampleWindowAndBack) {
   Keys({"z"});
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(Shot(), main_screen) << "the main screen as it was";
+  End();
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// An axis that overshoots every move by 40 increments: F9 over the main screen shows the figures of
+// the curves received, and Esc puts the screen back; the automatic run logs its move, breaks the
+// limit on the overshoot and stops there with its box.
+TEST_F(RecorderCommandsOnX, TheFiguresOfAnOvershootingAxisInTheWindowAndInTheAutomaticRunsLog) {
+  const fs::path link = dir_.path() / "ttySIM";
+  const fs::path run = dir_.path() / "run";
+  const fs::path limits = dir_.path() / "axis.limits";
+  std::ofstream(limits) << "# the axis passes with these\nsettle_ms <= 5000\novershoot <= 3\n";
+  e2e::SeparateSimulator qtsim(link, {"--fault=overshoot:40:always"});
+  Start({"--device=" + link.string(), "--record-dir=" + run.string(), "--limits=" + limits.string(),
+         "--stop-on-limit"});
+
+  // K1: the quarter turn the controller recorded before; K2: a jog, which overshoots.
+  Keys({"F1"});
+  ASSERT_TRUE(WaitUntil(
+      [&] { return SentCount(trace_, 'k') == 1 && !ReceivedAfterLastSent(trace_, 'k').empty(); }, 20s));
+  std::this_thread::sleep_for(2s);
+  const auto main_screen = Shot();
+  Keys({"F9"});
+  std::this_thread::sleep_for(1s);
+  const auto one_curve = Shot();
+  EXPECT_NE(one_curve, main_screen) << "the figures window";
+  Keys({"Escape"});
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(Shot(), main_screen) << "the main screen as it was";
+  Keys({"l"});
+  ASSERT_TRUE(WaitUntil([&] { return SentCount(trace_, 0x05) == 1; }, 10s)) << "no jog left";
+  std::this_thread::sleep_for(2s);
+  Keys({"F2"});
+  ASSERT_TRUE(WaitUntil([&] { return SentCount(trace_, 'k') == 2; }, 20s));
+  std::this_thread::sleep_for(2s);
+  Keys({"F9"});
+  std::this_thread::sleep_for(1s);
+  const auto two_curves = Shot();
+  EXPECT_NE(two_curves, one_curve) << "K2's column and the differences";
+  Keys({"Return"});
+  std::this_thread::sleep_for(1s);
+
+  Keys({"a"});
+  std::this_thread::sleep_for(1s);
+  Keys({"Return"});
+  ASSERT_TRUE(WaitUntil([&] { return Lines(run / "moves.csv").size() == 2; }, 60s)) << "no move logged";
+  std::this_thread::sleep_for(2s);
+  const std::size_t requests = SentCount(trace_, 'k');
+  Keys({"Return"});  // the box that names the broken limit
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(run / "moves-summary.json"); }, 20s))
+      << "the run did not end at the broken limit";
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(SentCount(trace_, 'k'), requests) << "no further cycle";
+  const std::vector<std::string> rows = Lines(run / "moves.csv");
+  EXPECT_EQ(rows[0].rfind("time,cycle,target,command,curve,settled,command_ms,", 0), 0u) << rows[0];
+  EXPECT_NE(rows[1].find(",yes,"), std::string::npos) << rows[1];
+  EXPECT_NE(rows[1].find(",40,"), std::string::npos) << "the overshoot: " << rows[1];
+  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "overshoot <= 3") << rows[1];
+  std::ifstream summary(run / "moves-summary.json");
+  const std::string summary_text{std::istreambuf_iterator<char>(summary), {}};
+  EXPECT_NE(summary_text.find("\"count\": 1,"), std::string::npos) << summary_text;
   End();
 }
 

@@ -178,12 +178,31 @@ TEST_F(EngineTest, AutomaticRunCycleWithTarget47AndStartByCommand) {
   EXPECT_EQ(DecodeCurveHeader(frame).target_position, *engine->model().PositionValue(47));
 }
 
-TEST_F(EngineTest, CurveBeforeAnyMoveHasNoSamples) {
+// A blank controller has recorded nothing before its first move: a header without samples.
+TEST_F(EngineTest, ABlankControllersCurveBeforeAnyMoveHasNoSamples) {
+  options.blank = true;
   Start();
   PutAll(B("ck"));
   const Bytes header = ReceiveEchoing(Put('K'), CURVE_HEADER_SIZE);
   EXPECT_EQ(Put(header.back()), B("E"));
   EXPECT_LT(CurveSampleCount(CURVE_HEADER_SIZE), 1);
+}
+
+// Otherwise it holds the recording of a quarter turn, as a controller that has been positioning:
+// from the start to the target, standing there at the end.
+TEST_F(EngineTest, CurveBeforeAnyMoveIsTheRecordingOfAQuarterTurn) {
+  Start();
+  PutAll(B("ck"));
+  Bytes frame = ReceiveEchoing(Put('K'), CURVE_HEADER_SIZE);
+  const Bytes samples = Put(frame.back());
+  frame.insert(frame.end(), samples.begin(), samples.end());
+  ASSERT_EQ(frame.back(), 'E');
+  const int n = CurveSampleCount(frame.size() - 1);
+  ASSERT_GT(n, 100);
+  const double target = DecodeCurveHeader(frame).target_position;
+  EXPECT_EQ(target, 1024);
+  EXPECT_EQ(CurveSamplePosition(frame, 0, target), 0);
+  EXPECT_EQ(CurveSamplePosition(frame, static_cast<std::size_t>(n - 1), target), target);
 }
 
 // A frame given at start (qtsim --curve-file) is what every curve request gets, also after a move,

@@ -20,8 +20,8 @@ struct RecordedMove {
   std::vector<double> command;   // as the recorder rebuilds it
 };
 
-RecordedMove RunAndDecode(double distance, const protocol::RampRecord& ramp) {
-  Move move(distance, ramp, std::nullopt);
+RecordedMove RunAndDecode(double distance, const protocol::RampRecord& ramp, int overshoot = 0) {
+  Move move(distance, ramp, std::nullopt, overshoot);
   for (int ms = 0; ms < 120000 && !move.finished(); ++ms) move.StepMs();
   EXPECT_TRUE(move.finished());
   const auto frame = move.CurveFrame();
@@ -80,6 +80,28 @@ TEST(MoveTest, LongMoveRunsAtTargetSpeedWithTheSetLag) {
   // The recorder's speed: increments per sample × 3 × 13819 / sample_period.
   const double per_sample = move.position[middle + 1] - move.position[middle];
   EXPECT_NEAR(per_sample * 3 * 13819 / move.header.sample_period, 100, 3);
+}
+
+// An underdamped axis: its recording swings past the target by exactly the overshoot asked for,
+// comes back below the target, rings down and stands at the target within the frame's samples.
+TEST(MoveTest, AnUnderdampedAxisOvershootsByTheAmountAskedForAndSettles) {
+  struct Case {
+    double distance;
+    int max_speed, target_speed, lag_distance, overshoot;
+  } cases[] = {{3768, 500, 100, 100, 40},
+               {40000, 999, 600, 200, 12},
+               {41, 500, 100, 100, 8},
+               {8192, 300, 300, 40, 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overshoot);
+    const RecordedMove move =
+        RunAndDecode(c.distance, Ramp(c.max_speed, c.target_speed, c.lag_distance), c.overshoot);
+    ASSERT_LE(move.position.size(), protocol::CURVE_MAX_SAMPLES);
+    const auto peak = std::max_element(move.position.begin(), move.position.end());
+    EXPECT_EQ(*peak - c.distance, c.overshoot);
+    EXPECT_LT(*std::min_element(peak, move.position.end()), c.distance) << "swings back below the target";
+    EXPECT_EQ(move.position.back(), c.distance) << "settled into the target";
+  }
 }
 
 TEST(MoveTest, AlarmStopsTheRecordingEarly) {

@@ -25,6 +25,7 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
       {"stray-bytes:4", FaultKind::StrayBytes, 4, false},
       {"not-ready", FaultKind::NotReady, 0, false},
       {"not-ready:always", FaultKind::NotReady, 0, true},
+      {"overshoot:40:always", FaultKind::Overshoot, 40, true},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -39,7 +40,7 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
 TEST(ParseFaultTest, RefusesWhatIsNotAFault) {
   for (const char* text :
        {"", "noanswer", "wrong-echo", "wrong-echo:x", "wrong-echo:-1", "delay:10ms", "no-answer:5",
-        "alarm:5:sometimes", "alarm:5:always:", "no-answer:", "alarm:5:always:1"}) {
+        "alarm:5:sometimes", "alarm:5:always:", "no-answer:", "alarm:5:always:1", "overshoot"}) {
     std::string error;
     EXPECT_FALSE(ParseFault(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;

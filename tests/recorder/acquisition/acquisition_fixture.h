@@ -12,17 +12,20 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "controller/acquisition_profile.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/acquisition_profile.h"
 #include "recorder/acquisition/receive_feedback.h"
 #include "serial/uart.h"
+#include "tests/controller/curve_frames.h"
 
 namespace recorder::acquisition::testing {
 
-inline constexpr AcquisitionProfile kQtam{'c', LagFormula::CommandMinusPosition};
-inline constexpr AcquisitionProfile kQtem{'d', LagFormula::TargetMinusPosition};
+using namespace controller::testing;  // the curve frames
+
+inline constexpr controller::AcquisitionProfile kQtam{'c', controller::LagFormula::CommandMinusPosition};
+inline constexpr controller::AcquisitionProfile kQtem{'d', controller::LagFormula::TargetMinusPosition};
 
 // Every step of the receive's dialog as a line of text (UTF-8): "open|…|…", "computing|…|…",
 // "close", "box|line 1|line 2|line 3|button".
@@ -100,43 +103,5 @@ class LineRig {
   serial::UartSession session_;
   std::unique_ptr<PulledAdapter> adapter_;
 };
-
-// A header with the given target; the other fields small and distinct.
-inline protocol::CurveHeader Header(std::int32_t target_position, std::int16_t sample_period = 300,
-                                    std::int16_t ramp_divisor = 1) {
-  protocol::CurveHeader header;
-  header.ramp_divisor = ramp_divisor;
-  header.kv_factor = 25;
-  header.max_speed = 3000;
-  header.target_speed = 1500;
-  header.lag_distance = 40;
-  header.sample_period = sample_period;
-  header.target_position = target_position;
-  return header;
-}
-
-// A frame whose samples are these positions (relative to the move's start), with its end sign.
-inline std::vector<std::uint8_t> Frame(const protocol::CurveHeader& header,
-                                       const std::vector<std::int32_t>& positions) {
-  return protocol::EncodeCurveFrame(header, positions);
-}
-
-// A frame of n samples rising by `step` from 0.
-inline std::vector<std::uint8_t> RampFrame(std::size_t n, std::int32_t step = 10,
-                                           std::int32_t target = 100000) {
-  std::vector<std::int32_t> positions(n);
-  for (std::size_t k = 0; k < n; ++k) positions[k] = static_cast<std::int32_t>(k) * step;
-  return Frame(Header(target), positions);
-}
-
-// A move along an S-curve to `distance`, steepest halfway, with one more sample than it uses.
-inline std::vector<std::uint8_t> SCurveFrame(int samples, std::int32_t distance, std::int16_t sample_period,
-                                             std::int16_t ramp_divisor = 1) {
-  std::vector<std::int32_t> positions;
-  for (int k = 0; k <= samples; ++k)
-    positions.push_back(static_cast<std::int32_t>(
-        std::lround(distance / (1 + std::exp(-(k - samples / 2) / (samples / 10.0))))));
-  return Frame(Header(distance, sample_period, ramp_divisor), positions);
-}
 
 }  // namespace recorder::acquisition::testing

@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "controller/curve_record.h"
 #include "platform/testing/memory_terminal.h"
 #include "protocol/control.h"
-#include "recorder/acquisition/curve_record.h"
 #include "sim/engine.h"
 #include "sim/options.h"
 #include "tests/recorder/acquisition/acquisition_fixture.h"
 #include "tests/recorder/commands/commands_fixture.h"
+#include "tests/scratch_folder.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
 
@@ -45,7 +48,7 @@ class RecordingRunView final : public AutomaticRunView {
     return pause_answer;
   }
   void ShowReceiveKey(bool down) override { calls.push_back(down ? "key down" : "key up"); }
-  void ShowReceivedCurve(const CurveRecord& k1) override {
+  void ShowReceivedCurve(const controller::CurveRecord& k1) override {
     calls.push_back("curve");
     if (on_curve) on_curve(k1);
   }
@@ -55,7 +58,7 @@ class RecordingRunView final : public AutomaticRunView {
   }
 
   int pause_answer = 1;
-  std::function<void(const CurveRecord&)> on_curve;
+  std::function<void(const controller::CurveRecord&)> on_curve;
   std::vector<std::string> calls;
 };
 
@@ -68,7 +71,7 @@ class AutomaticRunTest : public ::testing::Test {
   }
   // The user presses Esc once the run shows its n-th curve.
   void EscAfterCurve(int n) {
-    view.on_curve = [this, n](const CurveRecord&) {
+    view.on_curve = [this, n](const controller::CurveRecord&) {
       if (++curves == n) input.PushKey(platform::keys::KEY_ESC);
     };
   }
@@ -81,7 +84,7 @@ class AutomaticRunTest : public ::testing::Test {
   ReceiveSetup receive{kQtam, kReceiveTextsGerman, feedback};
   RecordingRunView view;
   AutomaticRunState state;
-  std::unique_ptr<CurveRecord> k1 = MakeCurveRecord(0);
+  std::unique_ptr<controller::CurveRecord> k1 = controller::MakeCurveRecord(0);
   int curves = 0;
 };
 
@@ -293,7 +296,7 @@ TEST_F(AutomaticRunTest, ThePauseBetweenTwoCyclesLastsEighteenTicksPerSecond) {
     state = {};
     view.pause_answer = seconds;
     std::uint32_t plotted_at = 0;
-    view.on_curve = [&](const CurveRecord&) { plotted_at = line.clock.Ticks(); };
+    view.on_curve = [&](const controller::CurveRecord&) { plotted_at = line.clock.Ticks(); };
     view.calls.clear();
 
     EXPECT_EQ(Run(), 0);
@@ -331,7 +334,7 @@ TEST_F(AutomaticRunTest, TheFirstCyclesAgainstTheSimulatedControllerAreTheSameEv
   TappedPeer tap(engine);
   Connect(tap);
   std::vector<int> reached;
-  view.on_curve = [&](const CurveRecord& curve) {
+  view.on_curve = [&](const controller::CurveRecord& curve) {
     reached.push_back(engine.model().NearestPosition());
     EXPECT_GT(curve.sample_count, 10);
     if (reached.size() == 3) input.PushKey(platform::keys::KEY_ESC);
@@ -340,6 +343,113 @@ TEST_F(AutomaticRunTest, TheFirstCyclesAgainstTheSimulatedControllerAreTheSameEv
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(reached, (std::vector<int>{2, 5, 10}));
   EXPECT_TRUE(feedback.calls.size() >= 6);  // the receive's progress window, three times
+}
+
+sim::Options OvershootingAxis() {
+  sim::Options options;
+  options.faults = {{sim::FaultKind::Overshoot, 20, true}};
+  return options;
+}
+
+// The run against a simulated axis that overshoots every move by 20 increments, keeping its curves
+// and its log in a folder, with limits of which the overshoot breaks one.
+class AutomaticRunLogTest : public AutomaticRunTest {
+ protected:
+  AutomaticRunLogTest() {
+    Connect(tap);
+    receive.record_dir = &kept;
+  }
+  int RunReviewed(bool stop_on_limit) {
+    settings.limits = *controller::ParseLimits("overshoot <= 3\npeak_lag <= 100000\n");
+    settings.stop_on_limit = stop_on_limit;
+    const MoveReview review{settings, &log, kFigureTextsGerman};
+    return AutomaticRun(*k1, state, {receive, kTexts, view, &review});
+  }
+  std::vector<std::string> LogLines() const {
+    std::istringstream in(Text(MOVE_LOG_FILE));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  static std::tm Noon() {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 31, t.tm_hour = 12;
+    return t;
+  }
+  std::string Text(const std::string& name) const {
+    const testing_support::ScratchFolder::Bytes bytes = folder.Read(name);
+    return {bytes.begin(), bytes.end()};
+  }
+
+  sim::Engine engine{OvershootingAxis()};
+  TappedPeer tap{engine};
+  testing_support::ScratchFolder folder;
+  CurveRecordDir kept{folder.path(), Noon};
+  MoveLog log{folder.path(), Noon};
+  FigureSettings settings;
+};
+
+TEST_F(AutomaticRunLogTest, EveryMoveGetsItsRowWithItsFiguresAndBrokenLimitsAndTheRunItsSummary) {
+  EscAfterCurve(3);
+  EXPECT_EQ(RunReviewed(false), 1);
+
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_EQ(lines.size(), 4u) << Text(MOVE_LOG_FILE);
+  EXPECT_EQ(lines[0], MoveLogColumns());
+  const std::vector<std::string> stems{"K1-20261231-120000", "K1-20261231-120000-2", "K1-20261231-120000-3"};
+  const std::vector<std::string> targets{"2", "5", "10"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(lines[i + 1]);
+    std::vector<std::string> fields;
+    std::istringstream row(lines[i + 1]);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 18u);
+    EXPECT_EQ(fields[0], "2026-12-31T12:00:00");
+    EXPECT_EQ(fields[1], std::to_string(i + 1)) << "the cycle";
+    EXPECT_EQ(fields[2], targets[i]);
+    EXPECT_TRUE(fields[3] == "1" || fields[3] == "2" || fields[3] == "3") << "the move command";
+    EXPECT_EQ(fields[4], stems[i]);
+    EXPECT_EQ(fields[5], "yes") << "settled";
+    EXPECT_EQ(fields[6 + controller::FIGURE_OVERSHOOT], "20");
+    EXPECT_EQ(fields[17], "overshoot <= 3") << "the limit it broke, the other kept";
+    // The kept curve's JSON carries the same figures.
+    const std::string json = Text(stems[i] + ".json");
+    EXPECT_NE(json.find("\"overshoot\": 20, "), std::string::npos);
+    EXPECT_NE(json.find("\"settle_ms\": " + fields[6 + controller::FIGURE_SETTLE_MS] + ", "),
+              std::string::npos);
+  }
+  const std::string summary = Text(MOVE_SUMMARY_FILE);
+  EXPECT_NE(summary.find("\"count\": 3,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"overshoot\": {\"count\": 3, \"minimum\": 20, \"median\": 20, \"p95\": 20, "
+                         "\"maximum\": 20}"),
+            std::string::npos)
+      << summary;
+
+  // The next run appends to the log; its summary is of its own moves.
+  curves = 0;
+  EscAfterCurve(1);
+  EXPECT_EQ(RunReviewed(false), 1);
+  EXPECT_EQ(LogLines().size(), 5u);
+  EXPECT_NE(Text(MOVE_SUMMARY_FILE).find("\"count\": 1,"), std::string::npos);
+}
+
+TEST_F(AutomaticRunLogTest, StopOnLimitEndsTheRunAtTheFirstBrokenLimitWithItsBox) {
+  EXPECT_EQ(RunReviewed(true), 0);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", "key down", "curve", "key up",
+                                                  "box|GRENZWERT VERLETZT !|overshoot|20 (<= 3)|OK"}));
+  EXPECT_EQ(LogLines().size(), 2u) << "the move that broke it is in the log";
+  EXPECT_NE(Text(MOVE_SUMMARY_FILE).find("\"count\": 1,"), std::string::npos);
+}
+
+// A log that cannot be written is said in a box; the run goes on with its moves.
+TEST_F(AutomaticRunLogTest, ALogThatCannotBeWrittenIsSaidAndTheRunGoesOn) {
+  std::filesystem::create_directory(folder.path() / MOVE_LOG_FILE);
+  EscAfterCurve(2);
+  EXPECT_EQ(RunReviewed(false), 1);
+  const std::string box = "box|PROTOKOLL NICHT GESCHRIEBEN !|moves.csv|Is a directory|OK";
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"pause|5", "key down", "curve", "key up", box, "key down",
+                                                  "curve", "key up", box}));
 }
 
 TEST_F(AutomaticRunTest, SendTargetSendsTheTaggedDigitsUnitsFirstEachAcknowledged) {

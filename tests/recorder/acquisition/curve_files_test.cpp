@@ -82,7 +82,8 @@ constexpr const char* kSmallJson = R"({
   "target_position": 1000,
   "peak_speed": 0,
   "curve_valid": 1,
-  "peak_lag": 0
+  "peak_lag": 0,
+  "figures": {"window": 1, "settled": true, "command_ms": null, "arrival_ms": 0.65, "settle_ms": 0.65, "settle_after_command_ms": null, "overshoot": 0, "overshoot_percent": 0.00, "peak_lag": 399, "rms_lag": 237.49, "final_error": 1, "peak_speed": 0, "speed_ratio_percent": 0.00}
 }
 )";
 
@@ -100,7 +101,7 @@ class CurveFilesTest : public ::testing::Test {
     return file;
   }
 
-  int Export(std::vector<fs::path> frames, LagFormula lag = LagFormula::CommandMinusPosition) {
+  int Export(std::vector<fs::path> frames, controller::LagFormula lag = controller::LagFormula::CommandMinusPosition) {
     err.str({});
     return RunCurveExport({std::move(frames), out, {}}, lag, err);
   }
@@ -120,7 +121,7 @@ TEST_F(CurveFilesTest, ExportWritesTheJsonAndCsvOfASmallFrameByteForByte) {
 
 TEST_F(CurveFilesTest, ASecondFrameIsK2AndTheLagFollowsTheBuild) {
   ASSERT_EQ(Export({Write("one.frame", MoveFrame()), Write("two.dat", kSmallFrame)},
-                   LagFormula::TargetMinusPosition),
+                   controller::LagFormula::TargetMinusPosition),
             0)
       << err.str();
   const std::string two = FileText(out / "two.json");
@@ -142,7 +143,7 @@ TEST(CurveCsvTest, SampleTimesAreTheTimeAxisInExactMilliseconds) {
                {32767, "0 35.71603 71.43206"},
                {1000, "0 1.09 2.18"}};
   for (const Case& c : cases) {
-    auto record = MakeCurveRecord(0);
+    auto record = controller::MakeCurveRecord(0);
     record->sample_count = 3;
     record->sample_period = c.sample_period;
     std::istringstream csv(CurveCsv(*record));
@@ -240,13 +241,13 @@ TEST_F(CurveFilesTest, ExportIntoAFileThatIsNoFolderFails) {
 TEST_F(CurveFilesTest, OpenFollowsTheReceiveRules) {
   Bytes full = RampFrame(2900, 3);
   full.resize(protocol::CURVE_BUFFER_SIZE + 100);
-  auto record = MakeCurveRecord(0);
+  auto record = controller::MakeCurveRecord(0);
   const base::Status opened =
-      OpenCurveFile(Write("full.frame", full), *record, LagFormula::CommandMinusPosition);
+      OpenCurveFile(Write("full.frame", full), *record, controller::LagFormula::CommandMinusPosition);
   ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(record->sample_count, 2828);
   EXPECT_EQ(record->position_curve[2827], 2827 * 3);
-  ASSERT_TRUE(OpenCurveFile(Write("none.frame", RampFrame(1)), *record, LagFormula::CommandMinusPosition));
+  ASSERT_TRUE(OpenCurveFile(Write("none.frame", RampFrame(1)), *record, controller::LagFormula::CommandMinusPosition));
   EXPECT_EQ(record->sample_count, 0);
   EXPECT_EQ(record->curve_valid, 0);
 }
@@ -260,7 +261,7 @@ TEST_F(CurveFilesTest, TheHeadersUnevaluatedSignCharacterMayBeAnyByte) {
 
 class RecordDirTest : public CurveFilesTest {
  protected:
-  int Receive(CurveRecord& record, const Bytes& frame, const CurveRecordDir& dir) {
+  int Receive(controller::CurveRecord& record, const Bytes& frame, const CurveRecordDir& dir) {
     CurvePeer peer('c', frame);
     rig.Connect(peer);
     feedback.calls.clear();
@@ -279,7 +280,7 @@ TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
   const base::Status prepared = CurveRecordDir::Prepare(kept);
   ASSERT_TRUE(prepared) << prepared.error();
   const CurveRecordDir dir(kept, NewYearsEve);
-  auto received = MakeCurveRecord(0);
+  auto received = controller::MakeCurveRecord(0);
   ASSERT_EQ(Receive(*received, MoveFrame(), dir), 1);
   EXPECT_EQ(Names(kept), (std::vector<std::string>{"K1-20261231-121500.csv", "K1-20261231-121500.frame",
                                                    "K1-20261231-121500.json"}));
@@ -288,9 +289,9 @@ TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
   EXPECT_EQ(json, CurveJson(*received, 1));
   EXPECT_NE(received->peak_speed, 0) << "a curve with a speed";
 
-  auto opened = MakeCurveRecord(0);
+  auto opened = controller::MakeCurveRecord(0);
   const base::Status kept_opened =
-      OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, LagFormula::CommandMinusPosition);
+      OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, controller::LagFormula::CommandMinusPosition);
   ASSERT_TRUE(kept_opened) << kept_opened.error();
   EXPECT_EQ(CurveJson(*opened, 1), json);
   ASSERT_EQ(Export({kept / "K1-20261231-121500.frame"}), 0) << err.str();
@@ -304,8 +305,8 @@ TEST_F(RecordDirTest, NoKeptFileIsEverOverwritten) {
   fs::create_directory(kept);
   WriteBytes(kept / "K1-20261231-121500-2.json", {'m', 'i', 'n', 'e'});
   const CurveRecordDir dir(kept, NewYearsEve);
-  auto k1 = MakeCurveRecord(0);
-  auto k2 = MakeCurveRecord(1);
+  auto k1 = controller::MakeCurveRecord(0);
+  auto k2 = controller::MakeCurveRecord(1);
   const Bytes empty = Frame(Header(10), {});
   ASSERT_EQ(Receive(*k1, MoveFrame(), dir), 1);
   ASSERT_EQ(Receive(*k1, kSmallFrame, dir), 1);
@@ -325,7 +326,7 @@ TEST_F(RecordDirTest, NoKeptFileIsEverOverwritten) {
 // A curve that cannot be kept is reported in a box after the window has gone; the receive stands.
 TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
   const CurveRecordDir dir(kept, NewYearsEve);  // never made
-  auto record = MakeCurveRecord(0);
+  auto record = controller::MakeCurveRecord(0);
   ASSERT_EQ(Receive(*record, kSmallFrame, dir), 1);
   EXPECT_EQ(record->sample_count, 3);
   ASSERT_EQ(feedback.calls.size(), 4u);
@@ -337,7 +338,7 @@ TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
 TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
   fs::create_directory(kept);
   const CurveRecordDir dir(kept);
-  auto k2 = MakeCurveRecord(1);
+  auto k2 = controller::MakeCurveRecord(1);
   ASSERT_EQ(Receive(*k2, kSmallFrame, dir), 1);
   const std::vector<std::string> names = Names(kept);
   ASSERT_EQ(names.size(), 3u);

@@ -32,7 +32,7 @@ std::map<std::string, Bytes> Files(const testing_support::ScratchFolder& folder)
 }
 
 TEST(CurveKeepCrash, EveryKeptFileIsWholeAfterAStopAtAnyStep) {
-  const auto record = MakeCurveRecord(0);
+  const auto record = controller::MakeCurveRecord(0);
   const Bytes frame{'0', '0', '0', '1', 'E'};
   testing_support::ScratchFolder reference;
   ASSERT_TRUE(CurveRecordDir(reference.path(), Noon).Keep(*record, frame).saved);

@@ -87,7 +87,7 @@ TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
   ASSERT_TRUE(prepared) << prepared.error();
   const CurveRecordDir dir(kept, [] { return std::tm{}; });
   RecordingFeedback feedback;
-  auto record = MakeCurveRecord(0);
+  auto record = controller::MakeCurveRecord(0);
   ASSERT_EQ(CurveReceive(*record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback, &dir}), 1)
       << ::testing::PrintToString(feedback.calls);
   EXPECT_TRUE(port.held());

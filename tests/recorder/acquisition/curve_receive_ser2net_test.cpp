@@ -75,7 +75,7 @@ class CurveThroughSer2net : public ::testing::TestWithParam<Port> {
     ASSERT_TRUE(prepared) << prepared.error();
   }
 
-  int Receive(CurveRecord& record) {
+  int Receive(controller::CurveRecord& record) {
     const CurveRecordDir dir(kept_, [] { return std::tm{}; });
     return CurveReceive(record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback_, &dir});
   }
@@ -100,7 +100,7 @@ TEST_P(CurveThroughSer2net, AFrameOfEveryByteValueArrivesAsItWasSent) {
   const Bytes frame = EveryByteFrame();
   ASSERT_EQ(std::count(frame.begin(), frame.end(), 0xFF), 1);
   ASSERT_NO_FATAL_FAILURE(Start(frame, {}));
-  auto record = MakeCurveRecord(0);
+  auto record = controller::MakeCurveRecord(0);
   ASSERT_EQ(Receive(*record), 1) << ::testing::PrintToString(feedback_.calls) << serial::UartLineLost();
   EXPECT_EQ(FileBytes(kept_ / "K1-19000100-000000.frame"), frame);
   // The header's echoes reached the controller unchanged, or it would not have gone on.
@@ -110,7 +110,7 @@ TEST_P(CurveThroughSer2net, AFrameOfEveryByteValueArrivesAsItWasSent) {
 // Paced like a real line, the frame takes seconds; the server goes once the header has been echoed.
 TEST_P(CurveThroughSer2net, AServerKilledInTheFrameEndsTheReceiveNamingTheConnectionAndKeepsNothing) {
   ASSERT_NO_FATAL_FAILURE(Start(RampFrame(2000, 300, 900000), {"--line-speed"}));
-  auto record = MakeCurveRecord(0);
+  auto record = controller::MakeCurveRecord(0);
   std::atomic<bool> frame_begun = false;
   std::thread killer([&] {
     frame_begun = e2e::Eventually([&] {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "acquisition_fixture.h"
+#include "controller/curve_record.h"
 #include "curve_peer.h"
-#include "recorder/acquisition/curve_record.h"
 #include "recorder/acquisition/link.h"
 
 namespace recorder::acquisition::testing {
@@ -29,7 +29,7 @@ Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 class CurveReceiveTest : public ::testing::Test {
  protected:
-  int Receive(CurvePeer& peer, const AcquisitionProfile& profile = kQtam,
+  int Receive(CurvePeer& peer, const controller::AcquisitionProfile& profile = kQtam,
               const ReceiveTexts& texts = kReceiveTextsGerman) {
     rig.Connect(peer);
     feedback.calls.clear();
@@ -41,19 +41,19 @@ class CurveReceiveTest : public ::testing::Test {
     record->sample_count = 77;
     record->curve_valid = 1;
     record->position_curve[0] = 123;
-    record->curve_maximum[PLOT_SPEED] = 456;
+    record->curve_maximum[controller::PLOT_SPEED] = 456;
   }
   void ExpectEarlierCurve() const {
     EXPECT_EQ(record->sample_count, 77);
     EXPECT_EQ(record->curve_valid, 1);
     EXPECT_EQ(record->position_curve[0], 123);
-    EXPECT_EQ(record->curve_maximum[PLOT_SPEED], 456);
+    EXPECT_EQ(record->curve_maximum[controller::PLOT_SPEED], 456);
   }
 
   CurvePeer silent_{'c', {}};
   LineRig rig{silent_};
   RecordingFeedback feedback;
-  std::unique_ptr<CurveRecord> record = MakeCurveRecord(0);
+  std::unique_ptr<controller::CurveRecord> record = controller::MakeCurveRecord(0);
 };
 
 // The exchange of both builds: address, "k", "K", the echo of each header byte and nothing more;
@@ -62,7 +62,7 @@ TEST_F(CurveReceiveTest, EchoesTheHeaderOnlyAndComputesTheCurvesOfEachBuild) {
   const Bytes frame = Frame(Header(500), {0, 100, 200, 300, 400, 500, 500});
   const Bytes header(frame.begin(), frame.begin() + protocol::CURVE_HEADER_SIZE);
   struct Build {
-    AcquisitionProfile profile;
+    controller::AcquisitionProfile profile;
     std::vector<float> lag;
   } builds[] = {{kQtam, {0, 200, 300, 200, 100, 0}}, {kQtem, {500, 400, 300, 200, 100, 0}}};
   for (const Build& build : builds) {
@@ -209,10 +209,10 @@ TEST_F(CurveReceiveTest, TheEndSignAnywhereEndsTheFrameAndGivesTheSampleCount) {
       EXPECT_EQ(feedback.calls, (Calls{kOpen, "close"}));
       EXPECT_EQ(record->curve_valid, 0) << "a cleared record holds no curve";
       EXPECT_EQ(record->position_curve[0], 0);
-      EXPECT_EQ(record->curve_maximum[PLOT_SPEED], 0);
+      EXPECT_EQ(record->curve_maximum[controller::PLOT_SPEED], 0);
     } else {
       EXPECT_EQ(feedback.calls, (Calls{kOpen, kComputing, "close"}));
-      EXPECT_EQ(record->view_end[PLOT_LAG], c.sample_count);
+      EXPECT_EQ(record->view_end[controller::PLOT_LAG], c.sample_count);
     }
   }
 }
@@ -248,10 +248,10 @@ TEST_F(CurveReceiveTest, AnEmptyFrameLeavesNothingOfTheCurveBefore) {
   CurvePeer full('c', RampFrame(200));
   ASSERT_EQ(Receive(full), 1);
   ASSERT_EQ(record->curve_valid, 1);
-  ASSERT_NE(record->curve_maximum[PLOT_POSITION], 0);
+  ASSERT_NE(record->curve_maximum[controller::PLOT_POSITION], 0);
   CurvePeer empty('c', Frame(Header(5000), {}));
   ASSERT_EQ(Receive(empty), 1);
-  auto cleared = MakeCurveRecord(0);
+  auto cleared = controller::MakeCurveRecord(0);
   EXPECT_EQ(record->sample_count, 0);
   EXPECT_EQ(record->curve_valid, 0);
   EXPECT_EQ(record->curve_minimum, cleared->curve_minimum);
@@ -263,7 +263,7 @@ TEST_F(CurveReceiveTest, AnEmptyFrameLeavesNothingOfTheCurveBefore) {
   EXPECT_EQ(record->position_curve, cleared->position_curve);
   EXPECT_EQ(record->target_position, 0);
   EXPECT_EQ(record->curve_index, 0);
-  EXPECT_EQ(record->curve_colour, CURVE_COLOUR_K1);
+  EXPECT_EQ(record->curve_colour, controller::CURVE_COLOUR_K1);
 }
 
 TEST_F(CurveReceiveTest, TheEnglishTablesGiveTheEnglishWindowAndBoxes) {

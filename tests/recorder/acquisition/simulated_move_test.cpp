@@ -48,7 +48,7 @@ TEST(SimulatedMoveTest, SpeedLevelsOffAtTheRampsTargetSpeed) {
   LineRig rig(engine);
   MoveTo(2);
   RecordingFeedback feedback;
-  auto record = MakeCurveRecord(0);
+  auto record = controller::MakeCurveRecord(0);
   ASSERT_EQ(CurveReceive(*record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback}), 1)
       << ::testing::PrintToString(feedback.calls);
   const auto n = static_cast<std::size_t>(record->sample_count);

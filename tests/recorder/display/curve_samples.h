@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "controller/curve_compute.h"
+#include "controller/curve_record.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/curve_compute.h"
-#include "recorder/acquisition/curve_record.h"
 
 namespace recorder::testing {
 
@@ -40,19 +40,18 @@ inline protocol::CurveHeader MoveHeader(std::int32_t target, std::int16_t sample
 }
 
 // The record a receive of the frame leaves: the frame's last sample is not used.
-inline std::unique_ptr<acquisition::CurveRecord> RecordFromFrame(const std::vector<std::uint8_t>& frame,
-                                                                 int curve_index,
-                                                                 acquisition::LagFormula lag) {
-  auto record = acquisition::MakeCurveRecord(curve_index);
+inline std::unique_ptr<controller::CurveRecord> RecordFromFrame(const std::vector<std::uint8_t>& frame,
+                                                                int curve_index, controller::LagFormula lag) {
+  auto record = controller::MakeCurveRecord(curve_index);
   record->sample_count = static_cast<std::int16_t>(protocol::CurveSampleCount(frame.size() - 1));
-  if (record->sample_count >= 1) acquisition::CurveCompute(*record, lag, frame);
+  if (record->sample_count >= 1) controller::CurveCompute(*record, lag, frame);
   return record;
 }
 
 // A move whose record holds `samples` samples.
-inline std::unique_ptr<acquisition::CurveRecord> MoveRecord(
+inline std::unique_ptr<controller::CurveRecord> MoveRecord(
     int samples, int curve_index = 0,
-    acquisition::LagFormula lag = acquisition::LagFormula::CommandMinusPosition, std::int32_t target = 60000,
+    controller::LagFormula lag = controller::LagFormula::CommandMinusPosition, std::int32_t target = 60000,
     std::int16_t sample_period = 3820) {
   const std::vector<std::int32_t> positions = MovePositions(samples + 1, target);
   return RecordFromFrame(protocol::EncodeCurveFrame(MoveHeader(target, sample_period), positions),

@@ -19,8 +19,8 @@
 namespace recorder {
 namespace {
 
-using acquisition::CurveRecord;
-using acquisition::LagFormula;
+using controller::CurveRecord;
+using controller::LagFormula;
 using testing::kCga;
 using testing::kEga;
 using testing::kVga;

@@ -211,7 +211,7 @@ TEST_F(ZoomTest, TheViewZoomsShowsTheWholeCurveAgainAndReturns) {
   EXPECT_TRUE(terminal.mouse_cursor_visible());
 
   // A curve without samples keeps its range; Esc returns.
-  auto empty = acquisition::MakeCurveRecord(0);
+  auto empty = controller::MakeCurveRecord(0);
   empty->view_end[PLOT_KIND_SPEED] = 7;
   terminal.PushKeys({'G', KEY_ESC});
   view.Show(PLOT_KIND_SPEED, *empty, style);

@@ -2,22 +2,28 @@
 // simulator's engine, with a fault every few minutes in turn: a lost acknowledgement, an alarm in
 // the move and a curve cut short. Every fault is shown in its own box, the next run started from
 // the key goes on to receive curves again, nothing gets stuck, and the heap in use at the last box
-// of each kind is as it was at the first one after warm-up. The test suite runs 24 simulated
-// minutes (two rounds of faults); SOAK_MINUTES sets the length (make soak: 8 hours).
+// of each kind is as it was at the first one after warm-up. Every move whose curve came in has its
+// row in the log of moves of the recording folder. The test suite runs 24 simulated minutes (two
+// rounds of faults); SOAK_MINUTES sets the length (make soak: 8 hours).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "protocol/control.h"
+#include "recorder/acquisition/curve_recording.h"
+#include "recorder/acquisition/move_log.h"
 #include "recorder/display/graphics_layer.h"
 #include "sim/engine.h"
 #include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/main_loop/loop_rig.h"
+#include "tests/scratch_folder.h"
 #include "tests/soak_support.h"
 
 namespace recorder {
@@ -128,7 +134,19 @@ class AutomaticSoakTest : public ::testing::Test {
     rig.input.PushQuietPoll();
     rig.input.PushAction([this] { Watch(); });
   }
+  // The kept curves go, so that hours of them do not fill the disk; the log stays.
+  void RemoveKeptCurves() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().filename() != acquisition::MOVE_LOG_FILE) std::filesystem::remove(entry.path());
+  }
+  int LogRows() const {
+    std::ifstream in(log.file());
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return lines - 1;  // the column names
+  }
   void NoteBox() {
+    RemoveKeptCurves();
     if (++boxes > 1)
       fewest_curves_between = std::min(fewest_curves_between, line.curve_requests - requests_at_box_);
     requests_at_box_ = line.curve_requests;
@@ -146,6 +164,9 @@ class AutomaticSoakTest : public ::testing::Test {
   platform::FakeClock& clock() { return rig.clock; }
 
   testing::LoopRig rig{kQtamRecorder, testing::kEga};
+  testing_support::ScratchFolder folder;
+  const acquisition::CurveRecordDir kept{folder.path()};
+  acquisition::MoveLog log{folder.path()};
   sim::Engine engine{testing::ControllerFor(kQtamRecorder, {}, {})};
   const std::uint64_t end_ = testing_support::SoakMs(24);
   FaultyLine line{engine, end_ - 2 * kMinuteMs};
@@ -163,7 +184,11 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownInTheirBoxesAndRecoveredW
   rig.input.set_keep_tones(false);
   clock().set_wait_budget_ms(end_ + 10 * kMinuteMs);  // a run that gets stuck fails the test
   rig.At([this] { Watch(); });
-  EXPECT_EQ(rig.Run(), 1);
+  EXPECT_EQ(rig.Run([this](MainLoopSetup& setup) {
+    setup.record_dir = &kept;
+    setup.move_log = &log;
+  }),
+            1);
 
   const int faults = line.faults;
   EXPECT_GE(faults, static_cast<int>((end_ - 2 * kMinuteMs) / kFaultEvery) - 2);
@@ -177,6 +202,8 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownInTheirBoxesAndRecoveredW
   fewest_curves_between = std::min(fewest_curves_between, line.curve_requests - requests_at_box_);
   EXPECT_GE(fewest_curves_between, 2) << "curves received again after every fault";
   EXPECT_GT(line.curve_requests, static_cast<int>(end_ / 20'000)) << "cycles of several seconds each";
+  // Each cycle that received its curve wrote its row; a cut curve's cycle receives none.
+  EXPECT_EQ(LogRows(), line.curve_requests - kinds[kCutCurve].boxes);
   // Each kind of box, open, against its first opening after the first round: what still differs is
   // the curve of the last move, in the simulated controller and in K1, sized by that move. Over 8
   // hours (51 to 52 boxes of each kind) the heap in use stayed at 602,812 bytes at every alarm box,

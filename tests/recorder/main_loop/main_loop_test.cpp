@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
+#include "controller/curve_record.h"
 #include "graphics/image.h"
 #include "protocol/curve_frame.h"
-#include "recorder/acquisition/curve_record.h"
 #include "recorder/main_loop_screen.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"
@@ -211,7 +211,7 @@ TEST(MainLoopDispatch, AFailedReceiveLeavesMarkersAndPanelsAsTheyWere) {
 // A frame without samples is received as an empty curve: shown, with empty panels; a click on
 // one of them does nothing.
 TEST(MainLoopDispatch, AnEmptyFrameIsShownAsAnEmptyCurve) {
-  LoopRig rig(kQtamRecorder, kEga, 'd', false, {});
+  LoopRig rig(kQtamRecorder, kEga, 'd', false, protocol::EncodeCurveFrame(protocol::CurveHeader{}, {}));
   Picture before, received, clicked;
   rig.Snapshot(before);
   rig.Type({'1'});
@@ -285,7 +285,7 @@ TEST(MainLoopMemory, WithoutMemoryForTheCurvesOrTheScreenCopiesTheMessageFollows
   for (const bool curves : {true, false}) {
     LoopRig rig(kQtamRecorder, kEga, 'e');
     const auto refuse = [curves](std::size_t bytes) {
-      const bool curve = bytes == sizeof(acquisition::CurveRecord) || bytes == 30000;
+      const bool curve = bytes == sizeof(controller::CurveRecord) || bytes == 30000;
       return curves ? !curve : curve;
     };
     EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) {

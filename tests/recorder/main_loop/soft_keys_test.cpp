@@ -83,7 +83,7 @@ TEST_P(SoftKeyFromEventTest, DigitsFunctionKeysEscAndHotKeysInEitherCase) {
       {KEY_F6, 8},
       {KEY_F7, 9},
       {KEY_F8, 10},
-      {KEY_F9, kNoSoftKey},
+      {KEY_F9, kFiguresKey},  // the figures window, no soft key of its own
       {KEY_F10, kNoSoftKey},
       {KEY_ESC, 16},
       // The hot keys of the bottom bar are the same letters in both languages.

@@ -1,10 +1,10 @@
-#include "recorder/acquisition/spline.h"
+#include "controller/spline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-namespace recorder::acquisition {
+namespace controller {
 namespace {
 
 constexpr int kMinIntervals = 5;
@@ -170,4 +170,4 @@ double SplineEvaluate(int intervals, double t, const SplineCoefficients& coeffic
   return a + u * (b + u * (c + u * d));
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

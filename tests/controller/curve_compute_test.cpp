@@ -1,6 +1,6 @@
 // The curve computation: header, command step and curve, position, thinning, speed against the
 // dense reference, lag, extremes, peaks and margin.
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "acquisition_fixture.h"
-#include "dense_spline_reference.h"
 #include "protocol/digits.h"
+#include "tests/controller/curve_frames.h"
+#include "tests/controller/dense_spline_reference.h"
 
-namespace recorder::acquisition::testing {
+namespace controller::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The record computed from a frame, with its sample count as the receive sets it.
-std::unique_ptr<CurveRecord> Computed(const Bytes& frame, LagFormula lag = LagFormula::CommandMinusPosition) {
-  auto record = MakeCurveRecord(0);
-  record->sample_count = static_cast<std::int16_t>(protocol::CurveSampleCount(frame.size() - 1));
-  ReceiveBuffer buffer{};
-  std::copy(frame.begin(), frame.end(), buffer.begin());
-  CurveCompute(*record, lag, buffer);
-  return record;
-}
 
 std::vector<float> First(const CurveArray& curve, std::size_t n) {
   return {curve.begin(), curve.begin() + n};
@@ -217,4 +207,4 @@ TEST(CurveComputeTest, ExtremesIncludeTheTargetAndThePeaksComeBeforeTheMargin) {
 }
 
 }  // namespace
-}  // namespace recorder::acquisition::testing
+}  // namespace controller::testing

@@ -1,12 +1,12 @@
-#include "recorder/acquisition/curve_compute.h"
+#include "controller/curve_compute.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "recorder/acquisition/spline.h"
+#include "controller/spline.h"
 
-namespace recorder::acquisition {
+namespace controller {
 namespace {
 
 constexpr int kThinningTarget = 50;  // samples per stride
@@ -141,4 +141,4 @@ void CurveCompute(CurveRecord& record, LagFormula lag_formula, std::span<const s
   TakeExtremes(record, n);
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

@@ -1,6 +1,6 @@
-#include "recorder/acquisition/curve_record.h"
+#include "controller/curve_record.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 ReceiveBuffer& CurveReceiveBuffer() {
   static ReceiveBuffer buffer{};
@@ -23,4 +23,4 @@ void CurveClear(CurveRecord& record) {
   record = cleared;
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

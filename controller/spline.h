@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace recorder::acquisition {
+namespace controller {
 
 // One entry per knot; on interval i the spline is a + b·u + c·u² + d·u³ with u = t − x_i.
 struct SplineCoefficients {
@@ -50,4 +50,4 @@ int PentaSolve(PentaSystem& system);
 double SplineEvaluate(int intervals, double t, const SplineCoefficients& coefficients,
                       std::span<const double> x, double* slope);
 
-}  // namespace recorder::acquisition
+}  // namespace controller

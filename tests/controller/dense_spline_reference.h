@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace recorder::acquisition::testing {
+namespace controller::testing {
 
 using Matrix = std::vector<std::vector<double>>;
 
@@ -87,4 +87,4 @@ inline double HermiteSlope(const HermiteSpline& s, std::span<const double> x, do
          (3 * u * u - 2 * u) * s.slope[i + 1];
 }
 
-}  // namespace recorder::acquisition::testing
+}  // namespace controller::testing

@@ -1,7 +1,7 @@
 #pragma once
 // What the two recorder builds do differently in the acquisition: the controller's address
 // character and the lag curve. The recorder's model profile hands these over as plain data.
-namespace recorder::acquisition {
+namespace controller {
 
 enum class LagFormula {
   CommandMinusPosition,  // QTAM: commanded minus actual position
@@ -13,4 +13,4 @@ struct AcquisitionProfile {
   LagFormula lag_formula = LagFormula::CommandMinusPosition;
 };
 
-}  // namespace recorder::acquisition
+}  // namespace controller

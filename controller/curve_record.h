@@ -8,7 +8,7 @@
 
 #include "protocol/curve_frame.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 inline constexpr std::size_t CURVE_CAPACITY = 3000;  // samples per curve array
 inline constexpr std::int16_t CURVE_COLOUR_K1 = 12;
@@ -56,4 +56,4 @@ std::unique_ptr<CurveRecord> MakeCurveRecord(int curve_index);
 // index and colour stay.
 void CurveClear(CurveRecord& record);
 
-}  // namespace recorder::acquisition
+}  // namespace controller

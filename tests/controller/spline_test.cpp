@@ -1,15 +1,15 @@
 // The smoothing spline against an independent dense solve of the same minimisation, its checks,
 // the five-diagonal solver's pivot rule and the evaluation.
-#include "recorder/acquisition/spline.h"
+#include "controller/spline.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "dense_spline_reference.h"
+#include "tests/controller/dense_spline_reference.h"
 
-namespace recorder::acquisition::testing {
+namespace controller::testing {
 namespace {
 
 using Vector = std::vector<double>;
@@ -171,4 +171,4 @@ TEST(SplineEvaluateTest, FindsTheIntervalByBisectionAndUsesTheLastOneBeyondTheEn
 }
 
 }  // namespace
-}  // namespace recorder::acquisition::testing
+}  // namespace controller::testing

@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "recorder/acquisition/acquisition_profile.h"
-#include "recorder/acquisition/curve_record.h"
+#include "controller/acquisition_profile.h"
+#include "controller/curve_record.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 // The most knots the spline is laid through: at most 49 intervals.
 inline constexpr int SPLINE_MAX_INTERVALS = 49;
@@ -38,4 +38,4 @@ float WithMargin(float maximum);
 void CurveCompute(CurveRecord& record, LagFormula lag_formula,
                   std::span<const std::uint8_t> frame = CurveReceiveBuffer());
 
-}  // namespace recorder::acquisition
+}  // namespace controller
