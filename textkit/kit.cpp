@@ -1,6 +1,5 @@
 #include "textkit/kit.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "textkit/kit_state.h"
@@ -12,7 +11,6 @@ std::uint16_t ToolboxError = 0;
 
 namespace {
 KitState* active_state = nullptr;
-KitExitHook exit_hook = nullptr;
 }  // namespace
 
 KitState::KitState(platform::TextDisplay* display_backend, platform::InputDevices& input_backend,
@@ -54,13 +52,6 @@ platform::TextDisplay& KitTerminal() {
   platform::TextDisplay* display = Kit().display;
   if (display == nullptr) throw std::logic_error("the kit session has no text display");
   return *display;
-}
-
-void SetKitExitHook(KitExitHook hook) { exit_hook = hook; }
-
-void KitExit(int status) {
-  if (exit_hook != nullptr) exit_hook(status);
-  std::exit(status);
 }
 
 }  // namespace textkit

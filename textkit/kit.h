@@ -25,15 +25,6 @@ class KitSession {
   KitSession& operator=(const KitSession&) = delete;
 };
 
-// Ends the program with status (after the at-exit handlers). Tests replace the ending, for
-// instance with one that throws ProgramExit, so that a screen that ends the program can be checked.
-struct ProgramExit {
-  int status;
-};
-[[noreturn]] void KitExit(int status);
-using KitExitHook = void (*)(int status);
-void SetKitExitHook(KitExitHook hook);  // nullptr restores std::exit
-
 // The session's text display; throws std::logic_error in a session without one.
 platform::TextDisplay& KitTerminal();
 KitState& Kit();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "textkit/input.h"
 #include "textkit/message.h"
 #include "textkit/window.h"
@@ -58,7 +59,7 @@ class FatalReportRunning {
   std::printf("Funktion: %.*s\nDatei: %.*s\nZeile: %d", Length(funktion), funktion.data(), Length(datei),
               datei.data(), zeile);
   std::fflush(stdout);
-  KitExit(1);
+  throw base::ProgramExit{1};
 }
 
 void WriteReport(std::string_view cause, std::string_view funktion, std::string_view datei, int zeile) {
@@ -95,7 +96,7 @@ void LaufzeitFehler(int nummer, std::string_view funktion, std::string_view date
     VioSetCursorShape(12, 13);
   else
     VioSetCursorShape(6, 7);
-  KitExit(1);
+  throw base::ProgramExit{1};
 }
 
 }  // namespace textkit

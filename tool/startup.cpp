@@ -1,11 +1,12 @@
 #include "tool/startup.h"
 
 #include <optional>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "platform/serial/serial_devices.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
@@ -22,37 +23,9 @@ namespace tool {
 
 namespace {
 
-// What the end-of-process handler works on: it runs after ToolMain's frame is gone from view.
-ToolServices* services_to_release = nullptr;
-
-void CloseAtEndOfProcess() {
-  serial::UartClose();
-  if (services_to_release == nullptr) return;
-  services_to_release->backends.Shutdown();
-  services_to_release->err.flush();
-  services_to_release = nullptr;
-}
-
-void RegisterEndOfProcess(ToolServices& services) {
-  services_to_release = &services;
-  services.at_exit(&CloseAtEndOfProcess);
-}
-
-// A return from ToolMain ends the process too, but main's backends are gone before the at-exit
-// handlers run: do the end now, so that the handler then finds nothing left to do.
-struct EndOfProcessOnReturn {
-  EndOfProcessOnReturn() = default;
-  EndOfProcessOnReturn(const EndOfProcessOnReturn&) = delete;
-  EndOfProcessOnReturn& operator=(const EndOfProcessOnReturn&) = delete;
-  ~EndOfProcessOnReturn() { CloseAtEndOfProcess(); }
-};
+using base::Print;
 
 constexpr int kBadOption = 2;
-
-int Print(std::ostream& stream, const std::string& text, int status) {
-  stream << text << std::flush;
-  return status;
-}
 
 // --- the set-up questions -------------------------------------------------------------------
 
@@ -109,19 +82,8 @@ platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
   MainMenu(services.batch_runner);
 }
 
-}  // namespace
-
-int OpenToolPort() { return serial::UartOpen(Tool().config.port, 9600, 'e', 8, 1); }
-
-void ToolExit() {
-  ScreenWipe();
-  textkit::VioSetCursorShape(6, 7);
-  textkit::KitExit(0);
-}
-
-int ToolMain(std::vector<std::string> args, ToolServices& services) {
-  RegisterEndOfProcess(services);
-  const EndOfProcessOnReturn end_on_return;
+// Everything but the giving back of the machine, which ToolMain does on every way out.
+int RunTool(std::vector<std::string> args, ToolServices& services) {
   const LongOptions options = TakeLongOptions(args);
   if (!options.unknown.empty())
     return Print(services.err,
@@ -155,6 +117,21 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   platform::Terminal* terminal = StartTerminalOrSayWhy(services);
   if (terminal == nullptr) return 1;
   RunWithScreen(*terminal, way, services);
+}
+
+}  // namespace
+
+int OpenToolPort() { return serial::UartOpen(Tool().config.port, 9600, 'e', 8, 1); }
+
+void ToolExit() {
+  ScreenWipe();
+  textkit::VioSetCursorShape(6, 7);
+  throw base::ProgramExit{0};
+}
+
+int ToolMain(std::vector<std::string> args, ToolServices& services) {
+  return base::RunProgram([&] { return RunTool(std::move(args), services); },
+                          [&] { services.backends.Shutdown(); });
 }
 
 }  // namespace tool

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/program_end.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/memory_terminal.h"
 #include "tests/textkit/kit_fixture.h"
@@ -398,7 +399,7 @@ TEST_F(WindowEdgeTest, NoMemoryForTheSwapBufferEndsTheProgramWithTheFatalReport)
   try {
     WinAktivieren(w);
     FAIL() << "WinAktivieren returned";
-  } catch (const ProgramExit& exit) {
+  } catch (const base::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
   }
   const std::string where = "    Funktion: WinAktivieren() in Datei: winaktiv, Zeile: 133";
@@ -414,7 +415,7 @@ TEST_F(WindowEdgeTest, NoMemoryAtAllReportsOnTheConsole) {
   try {
     WinAktivieren(w);
     ADD_FAILURE() << "WinAktivieren returned";
-  } catch (const ProgramExit& exit) {
+  } catch (const base::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
   }
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),

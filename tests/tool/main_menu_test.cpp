@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "platform/process/command_runner.h"
 #include "tests/tool/editor_fixture.h"
 #include "tool/editors/ramp_editor.h"
@@ -80,7 +81,7 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
     });
     try {
       MainMenu(batch_runner);
-    } catch (const textkit::ProgramExit& exit) {
+    } catch (const base::ProgramExit& exit) {
       EXPECT_TRUE(terminal.ScriptDone());
       return exit.status;
     }

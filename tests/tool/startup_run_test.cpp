@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
+#include "platform/serial/real_pty.h"
+#include "platform/serial/real_serial_port.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
 #include "platform/testing/memory_terminal.h"
 #include "serial/uart.h"
-#include "textkit/kit.h"
+#include "tests/device_is_free.h"
 #include "textkit/message.h"
 #include "textkit/vio.h"
 #include "tool/colours.h"
@@ -27,8 +31,7 @@ namespace {
 
 using platform::keys::KEY_ENTER;
 using platform::keys::KEY_UP;
-
-[[noreturn]] void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
+using testing_support::DeviceIsFree;
 
 class NoBatchFiles final : public platform::CommandRunner {
  public:
@@ -41,7 +44,8 @@ class TestBackends final : public ToolBackends {
   platform::SerialPort* SerialPort(const LongOptions& options, std::string& error) override {
     asked_options = options;
     if (refuse_port) error = "no such device";
-    return refuse_port ? nullptr : &port_;
+    if (refuse_port) return nullptr;
+    return device != nullptr ? device : &port_;
   }
   platform::Terminal& StartTerminal() override {
     ++terminal_starts;
@@ -51,6 +55,7 @@ class TestBackends final : public ToolBackends {
   void Shutdown() override { ++shutdowns; }
 
   LongOptions asked_options;
+  platform::SerialPort* device = nullptr;  // a real device in place of the loopback port
   bool refuse_port = false;
   bool terminal_fails = false;
   int terminal_starts = 0;
@@ -63,21 +68,10 @@ class TestBackends final : public ToolBackends {
 
 class StartupRunTest : public ::testing::Test {
  protected:
-  StartupRunTest() { textkit::SetKitExitHook(&ThrowProgramExit); }
-  ~StartupRunTest() override { textkit::SetKitExitHook(nullptr); }
-
-  // ToolMain's status, or the status the program ended with through the kit's exit.
+  // The status the program ends with, as main returns it.
   int Run(std::vector<std::string> args, const BuildProfile& profile = kQtamProfile) {
-    ToolServices services{profile, backends, clock, batch_runner, out, err,
-                          [this](void (*handler)()) { at_exit = handler; }};
-    int status = -1;
-    try {
-      status = ToolMain(std::move(args), services);
-    } catch (const textkit::ProgramExit& exit) {
-      status = exit.status;
-      if (at_exit != nullptr) at_exit();  // what std::exit does next
-    }
-    return status;
+    ToolServices services{profile, backends, clock, batch_runner, out, err};
+    return ToolMain(std::move(args), services);
   }
 
   // Leaves the menu through its last entry, after checking the screen with check.
@@ -94,7 +88,6 @@ class StartupRunTest : public ::testing::Test {
   TestBackends backends{terminal, port};
   NoBatchFiles batch_runner;
   std::ostringstream out, err;
-  void (*at_exit)() = nullptr;
 };
 
 TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry) {
@@ -118,6 +111,40 @@ TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry
   EXPECT_TRUE(terminal.ScriptDone());
   EXPECT_EQ(backends.shutdowns, 1) << "the end-of-process handler gives the screen back";
   EXPECT_FALSE(port.IsOpen()) << "the end-of-process handler closes the port";
+}
+
+// The program's ways to end from deep inside, the menu's last entry and the kit's fatal report,
+// come out of ToolMain as main returns them: by then the device is free for the next program and
+// the screen is given back, while the process still runs.
+TEST_F(StartupRunTest, EveryEndFromInsideFreesTheRealDeviceAndGivesTheScreenBack) {
+  struct Way {
+    std::string name;
+    int status;
+    std::function<void()> end;
+  };
+  const std::vector<Way> ways{
+      {"last menu entry", 0, [this] { ThenQuitFromTheMenu([] {}); }},
+      {"fatal report", 1, [this] {
+         terminal.PushAction([] { textkit::LaufzeitFehler(0, "WinAktivieren()", "winaktiv", 133); });
+       }}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::string error;
+    const std::unique_ptr<platform::RealPty> pty = platform::RealPty::Open(&error);
+    ASSERT_NE(pty, nullptr) << error;
+    platform::TermiosSerialPort device(pty->slave_path(), pty->slave_path());
+    backends.device = &device;
+    bool held = false;
+    terminal.PushAction([&] { held = !DeviceIsFree(pty->slave_path()); });
+    way.end();
+    const int shutdowns = backends.shutdowns;
+
+    EXPECT_EQ(Run({"e", "c"}), way.status);
+    EXPECT_TRUE(held) << "the tool holds its device while it runs";
+    EXPECT_TRUE(DeviceIsFree(pty->slave_path()));
+    EXPECT_EQ(backends.shutdowns, shutdowns + 1);
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
 }
 
 TEST_F(StartupRunTest, AnyOtherAnswersGiveBlackAndWhiteOnCom1) {

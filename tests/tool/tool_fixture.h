@@ -1,7 +1,7 @@
 #pragma once
 // A fresh tool for each test: memory terminal, fake clock, kit session, and a UART session on a
 // loopback port, with the tool's settings reset for the model under test (colour mode, German,
-// COM1). The kit's ending throws textkit::ProgramExit instead of ending the test program.
+// COM1).
 //
 //   class MyTest : public tool::testing::ToolFixture {};                  // QTAM build
 //   class MyBothTest : public tool::testing::ToolModelFixture {};         // TEST_P over both builds
@@ -24,8 +24,6 @@
 
 namespace tool::testing {
 
-[[noreturn]] inline void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
-
 // Puts the tool's run-wide context back to a known start for one build.
 inline void ResetTool(const BuildProfile& profile, char language = 'd', int colour_mode = kColourMode) {
   Tool() = ToolContext{};
@@ -37,11 +35,7 @@ inline void ResetTool(const BuildProfile& profile, char language = 'd', int colo
 
 class ToolFixtureBase {
  protected:
-  explicit ToolFixtureBase(const BuildProfile& profile) {
-    ResetTool(profile);
-    textkit::SetKitExitHook(&ThrowProgramExit);
-  }
-  ~ToolFixtureBase() { textkit::SetKitExitHook(nullptr); }
+  explicit ToolFixtureBase(const BuildProfile& profile) { ResetTool(profile); }
 
   // Switches language or colour mode for the rest of the test.
   void UseLanguage(char language) { Tool().config.language = language; }

@@ -316,7 +316,7 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
   LoopbackBackends backends(port);
   NoBatch batch;
   std::ostringstream program_out, program_err;
-  ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err, [](void (*)()) {}};
+  ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err};
 
   ::testing::internal::CaptureStdout();
   const int status = ToolMain({"e", "--send=" + File("P.SPM").string()}, services);
@@ -337,7 +337,7 @@ TEST_F(CommandLineTransferTest, ProgramEndsAtOnceWithTheOpenErrorWhenThePortCann
   NoBatch batch;
   for (const std::string transfer : {"--send=", "--receive="}) {
     std::ostringstream program_out, program_err;
-    ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err, [](void (*)()) {}};
+    ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err};
     const std::uint64_t start = clock.MonotonicMs();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ToolMain({"e", transfer + File("P.SPM").string()}, services), 1) << transfer;
