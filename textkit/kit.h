@@ -5,6 +5,7 @@
 // operations and the input; a session on input devices alone (a graphics window) has the keyboard,
 // the mouse, the event reader and the clock, and its screen operations are a programming error.
 #include <cstdint>
+#include <memory>
 
 #include "platform/clock/clock.h"
 #include "platform/terminal/terminal.h"
@@ -23,6 +24,9 @@ class KitSession {
   ~KitSession();
   KitSession(const KitSession&) = delete;
   KitSession& operator=(const KitSession&) = delete;
+
+ private:
+  std::unique_ptr<KitState> state_;
 };
 
 // The session's text display; throws std::logic_error in a session without one.
