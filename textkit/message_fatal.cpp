@@ -85,11 +85,9 @@ void LaufzeitFehler(int nummer, std::string_view funktion, std::string_view date
   const std::uint16_t colour = FarbSchemaWord(7);
   WinFarben(report, 0, colour, colour);
   WinSchatten(report);
-  // A report that cannot be shown would write into another window: use the console then.
-  if (!WinAktivieren(report)) {
-    WinEntfernen(report);
-    ReportOnConsole(cause, funktion, datei, zeile);
-  }
+  // A report that cannot be shown would write into another window: use the console then. Nothing
+  // is taken off the screen after a report; the kit session frees its window.
+  if (!WinAktivieren(report)) ReportOnConsole(cause, funktion, datei, zeile);
   WriteReport(cause, funktion, datei, zeile);
   VioSetCursor(0, kReportRow);
   if (VioGetMode() == platform::kMonochromeMode)

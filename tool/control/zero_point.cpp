@@ -90,12 +90,12 @@ void ShowLineLost() {
 bool Adjust() {
   const ColourRoles& colours = Tool().colours;
   const ZeroPointTexts& texts = kZeroPointTexts();
-  textkit::Fenster* dialog = textkit::WinNeu(19, 8, 43, 10);
-  if (dialog == nullptr) return false;
-  textkit::WinFarben(dialog, colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
-  textkit::WinTitel(dialog, texts.dialog_title, 0);
-  textkit::WinSchatten(dialog);
-  textkit::WinAktivieren(dialog);
+  const textkit::ScopedWindow dialog(textkit::WinNeu(19, 8, 43, 10));
+  if (!dialog) return false;
+  textkit::WinFarben(dialog.get(), colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
+  textkit::WinTitel(dialog.get(), texts.dialog_title, 0);
+  textkit::WinSchatten(dialog.get());
+  textkit::WinAktivieren(dialog.get());
   textkit::ViewPutString(1, kMessageRow, texts.please_wait);
   const ZeroPointResult result = ZeroPointExchange();
   switch (result) {
@@ -114,7 +114,6 @@ bool Adjust() {
       break;
   }
   textkit::KeyWait();
-  textkit::WinEntfernen(dialog);
   return result == ZeroPointResult::Taken;
 }
 
