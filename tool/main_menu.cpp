@@ -21,6 +21,7 @@
 #include "tool/error_box.h"
 #include "tool/message_table.h"
 #include "tool/screen_wipe.h"
+#include "tool/session.h"
 #include "tool/startup.h"
 #include "tool/transfer/block_transfer_texts.h"
 
@@ -85,10 +86,13 @@ std::array<MenuScreen, kEntryKinds> BuiltInScreens() {
   return screens;
 }
 
-std::array<MenuScreen, kEntryKinds>& Screens() {
-  static std::array<MenuScreen, kEntryKinds> screens = BuiltInScreens();
-  return screens;
-}
+// What the menu keeps for the run: the screen of each entry and the selected entry.
+struct MenuState : ScreenMemory {
+  std::array<MenuScreen, kEntryKinds> screens = BuiltInScreens();
+  int selection = 0;
+};
+
+MenuState& Menu() { return Kept<MenuState>(Session().menu); }
 
 // The build's entries in screen order.
 std::vector<MenuEntry> Entries() {
@@ -97,8 +101,6 @@ std::vector<MenuEntry> Entries() {
   if (!Tool().profile->has_ramp_block) std::erase(entries, MenuEntry::RampParameters);
   return entries;
 }
-
-int selection = 0;
 
 // --- layout ---------------------------------------------------------------------------------
 
@@ -136,11 +138,12 @@ void DrawMenuWindow() {
     textkit::ViewPutString(kEntryColumn, EntryRow(static_cast<int>(k)), texts.entries[static_cast<std::size_t>(entries[k])]);
   textkit::ViewPutString(0, 19, Line(78));
   textkit::ViewPutStringAttr(16, 20, texts.help, colours.col_help);
-  PaintEntry(selection, colours.col_selected);
+  PaintEntry(Menu().selection, colours.col_selected);
 }
 
 void MoveSelection(int step) {
   const int count = static_cast<int>(Entries().size());
+  int& selection = Menu().selection;
   PaintEntry(selection, Tool().colours.col_window);
   selection = (selection + step + count) % count;
   PaintEntry(selection, Tool().colours.col_selected);
@@ -149,7 +152,7 @@ void MoveSelection(int step) {
 // --- actions --------------------------------------------------------------------------------
 
 void RunScreen(MenuEntry entry) {
-  if (const MenuScreen& screen = Screens()[static_cast<std::size_t>(entry)]) screen();
+  if (const MenuScreen& screen = Menu().screens[static_cast<std::size_t>(entry)]) screen();
 }
 
 void StartEntry(MenuEntry entry) {
@@ -216,7 +219,7 @@ void HandleKey(textkit::KeyCode key, platform::CommandRunner& batch_runner) {
       MoveSelection(+1);
       break;
     case textkit::KEY_ENTER:
-      StartEntry(Entries()[static_cast<std::size_t>(selection)]);
+      StartEntry(Entries()[static_cast<std::size_t>(Menu().selection)]);
       break;
     case textkit::KEY_CTRL_F1:
       BatchLaunch(batch_runner);
@@ -228,9 +231,9 @@ void HandleKey(textkit::KeyCode key, platform::CommandRunner& batch_runner) {
 
 }  // namespace
 
-void SetMenuScreen(MenuEntry entry, MenuScreen screen) { Screens()[static_cast<std::size_t>(entry)] = std::move(screen); }
-
-void ResetMenuScreens() { Screens() = BuiltInScreens(); }
+void SetMenuScreen(MenuEntry entry, MenuScreen screen) {
+  Menu().screens[static_cast<std::size_t>(entry)] = std::move(screen);
+}
 
 void BottomLine(int mode) {
   const std::uint8_t label_attr = Tool().colours.col_help;
@@ -258,7 +261,7 @@ void BottomLine(int mode) {
 }
 
 void MainMenu(platform::CommandRunner& batch_runner) {
-  selection = 0;
+  Menu().selection = 0;
   DrawTitleScreen();
   DrawMenuWindow();
   TellWhyThePortIsMissing();
@@ -269,6 +272,6 @@ void MainMenu(platform::CommandRunner& batch_runner) {
   }
 }
 
-int MenuSelection() { return selection; }
+int MenuSelection() { return Menu().selection; }
 
 }  // namespace tool

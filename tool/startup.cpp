@@ -16,6 +16,7 @@
 #include "tool/config.h"
 #include "tool/main_menu.h"
 #include "tool/screen_wipe.h"
+#include "tool/session.h"
 #include "tool/transfer/command_line_transfer.h"
 #include "tool/usage.h"
 
@@ -53,7 +54,8 @@ void AskSetupQuestions(ToolConfig& config) {
 
 // --send and --receive: a port that cannot be had ends the run at once, instead of an exchange
 // that could only fail.
-int RunTransfer(const LongOptions& options, ToolServices& services) {
+int RunTransfer(const LongOptions& options, const ToolConfig& config, ToolServices& services) {
+  const ToolSession session(services.profile, config);
   if (OpenToolPort() == 0)
     return Print(services.err,
                  std::string(services.profile.program_name) + ": " + serial::UartLineLost() + "\n", 1);
@@ -74,10 +76,13 @@ platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
 // Steps 6 to 9 with the screen: tables, colours, port, menu. The program is of use without a
 // controller (files can be edited offline), so a port that cannot be had only shows its reason on
 // the menu's first screen.
-[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, ToolServices& services) {
+[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, ToolConfig config,
+                                ToolServices& services) {
   textkit::KitSession kit(terminal, services.clock);
-  if (way == SetupWay::Questions) AskSetupQuestions(Tool().config);
-  ColourSetup(Tool().config.colour_mode);
+  if (way == SetupWay::Questions) AskSetupQuestions(config);
+  // Its screens keep windows of the kit: the session ends before the kit's does.
+  const ToolSession session(services.profile, config);
+  ColourSetup(config.colour_mode);
   OpenToolPort();
   MainMenu(services.batch_runner);
 }
@@ -100,9 +105,8 @@ int RunTool(std::vector<std::string> args, ToolServices& services) {
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
-  Tool() = ToolContext{};
-  Tool().profile = &services.profile;
-  SetupWay way = ApplyArguments(args, Tool().config);
+  ToolConfig config;
+  SetupWay way = ApplyArguments(args, config);
   if (way == SetupWay::Usage) return Print(services.out, UsageText(services.profile), 0);
   const bool transfer = options.transfer != Transfer::None;
   if (transfer && way == SetupWay::Questions) way = SetupWay::CommandLine;  // no questions: defaults
@@ -113,10 +117,10 @@ int RunTool(std::vector<std::string> args, ToolServices& services) {
   serial::UartSession uart(*port, services.clock, serial::kToolReceiveCapacity,
                            static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
 
-  if (transfer) return RunTransfer(options, services);
+  if (transfer) return RunTransfer(options, config, services);
   platform::Terminal* terminal = StartTerminalOrSayWhy(services);
   if (terminal == nullptr) return 1;
-  RunWithScreen(*terminal, way, services);
+  RunWithScreen(*terminal, way, config, services);
 }
 
 }  // namespace

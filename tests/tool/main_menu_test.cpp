@@ -48,14 +48,7 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
  protected:
   MainMenuTest() : EditorFixtureBase(*std::get<0>(GetParam())) {
     UseLanguage(std::get<1>(GetParam()));
-    ResetParameterBlocks();
-    ResetRampEditor();
-    ResetMenuScreens();
     OpenToolPort();
-  }
-  ~MainMenuTest() override {
-    ResetMenuScreens();
-    ResetRampEditor();
   }
 
   bool Qtam() const { return profile().model == Model::Qtam; }
@@ -313,8 +306,6 @@ TEST_P(MainMenuTest, RampEntryRunsTheRampEditorInTheQtamBuildOnly) {
 
 // The table and switch-point entries start their editors; each leaves the menu as it was.
 TEST_P(MainMenuTest, TableAndSwitchPointEntriesRunTheirEditors) {
-  ResetTableEditor();
-  ResetSwitchPointEditor();
   std::vector<std::string> menu;
   Then([&] { menu = Screen(); });
   Type({KEY_ENTER});
@@ -339,8 +330,6 @@ TEST_P(MainMenuTest, TableAndSwitchPointEntriesRunTheirEditors) {
     EXPECT_EQ(Selected(), Qtam() ? 2 : 1);
   });
   EXPECT_EQ(RunMenu(), 0);
-  ResetTableEditor();
-  ResetSwitchPointEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, MainMenuTest,

@@ -74,9 +74,13 @@ class StartupRunTest : public ::testing::Test {
     return ToolMain(std::move(args), services);
   }
 
-  // Leaves the menu through its last entry, after checking the screen with check.
+  // Leaves the menu through its last entry, after checking the screen with check; `run` keeps the
+  // settings and colours the run had then, when its session is gone.
   void ThenQuitFromTheMenu(std::function<void()> check) {
-    terminal.PushAction(std::move(check));
+    terminal.PushAction([this, check = std::move(check)] {
+      run = Tool();
+      check();
+    });
     terminal.PushKey(KEY_UP);  // wraps to the last entry
     terminal.PushAction([] {});
     terminal.PushKey(KEY_ENTER);
@@ -88,6 +92,7 @@ class StartupRunTest : public ::testing::Test {
   TestBackends backends{terminal, port};
   NoBatchFiles batch_runner;
   std::ostringstream out, err;
+  ToolContext run;
 };
 
 TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry) {
@@ -105,9 +110,9 @@ TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry
   EXPECT_EQ(first_question, CP437(" Verwenden Sie einen Color-oder B/W-Monitor (C/B) ? [B]"));
   EXPECT_EQ(second_question, CP437(" Datenübertragung über COM1 oder über COM2 (1/2)  ? [1]"));
   EXPECT_TRUE(menu_shown);
-  EXPECT_EQ(Tool().config.colour_mode, kColourMode);
-  EXPECT_EQ(Tool().config.port, 2);
-  EXPECT_EQ(Tool().config.language, 'd');
+  EXPECT_EQ(run.config.colour_mode, kColourMode);
+  EXPECT_EQ(run.config.port, 2);
+  EXPECT_EQ(run.config.language, 'd');
   EXPECT_TRUE(terminal.ScriptDone());
   EXPECT_EQ(backends.shutdowns, 1) << "the end-of-process handler gives the screen back";
   EXPECT_FALSE(port.IsOpen()) << "the end-of-process handler closes the port";
@@ -156,18 +161,18 @@ TEST_F(StartupRunTest, AnyOtherAnswersGiveBlackAndWhiteOnCom1) {
   ThenQuitFromTheMenu([&] { scheme = textkit::FarbSchemaIndex(); });
 
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(Tool().config.colour_mode, kMonochromeMode);
-  EXPECT_EQ(Tool().config.port, 1);
+  EXPECT_EQ(run.config.colour_mode, kMonochromeMode);
+  EXPECT_EQ(run.config.port, 1);
   EXPECT_EQ(scheme, textkit::kSchemeMonochrome);
 }
 
 TEST_F(StartupRunTest, ColourModeFillsTheRolesAndReprogramsTwoPaletteRegisters) {
   ThenQuitFromTheMenu([] {});
   EXPECT_EQ(Run({"E", "C", "1"}), 0);
-  EXPECT_EQ(Tool().config.language, 'e');
+  EXPECT_EQ(run.config.language, 'e');
   EXPECT_EQ(terminal.palette()[5], 8);
   EXPECT_EQ(terminal.palette()[6], 56);
-  const ColourRoles& roles = Tool().colours;
+  const ColourRoles& roles = run.colours;
   EXPECT_EQ(roles.col_window, 0x53);
   EXPECT_EQ(roles.col_lamp_alarm, 0x9C);
   EXPECT_EQ(roles.col_button_edge, 0x50);
@@ -177,7 +182,7 @@ TEST_F(StartupRunTest, BlackAndWhiteRolesComeFromTheirOwnColumn) {
   int scheme = -1;
   ThenQuitFromTheMenu([&] { scheme = textkit::FarbSchemaIndex(); });
   EXPECT_EQ(Run({"b"}), 0);
-  const ColourRoles& roles = Tool().colours;
+  const ColourRoles& roles = run.colours;
   EXPECT_EQ(roles.col_window, 0x07);
   EXPECT_EQ(roles.col_field, 0x70);
   EXPECT_EQ(roles.col_notice, 0x0F);

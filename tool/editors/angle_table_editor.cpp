@@ -14,6 +14,7 @@
 #include "tool/editors/editor_fields.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace tool {
 namespace {
@@ -65,17 +66,15 @@ constexpr Place PlaceOf(int k, int start) {
   return {((k - start) / kRowsPerColumn) * kColumnWidth, (k - start) % kRowsPerColumn + kFirstEntryRow};
 }
 
-struct AngleTableEditor {
+// What the table keeps from one visit to the next.
+struct AngleTableEditor : ScreenMemory {
   textkit::Fenster* window = nullptr;
   int count = 0;       // the entries shown: position_count of the last preparation
   int page_start = 0;  // the first entry shown
   int selected = 0;    // edit mode only
 };
 
-AngleTableEditor& Editor() {
-  static AngleTableEditor editor;
-  return editor;
-}
+AngleTableEditor& Editor() { return Kept<AngleTableEditor>(Session().angle_table); }
 
 std::int32_t& Entry(int k) { return Blocks().angle_table[static_cast<std::size_t>(k)]; }
 
@@ -299,7 +298,5 @@ void AngleTableShow() {
   }
   textkit::WinVerbergen(editor.window);
 }
-
-void ResetAngleTableEditor() { Editor() = AngleTableEditor{}; }
 
 }  // namespace tool

@@ -50,7 +50,7 @@ class AutomaticRunTest : public testing::ControlFixture {
 TEST_F(AutomaticRunTest, FirstCycleIsTheSameInEveryFreshProgram) {
   std::vector<Bytes> cycles;
   for (int program = 0; program < 2; ++program) {
-    ResetControlScreen();
+    Control() = ControlState{};  // as a fresh program starts
     StartEngine();
     OpenScreen();
     const std::size_t from = SentCount();

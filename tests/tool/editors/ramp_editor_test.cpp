@@ -32,9 +32,6 @@ struct Piece {
 
 class RampEditorTest : public EditorFixture {
  protected:
-  RampEditorTest() { ResetRampEditor(); }
-  ~RampEditorTest() override { ResetRampEditor(); }
-
   // Runs the editor over everything typed so far, then leaves it with Esc.
   void Run() {
     Type({KEY_ESC});
@@ -60,12 +57,7 @@ class RampEditorTest : public EditorFixture {
 
 class RampScreenTest : public ::testing::TestWithParam<char>, public EditorFixtureBase {
  protected:
-  RampScreenTest() : EditorFixtureBase(kQtamProfile) {
-    ResetParameterBlocks();
-    ResetRampEditor();
-    UseLanguage(GetParam());
-  }
-  ~RampScreenTest() override { ResetRampEditor(); }
+  RampScreenTest() : EditorFixtureBase(kQtamProfile) { UseLanguage(GetParam()); }
 };
 
 const std::vector<Piece> kCommonPieces{

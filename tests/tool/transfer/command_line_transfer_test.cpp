@@ -37,14 +37,10 @@ class CommandLineTransferTest : public tool::testing::ToolFixture {
   CommandLineTransferTest() {
     std::string pattern = (fs::temp_directory_path() / "cli.XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
-    ResetParameterBlocks();
     clock.set_wait_budget_ms(10 * 60'000);
     UseBuild(kQtamProfile);
   }
-  ~CommandLineTransferTest() override {
-    fs::remove_all(dir_);
-    ResetParameterBlocks();
-  }
+  ~CommandLineTransferTest() override { fs::remove_all(dir_); }
 
   // As start-up leaves it for a transfer: the port open with the build's time-out.
   void UseBuild(const BuildProfile& build, char language = 'd') {
