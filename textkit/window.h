@@ -55,10 +55,11 @@ Fenster* WinAktiv();
 // Allocation failure injection for tests: the next `count` allocations of the window layer fail.
 void WinFailNextAllocations(int count);
 
-// A window that a screen opens for the time it runs: WinEntfernen takes it away, and puts back the
-// screen under it, when the screen returns, whichever way it returns. When the program ends by an
-// exception instead, the screen is left as it stands (a fatal report stays as it was drawn) and the
-// kit session frees the window. Empty when WinNeu gave none.
+// A window held for the life of its owner, a screen's dialog for the time the screen runs, an
+// editor's window for the session: WinEntfernen takes it away, and puts back the screen under it,
+// when the owner ends, whichever way it returns. When the program ends by an exception instead, the
+// screen is left as it stands (a fatal report stays as it was drawn) and the kit session frees the
+// window. Empty when WinNeu gave none.
 class ScopedWindow {
  public:
   ScopedWindow() = default;

@@ -119,12 +119,12 @@ bool Adjust() {
 
 }  // namespace
 
+// The screen starts afresh at each visit: its window goes when the run returns.
 void ZeroPointRun() {
   EditorWindow window;
   window.Enter({kZeroPointTexts().title, std::nullopt, kVersionLabel, kTitleColumn}, BuildScreen);
   for (textkit::KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait())
-    if (key == textkit::KEY_ENTER && Adjust()) break;
-  window.Remove();
+    if (key == textkit::KEY_ENTER && Adjust()) return;
 }
 
 }  // namespace tool
