@@ -10,7 +10,6 @@
 // time this process (driver and protocol, not the simulator) took per second of transfer; the goal
 // is below 0.10.
 #include <benchmark/benchmark.h>
-
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -18,9 +17,10 @@
 #include <string>
 
 #include "bench/simulator_link.h"
-#include "tool/transfer/block_transfer_exchange.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
+#include "tool/transfer/block_transfer_exchange.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ class SimulatorLink : public bench::SimulatorLink {
 };
 
 std::string TableRecordOf1439Positions() {
-  tool::Tool() = tool::ToolContext{};
-  tool::ResetParameterBlocks();
+  const tool::ToolSession session(tool::kQtamProfile);
   tool::Blocks().table.position_count = kPositions;
   tool::Blocks().table.turn_count = 3;
   return tool::EncodeRecord(BlockKind::Table);

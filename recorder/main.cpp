@@ -1,5 +1,4 @@
 // crvqtam2 and crvqtem2: one source, the model chosen when the program is built.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ constexpr const recorder::RecorderProfile& kProfile = recorder::kQtamRecorder;
 int main(int argc, char** argv) {
   platform::InstallTerminationHandlers();
   recorder::RealBackends backends(kProfile);
-  recorder::RecorderServices services{kProfile,  backends,  backends.clock(),
-                                      std::cout, std::cerr, [](void (*handler)()) { std::atexit(handler); }};
+  recorder::RecorderServices services{kProfile, backends, backends.clock(), std::cout, std::cerr};
   return recorder::RecorderMain(std::vector<std::string>(argv + 1, argv + argc), services);
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "base/program_end.h"
 #include "controller/figure_limits.h"
 #include "platform/serial/serial_devices.h"
 #include "recorder/acquisition/curve_file_io.h"
@@ -29,23 +30,7 @@ constexpr int kBadOption = 2;
 constexpr int kFailed = 1;
 constexpr std::uint16_t kRecorderTimeoutTenths = 40;  // every byte sent or received waits 4.0 s at most
 
-// What RecorderExit works on: it also runs from the end-of-process list, after RecorderMain's
-// frame is gone from view.
-RecorderBackends* backends_to_release = nullptr;
-
-// A return from RecorderMain ends the process too, but main's backends are gone before the
-// end-of-process handlers run: run RecorderExit now, so that the handler finds nothing left to do.
-struct RecorderExitOnReturn {
-  RecorderExitOnReturn() = default;
-  RecorderExitOnReturn(const RecorderExitOnReturn&) = delete;
-  RecorderExitOnReturn& operator=(const RecorderExitOnReturn&) = delete;
-  ~RecorderExitOnReturn() { RecorderExit(); }
-};
-
-int Print(std::ostream& stream, std::string_view text, int status) {
-  stream << text << std::flush;
-  return status;
-}
+using base::Print;
 
 // Without a terminal to type on, the question takes COM1 at once; so does a terminal the screen
 // layer cannot start on (an unknown terminal type), after saying why.
@@ -156,21 +141,8 @@ int ReportFailure(RecorderServices& services) {
   return kFailed;
 }
 
-}  // namespace
-
-void RecorderExit() {
-  serial::UartClose();
-  if (backends_to_release == nullptr) return;
-  RecorderBackends* backends = backends_to_release;
-  backends_to_release = nullptr;
-  backends->Shutdown();
-}
-
-int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
-  backends_to_release = &services.backends;
-  services.at_exit(&RecorderExit);
-  const RecorderExitOnReturn exit_on_return;
-
+// Everything but the giving back of the machine, which RecorderMain does on every way out.
+int RunRecorder(std::vector<std::string> args, RecorderServices& services) {
   const RecorderOptions options = TakeRecorderOptions(args);
   if (!options.unknown.empty())
     return Print(
@@ -201,6 +173,18 @@ int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
   OpenPort(settings, services);
   if (RunGraphics(settings, options, start, services) == 0) return ReportFailure(services);
   return 0;
+}
+
+}  // namespace
+
+void RecorderExit() { serial::UartClose(); }
+
+int RecorderMain(std::vector<std::string> args, RecorderServices& services) {
+  return base::RunProgram([&] { return RunRecorder(std::move(args), services); },
+                          [&] {
+                            RecorderExit();
+                            services.backends.Shutdown();
+                          });
 }
 
 }  // namespace recorder

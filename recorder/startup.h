@@ -1,7 +1,6 @@
 #pragma once
 // The recorder's start-up: command line or port question, language tables, the serial port, then
 // graphics; and RecorderExit, which every way out of the program runs.
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -49,18 +48,16 @@ struct RecorderServices {
   platform::Clock& clock;
   std::ostream& out;
   std::ostream& err;
-  // Registers the end-of-process handler (std::atexit in the program).
-  std::function<void(void (*)())> at_exit;
 };
 
 // The program: args without the program name. Gives the exit status: 0 for a normal end and the
-// usage text, 1 when the program failed (graphics could not start, no port at all), 2 for an
-// unknown long option.
+// usage text, 1 when the program failed (graphics could not start, no port at all, no memory for a
+// pop-up), 2 for an unknown long option. On every way out RecorderExit runs and then the backends
+// are shut down.
 int RecorderMain(std::vector<std::string> args, RecorderServices& services);
 
-// Releases the serial port and gives back what the program took of the machine. Registered with
-// the end-of-process list before anything else changes and called at the normal end; a second
-// run does nothing.
+// Releases the serial port. Every way out of the program runs it, the driver's session having
+// closed the port already on the way; a second run does nothing.
 void RecorderExit();
 
 }  // namespace recorder

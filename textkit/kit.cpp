@@ -1,6 +1,5 @@
 #include "textkit/kit.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "textkit/kit_state.h"
@@ -12,38 +11,38 @@ std::uint16_t ToolboxError = 0;
 
 namespace {
 KitState* active_state = nullptr;
-KitExitHook exit_hook = nullptr;
 }  // namespace
 
 KitState::KitState(platform::TextDisplay* display_backend, platform::InputDevices& input_backend,
                    platform::Clock& clock_backend)
-    : display(display_backend), input(input_backend), clock(clock_backend) {
+    : display(display_backend),
+      input(input_backend),
+      clock(clock_backend),
+      windows(std::make_unique<WinState>()) {
   for (int row = 0; row < kRowTableSize; ++row)
     row_offset[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(row * platform::kScreenCols);
 }
 
+KitState::~KitState() = default;
+
 namespace {
-void StartSession(platform::TextDisplay* display, platform::InputDevices& input, platform::Clock& clock) {
+std::unique_ptr<KitState> StartSession(platform::TextDisplay* display, platform::InputDevices& input,
+                                       platform::Clock& clock) {
   if (active_state != nullptr) throw std::logic_error("a kit session is already active");
-  active_state = new KitState(display, input, clock);
+  auto state = std::make_unique<KitState>(display, input, clock);
+  active_state = state.get();
   ToolboxError = 0;
+  return state;
 }
 }  // namespace
 
-KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock) {
-  StartSession(&terminal, terminal, clock);
-}
+KitSession::KitSession(platform::Terminal& terminal, platform::Clock& clock)
+    : state_(StartSession(&terminal, terminal, clock)) {}
 
-KitSession::KitSession(platform::InputDevices& input, platform::Clock& clock) {
-  StartSession(nullptr, input, clock);
-}
+KitSession::KitSession(platform::InputDevices& input, platform::Clock& clock)
+    : state_(StartSession(nullptr, input, clock)) {}
 
-KitSession::~KitSession() {
-  // The windows belong to this session; the next one starts without any.
-  WinSessionReset();
-  delete active_state;
-  active_state = nullptr;
-}
+KitSession::~KitSession() { active_state = nullptr; }
 
 KitState& Kit() {
   if (active_state == nullptr) throw std::logic_error("the text-window kit is used without a session");
@@ -54,13 +53,6 @@ platform::TextDisplay& KitTerminal() {
   platform::TextDisplay* display = Kit().display;
   if (display == nullptr) throw std::logic_error("the kit session has no text display");
   return *display;
-}
-
-void SetKitExitHook(KitExitHook hook) { exit_hook = hook; }
-
-void KitExit(int status) {
-  if (exit_hook != nullptr) exit_hook(status);
-  std::exit(status);
 }
 
 }  // namespace textkit

@@ -5,6 +5,7 @@
 // operations and the input; a session on input devices alone (a graphics window) has the keyboard,
 // the mouse, the event reader and the clock, and its screen operations are a programming error.
 #include <cstdint>
+#include <memory>
 
 #include "platform/clock/clock.h"
 #include "platform/terminal/terminal.h"
@@ -23,16 +24,10 @@ class KitSession {
   ~KitSession();
   KitSession(const KitSession&) = delete;
   KitSession& operator=(const KitSession&) = delete;
-};
 
-// Ends the program with status (after the at-exit handlers). Tests replace the ending, for
-// instance with one that throws ProgramExit, so that a screen that ends the program can be checked.
-struct ProgramExit {
-  int status;
+ private:
+  std::unique_ptr<KitState> state_;
 };
-[[noreturn]] void KitExit(int status);
-using KitExitHook = void (*)(int status);
-void SetKitExitHook(KitExitHook hook);  // nullptr restores std::exit
 
 // The session's text display; throws std::logic_error in a session without one.
 platform::TextDisplay& KitTerminal();

@@ -2,6 +2,7 @@
 // The kit's state for one session. Internal to the kit's sources.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,9 +40,14 @@ struct EventMemory {
   bool alt_down = false;
 };
 
+struct WinState;  // the window layer's part, defined by its sources
+
 struct KitState {
   KitState(platform::TextDisplay* display_backend, platform::InputDevices& input_backend,
            platform::Clock& clock_backend);
+  ~KitState();
+  KitState(const KitState&) = delete;
+  KitState& operator=(const KitState&) = delete;
 
   platform::TextDisplay* display;  // none in a session on input devices alone
   platform::InputDevices& input;
@@ -52,6 +58,8 @@ struct KitState {
   MouseState mouse;
   EventMemory events;
   std::optional<int> shadow_mode;  // the video mode as the first shadow found it
+  // The window stack and records: the session's windows go with it, and the next one starts without any.
+  std::unique_ptr<WinState> windows;
 };
 
 // --- helpers shared by the kit's cell sources ---------------------------------------------------

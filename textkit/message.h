@@ -17,6 +17,8 @@ std::uint16_t FarbSchemaWord(int word);
 // Lines in CP437; the list ends at its end (or at an empty entry). Kind 0, 1 or 2.
 int WinMeldung(const std::vector<std::string_view>& zeilen, int art);
 
+// Reports the kit's fatal error and ends the program with status 1, by a base::ProgramExit that
+// the program's main function catches; the report stays on the screen.
 [[noreturn]] void LaufzeitFehler(int nummer, std::string_view funktion, std::string_view datei, int zeile);
 
 }  // namespace textkit

@@ -60,19 +60,15 @@ int WinMeldung(const std::vector<std::string_view>& zeilen, int art) {
   for (std::string_view line : lines) longest = std::max(longest, line.size());
   const int l = static_cast<int>(longest);
 
-  Fenster* box = WinNeu((80 - l) / 2 - 2, (24 - n) / 2 - 2, l + 4, n + 6);
-  if (box == nullptr) return 0;
+  const ScopedWindow box(WinNeu((80 - l) / 2 - 2, (24 - n) / 2 - 2, l + 4, n + 6));
+  if (!box) return 0;
   const KindColours colours = ColoursOfKind(art);
-  WinFarben(box, FarbSchemaWord(3), colours.box, colours.box);
-  WinSchatten(box);
+  WinFarben(box.get(), FarbSchemaWord(3), colours.box, colours.box);
+  WinSchatten(box.get());
   // A box that cannot be shown would write into whatever window is on top: give up instead.
-  if (!WinAktivieren(box)) {
-    WinEntfernen(box);
-    return 0;
-  }
+  if (!WinAktivieren(box.get())) return 0;
   DrawContents(lines, l + 2, static_cast<std::uint8_t>(colours.button));
-  WaitForConfirmation(*box);
-  WinEntfernen(box);
+  WaitForConfirmation(*box.get());
   return 1;
 }
 

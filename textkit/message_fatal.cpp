@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "textkit/input.h"
 #include "textkit/message.h"
 #include "textkit/window.h"
@@ -58,7 +59,7 @@ class FatalReportRunning {
   std::printf("Funktion: %.*s\nDatei: %.*s\nZeile: %d", Length(funktion), funktion.data(), Length(datei),
               datei.data(), zeile);
   std::fflush(stdout);
-  KitExit(1);
+  throw base::ProgramExit{1};
 }
 
 void WriteReport(std::string_view cause, std::string_view funktion, std::string_view datei, int zeile) {
@@ -84,18 +85,16 @@ void LaufzeitFehler(int nummer, std::string_view funktion, std::string_view date
   const std::uint16_t colour = FarbSchemaWord(7);
   WinFarben(report, 0, colour, colour);
   WinSchatten(report);
-  // A report that cannot be shown would write into another window: use the console then.
-  if (!WinAktivieren(report)) {
-    WinEntfernen(report);
-    ReportOnConsole(cause, funktion, datei, zeile);
-  }
+  // A report that cannot be shown would write into another window: use the console then. Nothing
+  // is taken off the screen after a report; the kit session frees its window.
+  if (!WinAktivieren(report)) ReportOnConsole(cause, funktion, datei, zeile);
   WriteReport(cause, funktion, datei, zeile);
   VioSetCursor(0, kReportRow);
   if (VioGetMode() == platform::kMonochromeMode)
     VioSetCursorShape(12, 13);
   else
     VioSetCursorShape(6, 7);
-  KitExit(1);
+  throw base::ProgramExit{1};
 }
 
 }  // namespace textkit

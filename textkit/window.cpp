@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "textkit/window_state.h"
 
@@ -110,6 +111,22 @@ int WinEntfernen(Fenster* w) {
   auto& records = Wins().records;
   records.erase(std::find_if(records.begin(), records.end(), [w](const auto& r) { return r.get() == w; }));
   return 1;
+}
+
+ScopedWindow::ScopedWindow(ScopedWindow&& other) noexcept
+    : window_(std::exchange(other.window_, nullptr)), exceptions_at_open_(other.exceptions_at_open_) {}
+
+ScopedWindow& ScopedWindow::operator=(ScopedWindow&& other) {
+  if (this == &other) return *this;
+  Remove();
+  window_ = std::exchange(other.window_, nullptr);
+  exceptions_at_open_ = other.exceptions_at_open_;
+  return *this;
+}
+
+void ScopedWindow::Remove() {
+  Fenster* window = std::exchange(window_, nullptr);
+  if (window != nullptr && std::uncaught_exceptions() == exceptions_at_open_) WinEntfernen(window);
 }
 
 }  // namespace textkit

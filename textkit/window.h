@@ -2,6 +2,7 @@
 // Overlapping framed text windows on the 80 x 25 screen. The interior of the top window is the
 // output viewport of the cell layer.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,5 +54,30 @@ Fenster* WinAktiv();
 
 // Allocation failure injection for tests: the next `count` allocations of the window layer fail.
 void WinFailNextAllocations(int count);
+
+// A window held for the life of its owner, a screen's dialog for the time the screen runs, an
+// editor's window for the session: WinEntfernen takes it away, and puts back the screen under it,
+// when the owner ends, whichever way it returns. When the program ends by an exception instead, the
+// screen is left as it stands (a fatal report stays as it was drawn) and the kit session frees the
+// window. Empty when WinNeu gave none.
+class ScopedWindow {
+ public:
+  ScopedWindow() = default;
+  explicit ScopedWindow(Fenster* window) : window_(window) {}
+  ~ScopedWindow() { Remove(); }
+  ScopedWindow(ScopedWindow&& other) noexcept;
+  ScopedWindow& operator=(ScopedWindow&& other);
+  ScopedWindow(const ScopedWindow&) = delete;
+  ScopedWindow& operator=(const ScopedWindow&) = delete;
+
+  Fenster* get() const { return window_; }
+  explicit operator bool() const { return window_ != nullptr; }
+
+ private:
+  void Remove();
+
+  Fenster* window_ = nullptr;
+  int exceptions_at_open_ = std::uncaught_exceptions();
+};
 
 }  // namespace textkit

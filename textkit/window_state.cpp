@@ -7,15 +7,6 @@
 
 namespace textkit {
 
-namespace {
-
-std::unique_ptr<WinState>& SessionWins() {
-  static std::unique_ptr<WinState> state;
-  return state;
-}
-
-}  // namespace
-
 WinState::WinState() {
   screen.magic = kScreenMagic;
   screen.x = static_cast<std::uint16_t>(-1);
@@ -27,14 +18,7 @@ WinState::WinState() {
   stack[0] = &screen;
 }
 
-WinState& Wins() {
-  Kit();  // the window layer lives only inside a kit session
-  std::unique_ptr<WinState>& state = SessionWins();
-  if (state == nullptr) state = std::make_unique<WinState>();
-  return *state;
-}
-
-void WinSessionReset() { SessionWins().reset(); }
+WinState& Wins() { return *Kit().windows; }
 
 int WinRefuse(std::uint16_t code) {
   ToolboxError = code;

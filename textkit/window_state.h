@@ -40,10 +40,8 @@ struct WinState {
   int scheme_index = -1;                            // colour scheme, -1 while not chosen
 };
 
-// The state of the current kit session, fresh for each session.
+// The window layer's part of the current kit session, fresh for each session.
 WinState& Wins();
-// Drops the window layer's state, so that the next session starts with none.
-void WinSessionReset();
 
 // Sets ToolboxError and gives 0, the refused result of the window operations.
 int WinRefuse(std::uint16_t code);

@@ -1,11 +1,10 @@
 #include "tool/config.h"
 
+#include "tool/session.h"
+
 namespace tool {
 
-ToolContext& Tool() {
-  static ToolContext context;
-  return context;
-}
+ToolContext& Tool() { return Session().context; }
 
 bool English() { return Tool().config.language == 'e'; }
 

@@ -18,13 +18,14 @@ struct ColourRoles {
       col_control, col_lamp, col_lamp_alarm, col_button_shadow, col_button_edge;
 };
 
-// The run's settings, profile and colours; set up by start-up (tests set them through a fixture).
+// The run's settings, profile and colours: the start-up fixes them for the run.
 struct ToolContext {
   ToolConfig config;
   const BuildProfile* profile = &kQtamProfile;
   ColourRoles colours{};
 };
 
+// Those of the active ToolSession (tool/session.h).
 ToolContext& Tool();
 bool English();  // the language tables in use are the English ones
 

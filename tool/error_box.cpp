@@ -21,13 +21,13 @@ constexpr int kInteriorWidth = 48;
 
 }  // namespace
 
-textkit::Fenster* ErrorBoxOpen(std::string_view title, std::string_view message, int blank_cells) {
+textkit::ScopedWindow ErrorBoxOpen(std::string_view title, std::string_view message, int blank_cells) {
   const std::uint8_t colour = Tool().colours.col_notice;
-  textkit::Fenster* box = textkit::WinNeu(25, 12, 50, 7);
-  if (box == nullptr) return nullptr;
-  textkit::WinFarben(box, colour, colour, colour);
-  textkit::WinSchatten(box);
-  textkit::WinAktivieren(box);
+  textkit::ScopedWindow box(textkit::WinNeu(25, 12, 50, 7));
+  if (!box) return box;
+  textkit::WinFarben(box.get(), colour, colour, colour);
+  textkit::WinSchatten(box.get());
+  textkit::WinAktivieren(box.get());
   const std::vector<std::string> lines = base::BreakIntoLines(message, kMessageWidth, kMessageRows);
   int row = kMessageRow + 1 - static_cast<int>(lines.size());
   if (row > kTitleRow) textkit::ViewPutString(kTitleColumn, kTitleRow, title);
@@ -39,10 +39,8 @@ textkit::Fenster* ErrorBoxOpen(std::string_view title, std::string_view message,
 }
 
 void ErrorBoxShow(std::string_view title, std::string_view message) {
-  textkit::Fenster* box = ErrorBoxOpen(title, message, kInteriorWidth);
-  if (box == nullptr) return;
-  textkit::KeyWait();
-  textkit::WinEntfernen(box);
+  const textkit::ScopedWindow box = ErrorBoxOpen(title, message, kInteriorWidth);
+  if (box) textkit::KeyWait();
 }
 
 }  // namespace tool

@@ -9,9 +9,9 @@
 
 namespace tool {
 
-// The box, made active, with each message row blanked over `blank_cells` first; nullptr when the
-// box cannot be made. The caller waits for the user and removes it.
-textkit::Fenster* ErrorBoxOpen(std::string_view title, std::string_view message, int blank_cells);
+// The box, made active, with each message row blanked over `blank_cells` first; empty when the box
+// cannot be made. The caller waits for the user; the box goes when the caller drops it.
+textkit::ScopedWindow ErrorBoxOpen(std::string_view title, std::string_view message, int blank_cells);
 
 // The box over the whole interior, until the user's key; the type-ahead is dropped first, so that
 // a key pressed meanwhile does not close the box unseen.

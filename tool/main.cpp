@@ -1,5 +1,4 @@
 // qtam2 and qtem2: one source, the model chosen when the program is built.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@ int main(int argc, char** argv) {
   platform::InstallTerminationHandlers();
   tool::RealBackends backends(kProfile);
   platform::ShellCommandRunner batch_runner;
-  tool::ToolServices services{kProfile,   backends,  backends.clock(), batch_runner,
-                              std::cout, std::cerr, [](void (*handler)()) { std::atexit(handler); }};
+  tool::ToolServices services{kProfile, backends, backends.clock(), batch_runner, std::cout, std::cerr};
   return tool::ToolMain(std::vector<std::string>(argv + 1, argv + argc), services);
 }

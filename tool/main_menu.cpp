@@ -23,6 +23,7 @@
 #include "tool/error_box.h"
 #include "tool/message_table.h"
 #include "tool/screen_wipe.h"
+#include "tool/session.h"
 #include "tool/startup.h"
 #include "tool/transfer/block_transfer_texts.h"
 
@@ -112,10 +113,13 @@ std::array<MenuScreen, kEntryKinds> BuiltInScreens() {
   return screens;
 }
 
-std::array<MenuScreen, kEntryKinds>& Screens() {
-  static std::array<MenuScreen, kEntryKinds> screens = BuiltInScreens();
-  return screens;
-}
+// What the menu keeps for the run: the screen of each entry and the selected entry.
+struct MenuState : ScreenMemory {
+  std::array<MenuScreen, kEntryKinds> screens = BuiltInScreens();
+  int selection = 0;
+};
+
+MenuState& Menu() { return Kept<MenuState>(Session().menu); }
 
 // The build's entries in screen order.
 std::vector<MenuEntry> Entries() {
@@ -124,8 +128,6 @@ std::vector<MenuEntry> Entries() {
   if (!Tool().profile->has_ramp_block) std::erase(entries, MenuEntry::RampParameters);
   return entries;
 }
-
-int selection = 0;
 
 // --- layout ---------------------------------------------------------------------------------
 
@@ -171,11 +173,12 @@ void DrawMenuWindow() {
     textkit::ViewPutString(kEntryColumn, EntryRow(static_cast<int>(k)), texts.entries[static_cast<std::size_t>(entries[k])]);
   textkit::ViewPutString(0, 19, Line(78));
   textkit::ViewPutStringAttr(16, 20, texts.help, colours.col_help);
-  PaintEntry(selection, colours.col_selected);
+  PaintEntry(Menu().selection, colours.col_selected);
 }
 
 void MoveSelection(int step) {
   const int count = static_cast<int>(Entries().size());
+  int& selection = Menu().selection;
   PaintEntry(selection, Tool().colours.col_window);
   selection = (selection + step + count) % count;
   PaintEntry(selection, Tool().colours.col_selected);
@@ -184,7 +187,7 @@ void MoveSelection(int step) {
 // --- actions --------------------------------------------------------------------------------
 
 void RunScreen(MenuEntry entry) {
-  if (const MenuScreen& screen = Screens()[static_cast<std::size_t>(entry)]) screen();
+  if (const MenuScreen& screen = Menu().screens[static_cast<std::size_t>(entry)]) screen();
 }
 
 void StartEntry(MenuEntry entry) {
@@ -251,7 +254,7 @@ void HandleKey(textkit::KeyCode key, platform::CommandRunner& batch_runner) {
       MoveSelection(+1);
       break;
     case textkit::KEY_ENTER:
-      StartEntry(Entries()[static_cast<std::size_t>(selection)]);
+      StartEntry(Entries()[static_cast<std::size_t>(Menu().selection)]);
       break;
     case textkit::KEY_CTRL_F1:
       BatchLaunch(batch_runner);
@@ -263,9 +266,9 @@ void HandleKey(textkit::KeyCode key, platform::CommandRunner& batch_runner) {
 
 }  // namespace
 
-void SetMenuScreen(MenuEntry entry, MenuScreen screen) { Screens()[static_cast<std::size_t>(entry)] = std::move(screen); }
-
-void ResetMenuScreens() { Screens() = BuiltInScreens(); }
+void SetMenuScreen(MenuEntry entry, MenuScreen screen) {
+  Menu().screens[static_cast<std::size_t>(entry)] = std::move(screen);
+}
 
 void BottomLine(int mode) {
   if (mode == 0) return DrawTagLine(kMenuTexts().tag, Tool().colours.col_box);
@@ -276,7 +279,7 @@ void BottomLine(int mode) {
 }
 
 void MainMenu(platform::CommandRunner& batch_runner) {
-  selection = 0;
+  Menu().selection = 0;
   DrawTitleScreen();
   DrawMenuWindow();
   TellWhyThePortIsMissing();
@@ -287,6 +290,6 @@ void MainMenu(platform::CommandRunner& batch_runner) {
   }
 }
 
-int MenuSelection() { return selection; }
+int MenuSelection() { return Menu().selection; }
 
 }  // namespace tool

@@ -10,10 +10,10 @@ namespace tool {
 // The screens of the menu, in screen order (the QTEM build has no ramp parameters).
 enum class MenuEntry { TableParameters, RampParameters, SwitchPoints, ZeroPoint, Control, Quit };
 
-// The screen an entry starts. Later screens plug in here; an entry without one starts nothing.
+// The screen an entry starts, for the rest of the session (a session starts with the screens built
+// into the program). An entry without one starts nothing.
 using MenuScreen = std::function<void()>;
 void SetMenuScreen(MenuEntry entry, MenuScreen screen);
-void ResetMenuScreens();  // back to the screens built into the program
 
 // Bottom-line modes: 0 menu (tag line), 1 ramp and switch-point editors, 2 table editor.
 void BottomLine(int mode);

@@ -5,6 +5,7 @@
 #include "protocol/block_limits.h"
 #include "protocol/records.h"
 #include "tool/config.h"
+#include "tool/session.h"
 
 namespace tool {
 
@@ -51,12 +52,7 @@ int StoreTable(std::string_view chars) {
 
 }  // namespace
 
-ParameterBlocks& Blocks() {
-  static ParameterBlocks blocks;
-  return blocks;
-}
-
-void ResetParameterBlocks() { Blocks() = ParameterBlocks{}; }
+ParameterBlocks& Blocks() { return Session().blocks; }
 
 std::string& file_name(BlockKind kind) { return Blocks().file_names[protocol::KindIndex(kind)]; }
 

@@ -26,10 +26,8 @@ struct ParameterBlocks {
   bool operator==(const ParameterBlocks&) const = default;
 };
 
-// The working copies, with the defaults at start-up.
+// The working copies of the active ToolSession (tool/session.h), with the defaults at its start.
 ParameterBlocks& Blocks();
-// Back to the defaults (test fixtures).
-void ResetParameterBlocks();
 
 std::string& file_name(BlockKind kind);
 std::string& device_version();

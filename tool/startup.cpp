@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "platform/serial/serial_devices.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
@@ -14,6 +16,7 @@
 #include "tool/config.h"
 #include "tool/main_menu.h"
 #include "tool/screen_wipe.h"
+#include "tool/session.h"
 #include "tool/transfer/command_line_transfer.h"
 #include "tool/usage.h"
 
@@ -21,37 +24,9 @@ namespace tool {
 
 namespace {
 
-// What the end-of-process handler works on: it runs after ToolMain's frame is gone from view.
-ToolServices* services_to_release = nullptr;
-
-void CloseAtEndOfProcess() {
-  serial::UartClose();
-  if (services_to_release == nullptr) return;
-  services_to_release->backends.Shutdown();
-  services_to_release->err.flush();
-  services_to_release = nullptr;
-}
-
-void RegisterEndOfProcess(ToolServices& services) {
-  services_to_release = &services;
-  services.at_exit(&CloseAtEndOfProcess);
-}
-
-// A return from ToolMain ends the process too, but main's backends are gone before the at-exit
-// handlers run: do the end now, so that the handler then finds nothing left to do.
-struct EndOfProcessOnReturn {
-  EndOfProcessOnReturn() = default;
-  EndOfProcessOnReturn(const EndOfProcessOnReturn&) = delete;
-  EndOfProcessOnReturn& operator=(const EndOfProcessOnReturn&) = delete;
-  ~EndOfProcessOnReturn() { CloseAtEndOfProcess(); }
-};
+using base::Print;
 
 constexpr int kBadOption = 2;
-
-int Print(std::ostream& stream, const std::string& text, int status) {
-  stream << text << std::flush;
-  return status;
-}
 
 // --- the set-up questions -------------------------------------------------------------------
 
@@ -79,7 +54,8 @@ void AskSetupQuestions(ToolConfig& config) {
 
 // --send and --receive: a port that cannot be had ends the run at once, instead of an exchange
 // that could only fail.
-int RunTransfer(const LongOptions& options, ToolServices& services) {
+int RunTransfer(const LongOptions& options, const ToolConfig& config, ToolServices& services) {
+  const ToolSession session(services.profile, config);
   if (OpenToolPort() == 0)
     return Print(services.err,
                  std::string(services.profile.program_name) + ": " + serial::UartLineLost() + "\n", 1);
@@ -98,27 +74,19 @@ platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
 // Steps 6 to 9 with the screen: tables, colours, port, menu. The program is of use without a
 // controller (files can be edited offline), so a port that cannot be had only shows its reason on
 // the menu's first screen.
-[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, ToolServices& services) {
+[[noreturn]] void RunWithScreen(platform::Terminal& terminal, SetupWay way, ToolConfig config,
+                                ToolServices& services) {
   textkit::KitSession kit(terminal, services.clock);
-  if (way == SetupWay::Questions) AskSetupQuestions(Tool().config);
-  ColourSetup(Tool().config.colour_mode);
+  if (way == SetupWay::Questions) AskSetupQuestions(config);
+  // Its screens keep windows of the kit: the session ends before the kit's does.
+  const ToolSession session(services.profile, config);
+  ColourSetup(config.colour_mode);
   OpenToolPort();
   MainMenu(services.batch_runner);
 }
 
-}  // namespace
-
-int OpenToolPort() { return serial::UartOpen(Tool().config.port, 9600, 'e', 8, 1); }
-
-void ToolExit() {
-  ScreenWipe();
-  textkit::VioSetCursorShape(6, 7);
-  textkit::KitExit(0);
-}
-
-int ToolMain(std::vector<std::string> args, ToolServices& services) {
-  RegisterEndOfProcess(services);
-  const EndOfProcessOnReturn end_on_return;
+// Everything but the giving back of the machine, which ToolMain does on every way out.
+int RunTool(std::vector<std::string> args, ToolServices& services) {
   const LongOptions options = TakeLongOptions(args);
   if (!options.unknown.empty())
     return Print(services.err,
@@ -135,9 +103,8 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   if (options.help) return Print(services.out, UsageText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);
 
-  Tool() = ToolContext{};
-  Tool().profile = &services.profile;
-  SetupWay way = ApplyArguments(args, Tool().config);
+  ToolConfig config;
+  SetupWay way = ApplyArguments(args, config);
   if (way == SetupWay::Usage) return Print(services.out, UsageText(services.profile), 0);
   const bool transfer = options.transfer != Transfer::None;
   if (transfer && way == SetupWay::Questions) way = SetupWay::CommandLine;  // no questions: defaults
@@ -147,10 +114,25 @@ int ToolMain(std::vector<std::string> args, ToolServices& services) {
   serial::UartSession uart(**port, services.clock, serial::kToolReceiveCapacity,
                            static_cast<std::uint16_t>(services.profile.serial_timeout_tenths));
 
-  if (transfer) return RunTransfer(options, services);
+  if (transfer) return RunTransfer(options, config, services);
   platform::Terminal* terminal = StartTerminalOrSayWhy(services);
   if (terminal == nullptr) return 1;
-  RunWithScreen(*terminal, way, services);
+  RunWithScreen(*terminal, way, config, services);
+}
+
+}  // namespace
+
+int OpenToolPort() { return serial::UartOpen(Tool().config.port, 9600, 'e', 8, 1); }
+
+void ToolExit() {
+  ScreenWipe();
+  textkit::VioSetCursorShape(6, 7);
+  throw base::ProgramExit{0};
+}
+
+int ToolMain(std::vector<std::string> args, ToolServices& services) {
+  return base::RunProgram([&] { return RunTool(std::move(args), services); },
+                          [&] { services.backends.Shutdown(); });
 }
 
 }  // namespace tool

@@ -1,7 +1,6 @@
 #pragma once
 // The tool's start-up: command line or set-up questions, language tables, colours, the serial
 // port, then the main menu; and the orderly end of the program.
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -37,19 +36,19 @@ struct ToolServices {
   platform::CommandRunner& batch_runner;
   std::ostream& out;
   std::ostream& err;
-  // Registers the end-of-process handler (std::atexit in the program).
-  std::function<void(void (*)())> at_exit;
 };
 
 // The program: args without the program name. Gives the exit status of the usage text, --version,
 // --send/--receive, of an unknown long option or a second transfer (2) and of a terminal that cannot
-// be started (1); otherwise it ends only through ToolExit (or the kit's fatal error).
+// be started (1); with the screen, the status ToolExit (0) or the kit's fatal error (1) ends it with.
+// On every way out the serial port is closed and then the backends are shut down.
 int ToolMain(std::vector<std::string> args, ToolServices& services);
 
 // Opens the run's port: 9600 baud, even parity, 8 data bits, 1 stop bit. 1 when it opened.
 int OpenToolPort();
 
-// The end of the program from the main menu: wipe, cursor lines 6 to 7, exit with status 0.
+// The end of the program from the main menu: wipe, cursor lines 6 to 7, then the program ends with
+// status 0 (a base::ProgramExit that ToolMain catches).
 [[noreturn]] void ToolExit();
 
 }  // namespace tool

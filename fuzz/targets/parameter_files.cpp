@@ -13,6 +13,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::FuzzInput input(data, size);
   const auto kind = protocol::kAllBlockKinds[input.Byte() % 3];
   const std::span<const std::uint8_t> file = input.Rest();
-  tool::ResetParameterBlocks();
+  const tool::ToolSession session(tool::kQtamProfile);
   const tool::ParameterBlocks before = tool::Blocks();
 
   if (tool::StoreParameterFile(kind, file)) {

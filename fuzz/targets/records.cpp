@@ -16,6 +16,7 @@
 #include "protocol/ramp_math.h"
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace {
 
@@ -167,8 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::FuzzInput input(data, size);
   const std::uint8_t choice = input.Byte();
   const auto kind = protocol::kAllBlockKinds[choice % 3];
-  tool::Tool().profile = choice & 0x80 ? &tool::kQtemProfile : &tool::kQtamProfile;
-  tool::ResetParameterBlocks();
+  const tool::ToolSession session(choice & 0x80 ? tool::kQtemProfile : tool::kQtamProfile);
   const std::string_view chars = input.RestAsText();
 
   const tool::ParameterBlocks before = tool::Blocks();

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/program_end.h"
 #include "graphics/primitives.h"
 #include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
 #include "textkit/input.h"
-#include "textkit/kit.h"
 
 namespace recorder {
 
@@ -23,7 +23,7 @@ constexpr std::string_view kNoMemory = "KEIN SPEICHER MEHR VORHANDEN !!!";
   graphics::DrawText(Screen(), *g.font, 0, 0, kNoMemory, kWhite, g.advance);
   g.display.Present();
   textkit::KeyWait();
-  textkit::KitExit(1);
+  throw base::ProgramExit{1};
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/serial/real_pty.h"
+#include "tests/device_is_free.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 
@@ -29,6 +30,7 @@ using e2e::RunAndRead;
 using e2e::ScratchDir;
 using e2e::SeparateSimulator;
 using e2e::TmuxSession;
+using testing_support::DeviceIsFree;
 
 std::vector<std::string> Rows(const std::string& screen) {
   std::istringstream in(screen);
@@ -141,6 +143,7 @@ class ToolOnAnUnsignalledTerminal {
     size.ws_col = 80;
     size.ws_row = 25;
     ioctl(pty_->master_fd(), TIOCSWINSZ, &size);
+    GiveTheShellsModes();
     pid_ = fork();
     if (pid_ == 0) RunTool(pty_->slave_path(), args);
   }
@@ -170,6 +173,20 @@ class ToolOnAnUnsignalledTerminal {
 
   void CloseTheTerminal() { pty_.reset(); }
 
+  // Bytes as the terminal sends them for typed keys.
+  void Type(const std::string& bytes) {
+    EXPECT_EQ(write(pty_->master_fd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // The terminal's modes as a program that opens it next finds them.
+  termios Modes() const {
+    termios modes{};
+    const int fd = open(pty_->slave_path().c_str(), O_RDWR | O_NOCTTY);
+    tcgetattr(fd, &modes);
+    close(fd);
+    return modes;
+  }
+
   // The wait status once the tool has ended (up to 15 s); nothing while it still runs.
   std::optional<int> WaitForEnd() {
     for (int i = 0; i < 300; ++i) {
@@ -184,6 +201,15 @@ class ToolOnAnUnsignalledTerminal {
   }
 
  private:
+  // A terminal as a shell hands it over: lines edited by the terminal, typed keys echoed.
+  void GiveTheShellsModes() const {
+    termios modes = Modes();
+    modes.c_lflag |= ICANON | ECHO | ISIG;
+    const int fd = open(pty_->slave_path().c_str(), O_RDWR | O_NOCTTY);
+    tcsetattr(fd, TCSANOW, &modes);
+    close(fd);
+  }
+
   [[noreturn]] static void RunTool(const std::string& terminal, const std::vector<std::string>& args) {
     setsid();
     const int fd = open(terminal.c_str(), O_RDWR | O_NOCTTY);
@@ -205,15 +231,6 @@ class ToolOnAnUnsignalledTerminal {
   bool ended_ = false;
 };
 
-// A device that no program holds any more: the next one may open it and take its lock.
-bool DeviceIsFree(const std::filesystem::path& device) {
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-  close(fd);
-  return free;
-}
-
 TEST(ToolInTerminal, ATerminalThatGoesWithoutAHangUpSignalEndsTheToolAsTheSignalWouldAndFreesItsDevice) {
   ScratchDir dir;
   const auto device = dir.path() / "ttyQT";
@@ -227,6 +244,21 @@ TEST(ToolInTerminal, ATerminalThatGoesWithoutAHangUpSignalEndsTheToolAsTheSignal
   ASSERT_TRUE(status.has_value()) << "still running after its terminal went";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << *status;
   EXPECT_TRUE(DeviceIsFree(device));
+}
+
+// The end from the menu's last entry goes out through main like every end: curses gives the terminal
+// back the modes it found, which the kernel would otherwise leave as the program set them.
+TEST(ToolInTerminal, TheEndFromTheMenuGivesTheTerminalItsModesBack) {
+  ToolOnAnUnsignalledTerminal tool({"e", "c", "--sim"});
+  ASSERT_TRUE(tool.WaitFor("M A I N M E N U"));
+  ASSERT_EQ(tool.Modes().c_lflag & (ICANON | ECHO), 0u) << "the screens read keys one by one, unechoed";
+  tool.Type("\x1b[A");  // Up wraps to the last entry
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tool.Type("\r");
+  const std::optional<int> status = tool.WaitForEnd();
+  ASSERT_TRUE(status.has_value()) << "still running after its last menu entry";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_EQ(tool.Modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class NoMachine final : public RecorderBackends {
 int RunRecorder(std::vector<std::string> args, NoMachine& machine, std::ostringstream& err) {
   platform::FakeClock clock;
   std::ostringstream out;
-  RecorderServices services{kQtamRecorder, machine, clock, out, err, [](void (*)()) {}};
+  RecorderServices services{kQtamRecorder, machine, clock, out, err};
   return RecorderMain(std::move(args), services);
 }
 

@@ -78,13 +78,8 @@ class RecorderStartupTest : public ::testing::Test {
       : display(std::move(modes)) {}
 
   int Run(std::vector<std::string> args, const RecorderProfile& profile = kQtamRecorder) {
-    RecorderServices services{profile, backends, clock, out, err, [this](void (*handler)()) {
-                                backends.log.push_back("at exit");
-                                at_exit = handler;
-                              }};
-    const int status = RecorderMain(std::move(args), services);
-    if (at_exit != nullptr) at_exit();  // what the end of the process does next
-    return status;
+    RecorderServices services{profile, backends, clock, out, err};
+    return RecorderMain(std::move(args), services);
   }
 
   // Runs check on the start screen, then ends the program with Esc and the end confirmation's
@@ -108,7 +103,6 @@ class RecorderStartupTest : public ::testing::Test {
   platform::LoopbackSerialPort port{nullptr, clock};
   TestBackends backends{terminal, window_input, display, port};
   std::ostringstream out, err;
-  void (*at_exit)() = nullptr;
 };
 
 class PortQuestionTest : public RecorderStartupTest,
@@ -141,9 +135,8 @@ TEST_P(PortQuestionTest, IsDrawnOnTheTerminalAndItsKeyChoosesThePort) {
   EXPECT_TRUE(language_german);
   EXPECT_TRUE(terminal.ScriptDone());
   EXPECT_TRUE(window_input.ScriptDone());
-  EXPECT_EQ(backends.log,
-            (std::vector<std::string>{"at exit", "port", "terminal", "terminal back", "shutdown"}))
-      << "the exit handler first; the terminal is given back before the window opens";
+  EXPECT_EQ(backends.log, (std::vector<std::string>{"port", "terminal", "terminal back", "shutdown"}))
+      << "the terminal is given back before the window opens, the machine last";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PortQuestionTest,
@@ -157,7 +150,7 @@ TEST_F(RecorderStartupTest, WithoutATerminalToTypeOnThePortIsCom1AtOnce) {
   OnStartScreen([] {});
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(port.opened_port(), 1);
-  EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "port", "shutdown"}));
+  EXPECT_EQ(backends.log, (std::vector<std::string>{"port", "shutdown"}));
 }
 
 TEST_F(RecorderStartupTest,
@@ -198,8 +191,7 @@ TEST_F(RecorderStartupTest, ATerminalTheQuestionCannotBeDrawnOnTakesCom1AndSaysW
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(port.opened_port(), 1);
   EXPECT_EQ(err.str(), "CRVQTAM2: cannot start the terminal of type dumb; taking COM1\n");
-  EXPECT_EQ(backends.log,
-            (std::vector<std::string>{"at exit", "port", "terminal", "terminal back", "shutdown"}));
+  EXPECT_EQ(backends.log, (std::vector<std::string>{"port", "terminal", "terminal back", "shutdown"}));
 }
 
 TEST_F(RecorderStartupTest, UsageFromTheFirstArgumentOnlyLeavesThePortUntouched) {
@@ -207,7 +199,7 @@ TEST_F(RecorderStartupTest, UsageFromTheFirstArgumentOnlyLeavesThePortUntouched)
   EXPECT_EQ(out.str(), UsageText(kQtemRecorder));
   EXPECT_EQ(port.open_count(), 0);
   EXPECT_TRUE(display.tried_modes().empty());
-  EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "shutdown"}));
+  EXPECT_EQ(backends.log, (std::vector<std::string>{"shutdown"}));
 
   out.str("");
   EXPECT_EQ(Run({"--help"}), 0);
@@ -291,7 +283,7 @@ TEST_F(NoGraphicsTest, FailedGraphicsPrintTheirMessagesWaitForAKeyAndEndWithStat
   EXPECT_EQ(err.str(), "CRVQTAM2: no display\n");
   EXPECT_EQ(display.tried_modes(),
             (std::vector<platform::ModeSize>{{640, 480}, {640, 350}, {640, 200}, {720, 348}}));
-  EXPECT_EQ(backends.log, (std::vector<std::string>{"at exit", "port", "key", "shutdown"}));
+  EXPECT_EQ(backends.log, (std::vector<std::string>{"port", "key", "shutdown"}));
   EXPECT_FALSE(port.IsOpen());
 }
 

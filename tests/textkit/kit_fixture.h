@@ -1,6 +1,5 @@
 #pragma once
 // A fresh kit for each test: a memory terminal, a fake clock and a kit session bound to them.
-// The kit's ending throws ProgramExit instead of ending the test program.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,8 +15,6 @@
 
 namespace textkit::testing {
 
-[[noreturn]] inline void ThrowProgramExit(int status) { throw ProgramExit{status}; }
-
 // Every cell of the current output area, row after row.
 inline std::vector<Cell> Snapshot() {
   std::vector<Cell> cells(platform::kScreenCells);
@@ -27,8 +24,7 @@ inline std::vector<Cell> Snapshot() {
 
 class KitFixture : public ::testing::Test {
  protected:
-  KitFixture() : session_(terminal, clock) { SetKitExitHook(&ThrowProgramExit); }
-  ~KitFixture() override { SetKitExitHook(nullptr); }
+  KitFixture() : session_(terminal, clock) {}
 
   // The characters of a screen row of the shown page (CP437 bytes).
   std::string RowText(int row) const { return terminal.Row(row); }

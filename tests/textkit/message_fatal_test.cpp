@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "tests/textkit/kit_fixture.h"
 #include "textkit/message.h"
 #include "textkit/window.h"
@@ -19,7 +20,7 @@ class FatalReportTest : public KitFixture {
   int Report(int nummer, std::string_view funktion, std::string_view datei, int zeile) {
     try {
       LaufzeitFehler(nummer, funktion, datei, zeile);
-    } catch (const ProgramExit& exit) {
+    } catch (const base::ProgramExit& exit) {
       return exit.status;
     }
     return -1;

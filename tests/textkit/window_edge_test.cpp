@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/program_end.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/memory_terminal.h"
 #include "tests/textkit/kit_fixture.h"
+#include "textkit/message.h"
 #include "textkit/window.h"
 
 namespace textkit {
@@ -398,7 +400,7 @@ TEST_F(WindowEdgeTest, NoMemoryForTheSwapBufferEndsTheProgramWithTheFatalReport)
   try {
     WinAktivieren(w);
     FAIL() << "WinAktivieren returned";
-  } catch (const ProgramExit& exit) {
+  } catch (const base::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
   }
   const std::string where = "    Funktion: WinAktivieren() in Datei: winaktiv, Zeile: 133";
@@ -414,13 +416,40 @@ TEST_F(WindowEdgeTest, NoMemoryAtAllReportsOnTheConsole) {
   try {
     WinAktivieren(w);
     ADD_FAILURE() << "WinAktivieren returned";
-  } catch (const ProgramExit& exit) {
+  } catch (const base::ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
   }
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Schwerer Laufzeitfehler Ziegel-Toolbox. Programm wurde abgebrochen.\n"
             "Fehlerart: Speicherplatz konnte nicht allokiert werden.\n"
             "Funktion: WinAktivieren()\nDatei: winaktiv\nZeile: 133");
+}
+
+// A window that a screen holds by a ScopedWindow goes with the screen, whichever return it takes.
+// When the program ends from inside the screen instead, nothing is taken away: the screen stays as
+// drawn, with the fatal report over it.
+TEST_F(WindowEdgeTest, AScopedWindowGoesWithItsScopeButStaysWhenTheProgramEndsInside) {
+  const std::vector<Cell> before = Snapshot();
+  const auto screen = [](bool early, bool fatal) {
+    const ScopedWindow dialog(WinNeu(30, 15, 40, 8));
+    WinAktivieren(dialog.get());
+    ViewPutString(1, 5, "dialog");
+    if (early) return;
+    if (fatal) LaufzeitFehler(0, "WinAktivieren()", "winaktiv", 133);
+    ViewPutString(1, 6, "done");
+  };
+  for (const bool early : {false, true}) {
+    screen(early, false);
+    EXPECT_EQ(Snapshot(), before) << (early ? "early return" : "return");
+  }
+  try {
+    screen(false, true);
+    ADD_FAILURE() << "the report returned";
+  } catch (const base::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 1);
+  }
+  EXPECT_EQ(Text(32, 21, 6), "dialog") << "the dialog's row below the report";
+  EXPECT_EQ(Text(4, 10, 27), "    Funktion: WinAktivieren");
 }
 
 // A session that ends with windows on the screen leaves nothing behind for the next one.

@@ -78,10 +78,10 @@ class ScratchCurrentDirectory {
   std::filesystem::path dir_, old_dir_;
 };
 
-// The QTAM build with fresh working copies of the blocks.
+// The QTAM build.
 class EditorFixture : public ::testing::Test, public EditorFixtureBase {
  protected:
-  EditorFixture() : EditorFixtureBase(kQtamProfile) { ResetParameterBlocks(); }
+  EditorFixture() : EditorFixtureBase(kQtamProfile) {}
 };
 
 }  // namespace tool::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "platform/process/command_runner.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/screen_golden.h"
@@ -46,14 +47,7 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
  protected:
   MainMenuTest() : EditorFixtureBase(*std::get<0>(GetParam())) {
     UseLanguage(std::get<1>(GetParam()));
-    ResetParameterBlocks();
-    ResetRampEditor();
-    ResetMenuScreens();
     OpenToolPort();
-  }
-  ~MainMenuTest() override {
-    ResetMenuScreens();
-    ResetRampEditor();
   }
 
   bool Qtam() const { return profile().model == Model::Qtam; }
@@ -79,7 +73,7 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
     });
     try {
       MainMenu(batch_runner);
-    } catch (const textkit::ProgramExit& exit) {
+    } catch (const base::ProgramExit& exit) {
       EXPECT_TRUE(terminal.ScriptDone());
       return exit.status;
     }
@@ -251,8 +245,6 @@ TEST_P(MainMenuTest, RampEntryRunsTheRampEditorInTheQtamBuildOnly) {
 
 // The table and switch-point entries start their editors; each leaves the menu as it was.
 TEST_P(MainMenuTest, TableAndSwitchPointEntriesRunTheirEditors) {
-  ResetTableEditor();
-  ResetSwitchPointEditor();
   std::vector<std::string> menu;
   Then([&] { menu = Screen(); });
   Type({KEY_ENTER});
@@ -277,8 +269,6 @@ TEST_P(MainMenuTest, TableAndSwitchPointEntriesRunTheirEditors) {
     EXPECT_EQ(Selected(), Qtam() ? 2 : 1);
   });
   EXPECT_EQ(RunMenu(), 0);
-  ResetTableEditor();
-  ResetSwitchPointEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, MainMenuTest,

@@ -21,8 +21,6 @@ using testing::ModelName;
 
 class RecordDecodeTest : public testing::ToolModelFixture {
  protected:
-  RecordDecodeTest() { ResetParameterBlocks(); }
-  ~RecordDecodeTest() override { ResetParameterBlocks(); }
   bool HasRamp() const { return profile().has_ramp_block; }
 };
 
@@ -141,7 +139,7 @@ TEST_P(RecordDecodeTest, TableCountComesFromTheLengthAndTurnsFromTheirDigitsPlus
   EXPECT_EQ(tail.substr(9, 2), "??");
   EXPECT_EQ(tail.substr(12, 6), "100000");
 
-  ResetParameterBlocks();
+  Blocks() = ParameterBlocks{};
   ASSERT_EQ(DecodeRecord(BlockKind::Table, record), 1);
   EXPECT_EQ(Blocks().table.position_count, 720);
   EXPECT_EQ(Blocks().table.turn_count, 256);
@@ -191,7 +189,7 @@ TEST_P(RecordDecodeTest, EveryKindRoundTripsThroughItsRecord) {
   std::vector<std::string> records;
   for (BlockKind kind : protocol::kAllBlockKinds) records.push_back(EncodeRecord(kind));
 
-  ResetParameterBlocks();
+  Blocks() = ParameterBlocks{};
   for (BlockKind kind : protocol::kAllBlockKinds) {
     const bool carried = kind != BlockKind::Ramp || HasRamp();
     EXPECT_EQ(DecodeRecord(kind, records[protocol::KindIndex(kind)]), carried ? 1 : 0);

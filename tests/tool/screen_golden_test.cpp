@@ -6,8 +6,16 @@
 
 #include <string>
 
+#include "tool/profile.h"
+#include "tool/session.h"
+
 namespace tool::testing {
 namespace {
+
+// The legend names the colour roles of the active session's colours.
+class ScreenGolden : public ::testing::Test {
+  ToolSession session_{kQtamProfile};
+};
 
 // Every code page 437 character, NUL and blank included, under as many attributes as a golden
 // names, and a hidden cursor.
@@ -22,7 +30,7 @@ ScreenImage EveryCharacter() {
   return image;
 }
 
-TEST(ScreenGolden, EveryCharacterAttributeAndTheCursorComeBackFromTheFile) {
+TEST_F(ScreenGolden, EveryCharacterAttributeAndTheCursorComeBackFromTheFile) {
   const ScreenImage image = EveryCharacter();
   std::string error;
   const auto parsed = ParseScreen(FormatScreen(image), error);
@@ -30,7 +38,7 @@ TEST(ScreenGolden, EveryCharacterAttributeAndTheCursorComeBackFromTheFile) {
   EXPECT_TRUE(*parsed == image) << DescribeDifferences(image, *parsed);
 }
 
-TEST(ScreenGolden, EachDifferingCellIsNamedWithBothCharactersAndAttributes) {
+TEST_F(ScreenGolden, EachDifferingCellIsNamedWithBothCharactersAndAttributes) {
   const ScreenImage expected = EveryCharacter();
   EXPECT_EQ(DescribeDifferences(expected, expected), "");
 
@@ -51,7 +59,7 @@ TEST(ScreenGolden, EachDifferingCellIsNamedWithBothCharactersAndAttributes) {
       << differences;
 }
 
-TEST(ScreenGolden, AFileWithARowTooShortIsRefusedByItsRow) {
+TEST_F(ScreenGolden, AFileWithARowTooShortIsRefusedByItsRow) {
   std::string text = FormatScreen(EveryCharacter());
   std::size_t row_1 = 0;  // the line after the heading and row 0
   for (int line = 0; line < 2; ++line) row_1 = text.find('\n', row_1) + 1;

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
+#include "platform/serial/real_pty.h"
+#include "platform/serial/real_serial_port.h"
 #include "platform/serial/serial_devices.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
 #include "platform/testing/memory_terminal.h"
 #include "serial/uart.h"
-#include "textkit/kit.h"
+#include "tests/device_is_free.h"
 #include "textkit/message.h"
 #include "textkit/vio.h"
 #include "tool/colours.h"
@@ -27,8 +31,7 @@ namespace {
 
 using platform::keys::KEY_ENTER;
 using platform::keys::KEY_UP;
-
-[[noreturn]] void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
+using testing_support::DeviceIsFree;
 
 class NoBatchFiles final : public platform::CommandRunner {
  public:
@@ -41,7 +44,7 @@ class TestBackends final : public ToolBackends {
   base::Result<platform::SerialPort*> SerialPort(const LongOptions& options) override {
     asked_options = options;
     if (refuse_port) return base::Failure{"no such device"};
-    return &port_;
+    return device != nullptr ? device : &port_;
   }
   base::Result<platform::Terminal*> StartTerminal() override {
     ++terminal_starts;
@@ -51,6 +54,7 @@ class TestBackends final : public ToolBackends {
   void Shutdown() override { ++shutdowns; }
 
   LongOptions asked_options;
+  platform::SerialPort* device = nullptr;  // a real device in place of the loopback port
   bool refuse_port = false;
   bool terminal_fails = false;
   int terminal_starts = 0;
@@ -63,26 +67,19 @@ class TestBackends final : public ToolBackends {
 
 class StartupRunTest : public ::testing::Test {
  protected:
-  StartupRunTest() { textkit::SetKitExitHook(&ThrowProgramExit); }
-  ~StartupRunTest() override { textkit::SetKitExitHook(nullptr); }
-
-  // ToolMain's status, or the status the program ended with through the kit's exit.
+  // The status the program ends with, as main returns it.
   int Run(std::vector<std::string> args, const BuildProfile& profile = kQtamProfile) {
-    ToolServices services{profile, backends, clock, batch_runner, out, err,
-                          [this](void (*handler)()) { at_exit = handler; }};
-    int status = -1;
-    try {
-      status = ToolMain(std::move(args), services);
-    } catch (const textkit::ProgramExit& exit) {
-      status = exit.status;
-      if (at_exit != nullptr) at_exit();  // what std::exit does next
-    }
-    return status;
+    ToolServices services{profile, backends, clock, batch_runner, out, err};
+    return ToolMain(std::move(args), services);
   }
 
-  // Leaves the menu through its last entry, after checking the screen with check.
+  // Leaves the menu through its last entry, after checking the screen with check; `run` keeps the
+  // settings and colours the run had then, when its session is gone.
   void ThenQuitFromTheMenu(std::function<void()> check) {
-    terminal.PushAction(std::move(check));
+    terminal.PushAction([this, check = std::move(check)] {
+      run = Tool();
+      check();
+    });
     terminal.PushKey(KEY_UP);  // wraps to the last entry
     terminal.PushAction([] {});
     terminal.PushKey(KEY_ENTER);
@@ -94,7 +91,7 @@ class StartupRunTest : public ::testing::Test {
   TestBackends backends{terminal, port};
   NoBatchFiles batch_runner;
   std::ostringstream out, err;
-  void (*at_exit)() = nullptr;
+  ToolContext run;
 };
 
 TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry) {
@@ -112,12 +109,46 @@ TEST_F(StartupRunTest, QuestionsWaitForTheirKeysThenTheMenuRunsUntilItsLastEntry
   EXPECT_EQ(first_question, CP437(" Verwenden Sie einen Color-oder B/W-Monitor (C/B) ? [B]"));
   EXPECT_EQ(second_question, CP437(" Datenübertragung über COM1 oder über COM2 (1/2)  ? [1]"));
   EXPECT_TRUE(menu_shown);
-  EXPECT_EQ(Tool().config.colour_mode, kColourMode);
-  EXPECT_EQ(Tool().config.port, 2);
-  EXPECT_EQ(Tool().config.language, 'd');
+  EXPECT_EQ(run.config.colour_mode, kColourMode);
+  EXPECT_EQ(run.config.port, 2);
+  EXPECT_EQ(run.config.language, 'd');
   EXPECT_TRUE(terminal.ScriptDone());
   EXPECT_EQ(backends.shutdowns, 1) << "the end-of-process handler gives the screen back";
   EXPECT_FALSE(port.IsOpen()) << "the end-of-process handler closes the port";
+}
+
+// The program's ways to end from deep inside, the menu's last entry and the kit's fatal report,
+// come out of ToolMain as main returns them: by then the device is free for the next program and
+// the screen is given back, while the process still runs.
+TEST_F(StartupRunTest, EveryEndFromInsideFreesTheRealDeviceAndGivesTheScreenBack) {
+  struct Way {
+    std::string name;
+    int status;
+    std::function<void()> end;
+  };
+  const std::vector<Way> ways{
+      {"last menu entry", 0, [this] { ThenQuitFromTheMenu([] {}); }},
+      {"fatal report", 1, [this] {
+         terminal.PushAction([] { textkit::LaufzeitFehler(0, "WinAktivieren()", "winaktiv", 133); });
+       }}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    base::Result<std::unique_ptr<platform::RealPty>> opened = platform::RealPty::Open();
+    ASSERT_TRUE(opened) << opened.error();
+    const std::unique_ptr<platform::RealPty> pty = std::move(*opened);
+    platform::TermiosSerialPort device(pty->slave_path(), pty->slave_path());
+    backends.device = &device;
+    bool held = false;
+    terminal.PushAction([&] { held = !DeviceIsFree(pty->slave_path()); });
+    way.end();
+    const int shutdowns = backends.shutdowns;
+
+    EXPECT_EQ(Run({"e", "c"}), way.status);
+    EXPECT_TRUE(held) << "the tool holds its device while it runs";
+    EXPECT_TRUE(DeviceIsFree(pty->slave_path()));
+    EXPECT_EQ(backends.shutdowns, shutdowns + 1);
+    EXPECT_TRUE(terminal.ScriptDone());
+  }
 }
 
 TEST_F(StartupRunTest, AnyOtherAnswersGiveBlackAndWhiteOnCom1) {
@@ -129,18 +160,18 @@ TEST_F(StartupRunTest, AnyOtherAnswersGiveBlackAndWhiteOnCom1) {
   ThenQuitFromTheMenu([&] { scheme = textkit::FarbSchemaIndex(); });
 
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(Tool().config.colour_mode, kMonochromeMode);
-  EXPECT_EQ(Tool().config.port, 1);
+  EXPECT_EQ(run.config.colour_mode, kMonochromeMode);
+  EXPECT_EQ(run.config.port, 1);
   EXPECT_EQ(scheme, textkit::kSchemeMonochrome);
 }
 
 TEST_F(StartupRunTest, ColourModeFillsTheRolesAndReprogramsTwoPaletteRegisters) {
   ThenQuitFromTheMenu([] {});
   EXPECT_EQ(Run({"E", "C", "1"}), 0);
-  EXPECT_EQ(Tool().config.language, 'e');
+  EXPECT_EQ(run.config.language, 'e');
   EXPECT_EQ(terminal.palette()[5], 8);
   EXPECT_EQ(terminal.palette()[6], 56);
-  const ColourRoles& roles = Tool().colours;
+  const ColourRoles& roles = run.colours;
   EXPECT_EQ(roles.col_window, 0x53);
   EXPECT_EQ(roles.col_lamp_alarm, 0x9C);
   EXPECT_EQ(roles.col_button_edge, 0x50);
@@ -150,7 +181,7 @@ TEST_F(StartupRunTest, BlackAndWhiteRolesComeFromTheirOwnColumn) {
   int scheme = -1;
   ThenQuitFromTheMenu([&] { scheme = textkit::FarbSchemaIndex(); });
   EXPECT_EQ(Run({"b"}), 0);
-  const ColourRoles& roles = Tool().colours;
+  const ColourRoles& roles = run.colours;
   EXPECT_EQ(roles.col_window, 0x07);
   EXPECT_EQ(roles.col_field, 0x70);
   EXPECT_EQ(roles.col_notice, 0x0F);

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh tool for each test: memory terminal, fake clock, kit session, and a UART session on a
-// loopback port, with the tool's settings reset for the model under test (colour mode, German,
-// COM1). The kit's ending throws textkit::ProgramExit instead of ending the test program.
+// A fresh tool for each test: memory terminal, fake clock, kit session, a UART session on a
+// loopback port, and a tool session for the model under test (colour mode, German, COM1), so that
+// no block, setting or screen of one test is left for the next.
 //
 //   class MyTest : public tool::testing::ToolFixture {};                  // QTAM build
 //   class MyBothTest : public tool::testing::ToolModelFixture {};         // TEST_P over both builds
@@ -21,12 +21,11 @@
 #include "tool/colours.h"
 #include "tool/config.h"
 #include "tool/profile.h"
+#include "tool/session.h"
 
 namespace tool::testing {
 
-[[noreturn]] inline void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
-
-// Puts the tool's run-wide context back to a known start for one build.
+// Puts the active session's settings, profile and colours back to a known start for one build.
 inline void ResetTool(const BuildProfile& profile, char language = 'd', int colour_mode = kColourMode) {
   Tool() = ToolContext{};
   Tool().profile = &profile;
@@ -37,11 +36,7 @@ inline void ResetTool(const BuildProfile& profile, char language = 'd', int colo
 
 class ToolFixtureBase {
  protected:
-  explicit ToolFixtureBase(const BuildProfile& profile) {
-    ResetTool(profile);
-    textkit::SetKitExitHook(&ThrowProgramExit);
-  }
-  ~ToolFixtureBase() { textkit::SetKitExitHook(nullptr); }
+  explicit ToolFixtureBase(const BuildProfile& profile) : session_(profile) { ResetTool(profile); }
 
   // Switches language or colour mode for the rest of the test.
   void UseLanguage(char language) { Tool().config.language = language; }
@@ -70,6 +65,7 @@ class ToolFixtureBase {
  private:
   textkit::KitSession kit_{terminal, clock};
   serial::UartSession uart_{port, clock, serial::kToolReceiveCapacity};
+  ToolSession session_;  // its screens' windows go before the kit's session
 };
 
 // The QTAM build.

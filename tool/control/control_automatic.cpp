@@ -42,32 +42,37 @@ bool StopAsked() {
 }
 
 // Shows the drawn target in its box, one more digit every 9 ticks.
-void ShowDrawnTarget(textkit::Fenster* box, int target) {
+void ShowDrawnTarget(int target) {
   const std::string digits = std::to_string(target);
   for (std::size_t shown = 1; shown <= digits.size(); ++shown) {
     StatusDrain();
     ShowDigitField(kDigitFieldRow, kDigitFieldLastColumn, kTargetDigits, digits.substr(0, shown));
     textkit::Delay(1, kDigitShownTicks);
   }
-  textkit::WinEntfernen(box);
 }
 
-// A new target other than the previous one, shown as it is drawn; nothing (after the beep) when
-// the controller's positions leave no other target.
-std::optional<int> NextTarget() {
+// A new target other than the previous one, shown in its box as it is drawn; nothing when the
+// controller's positions leave no other target. The box is gone again afterwards.
+std::optional<int> DrawTargetInBox() {
   ControlState& state = Control();
-  textkit::Fenster* box = OpenControlBox(8, 6, 22, 5);
+  const textkit::ScopedWindow box = OpenControlBox(8, 6, 22, 5);
   textkit::ViewPutString(1, 1, kControlTexts().target_prompt);
   const auto target =
       DrawNewTarget(TargetLimit(state.position_count), state.previous_automatic_target, ControlRandom);
+  if (!target) return std::nullopt;
+  state.previous_automatic_target = static_cast<std::uint16_t>(*target);
+  ShowDrawnTarget(*target);
+  return target;
+}
+
+// The drawn target taken as the screen's target; nothing (after the beep) when there is none.
+std::optional<int> NextTarget() {
+  const auto target = DrawTargetInBox();
   if (!target) {
-    textkit::WinEntfernen(box);
     textkit::Beep();
     return std::nullopt;
   }
-  state.previous_automatic_target = static_cast<std::uint16_t>(*target);
-  ShowDrawnTarget(box, *target);
-  state.target_position = static_cast<std::uint16_t>(*target);
+  Control().target_position = static_cast<std::uint16_t>(*target);
   ShowTargetPosition(*target);
   return target;
 }

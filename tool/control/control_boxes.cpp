@@ -20,26 +20,25 @@ constexpr int kOkRow = 17;
 }  // namespace
 
 void ControlErrorBox(std::string_view text) {
-  textkit::Fenster* box = ErrorBoxOpen(kControlTexts().error_title, text, kMessageCells);
-  if (box == nullptr) return;
+  const textkit::ScopedWindow box = ErrorBoxOpen(kControlTexts().error_title, text, kMessageCells);
+  if (!box) return;
   textkit::ViewPutStringAttr(35, 4, "    OK    ", Tool().colours.col_field);
   textkit::KeyFlush();
   for (;;) {
     textkit::Event event;
     textkit::EventWait(event);
     if (event.code == textkit::EV_KEY || LeftPressIn(event, kOkFirstColumn, kOkLastColumn, kOkRow, kOkRow))
-      break;
+      return;
   }
-  textkit::WinEntfernen(box);
 }
 
-textkit::Fenster* OpenControlBox(int column, int row, int width, int height) {
+textkit::ScopedWindow OpenControlBox(int column, int row, int width, int height) {
   const std::uint8_t colour = Tool().colours.col_box;
-  textkit::Fenster* box = textkit::WinNeu(column, row, width, height);
-  if (box == nullptr) return nullptr;
-  textkit::WinFarben(box, colour, colour, colour);
-  textkit::WinSchatten(box);
-  textkit::WinAktivieren(box);
+  textkit::ScopedWindow box(textkit::WinNeu(column, row, width, height));
+  if (!box) return box;
+  textkit::WinFarben(box.get(), colour, colour, colour);
+  textkit::WinSchatten(box.get());
+  textkit::WinAktivieren(box.get());
   return box;
 }
 

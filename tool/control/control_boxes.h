@@ -12,8 +12,8 @@ namespace tool {
 // dropped first so that a key pressed while the exchange ran does not close the box unseen.
 void ControlErrorBox(std::string_view text);
 
-// A shadowed box in col_box, made active; nullptr when it cannot be made.
-textkit::Fenster* OpenControlBox(int column, int row, int width, int height);
+// A shadowed box in col_box, made active; empty when it cannot be made.
+textkit::ScopedWindow OpenControlBox(int column, int row, int width, int height);
 
 // A button face of width × height '█' in col_box on a col_field edge one column wider and one row
 // higher, with the '\' of its corner unless the screen is black-and-white.

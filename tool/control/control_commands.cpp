@@ -59,6 +59,31 @@ bool AdjustConfirmed() {
   }
 }
 
+// The start box until the move may start: by the user, or after the automatic run's pause.
+void WaitInStartBox() {
+  const textkit::ScopedWindow box = OpenControlBox(20, 10, 40, 10);
+  textkit::ViewPutString(7, 1, kControlTexts().start_title);
+  DrawButtonFace(6, 3, 26, 3);
+  textkit::ViewPutStringAttr(12, 4, kControlTexts().start_hint, Tool().colours.col_field);
+  if (Control().automatic_active)
+    textkit::Delay(1, kAutomaticStartTicks);
+  else
+    WaitForStart();
+}
+
+// The adjust box with its two buttons, until the user chose one.
+bool AdjustConfirmedInBox() {
+  const ControlTexts& texts = kControlTexts();
+  const std::uint8_t label_attr = Tool().colours.col_field;
+  const textkit::ScopedWindow box = OpenControlBox(20, 10, 40, 10);
+  textkit::ViewPutString(12, 1, texts.adjust_title);
+  DrawButtonFace(1, 3, 19, 3);
+  DrawButtonFace(23, 3, 13, 3);
+  textkit::ViewPutStringAttr(7, 4, texts.adjust_ok, label_attr);
+  textkit::ViewPutStringAttr(25, 4, texts.adjust_cancel, label_attr);
+  return AdjustConfirmed();
+}
+
 }  // namespace
 
 // Each command is the next exchange, so a lost line is opened again first; the status it had
@@ -85,15 +110,7 @@ int TargetMove(std::uint8_t command) {
 void StartConfirm() {
   // Status bytes that came before the box are no answer to the start.
   StatusDrain();
-  textkit::Fenster* box = OpenControlBox(20, 10, 40, 10);
-  textkit::ViewPutString(7, 1, kControlTexts().start_title);
-  DrawButtonFace(6, 3, 26, 3);
-  textkit::ViewPutStringAttr(12, 4, kControlTexts().start_hint, Tool().colours.col_field);
-  if (Control().automatic_active)
-    textkit::Delay(1, kAutomaticStartTicks);
-  else
-    WaitForStart();
-  textkit::WinEntfernen(box);
+  WaitInStartBox();
   StatusDrain();
 }
 
@@ -137,17 +154,7 @@ int ActualPositionRead() {
 int AdjustCommand() {
   if (!ControllerReady()) return 0;
   serial::UartPutByte(CMD_ADJUST_ANNOUNCE);
-  const ControlTexts& texts = kControlTexts();
-  const std::uint8_t label_attr = Tool().colours.col_field;
-  textkit::Fenster* box = OpenControlBox(20, 10, 40, 10);
-  textkit::ViewPutString(12, 1, texts.adjust_title);
-  DrawButtonFace(1, 3, 19, 3);
-  DrawButtonFace(23, 3, 13, 3);
-  textkit::ViewPutStringAttr(7, 4, texts.adjust_ok, label_attr);
-  textkit::ViewPutStringAttr(25, 4, texts.adjust_cancel, label_attr);
-  const bool confirmed = AdjustConfirmed();
-  textkit::WinEntfernen(box);
-  if (!confirmed) return 0;
+  if (!AdjustConfirmedInBox()) return 0;
   serial::UartFlush();
   return SendAcknowledged(CMD_ADJUST) ? 1 : 0;
 }

@@ -33,9 +33,26 @@ std::optional<std::string> DigitEntry(int max_digits) {
   }
 }
 
+// The digits typed into the target box, which is gone again once they are taken.
+std::optional<std::string> TypedTarget() {
+  const textkit::ScopedWindow box = OpenControlBox(8, 6, 22, 5);
+  textkit::ViewPutString(1, 1, kControlTexts().target_prompt);
+  return DigitEntry(kTargetDigits);
+}
+
+// The same for the pause of the automatic run.
+std::optional<std::string> TypedPause() {
+  const ControlTexts& texts = kControlTexts();
+  const textkit::ScopedWindow box = OpenControlBox(8, 6, 22, 5);
+  textkit::ViewPutString(1, 0, texts.pause_line1);
+  textkit::ViewPutString(1, 1, texts.pause_line2);
+  textkit::ViewPutString(1, 2, texts.pause_line3);
+  return DigitEntry(kPauseDigits);
+}
+
 void InputErrorBox() {
   const ControlTexts& texts = kControlTexts();
-  textkit::Fenster* box = OpenControlBox(10, 6, 40, 5);
+  const textkit::ScopedWindow box = OpenControlBox(10, 6, 40, 5);
   textkit::ViewPutString(2, 0, texts.input_error);
   textkit::ViewPutString(2, 1, texts.only_positions);
   textkit::ViewPutString(14, 1, std::to_string(Control().position_count));
@@ -44,9 +61,8 @@ void InputErrorBox() {
   for (;;) {
     textkit::Event event;
     textkit::EventWait(event);
-    if (event.code == textkit::EV_KEY || event.code == textkit::EV_LEFT_DOWN) break;
+    if (event.code == textkit::EV_KEY || event.code == textkit::EV_LEFT_DOWN) return;
   }
-  textkit::WinEntfernen(box);
 }
 
 // An event other than the report of the pressed cell itself, which the first read after a press
@@ -70,10 +86,7 @@ bool QuietFor(unsigned ticks, const textkit::Event& press) {
 
 int TargetInput() {
   textkit::MouseHide();
-  textkit::Fenster* box = OpenControlBox(8, 6, 22, 5);
-  textkit::ViewPutString(1, 1, kControlTexts().target_prompt);
-  const auto digits = DigitEntry(kTargetDigits);
-  textkit::WinEntfernen(box);
+  const auto digits = TypedTarget();
   int taken = 0;
   if (digits && !digits->empty()) {
     const int value = std::stoi(*digits);
@@ -109,14 +122,8 @@ void TargetStepHeld(int button, const textkit::Event& press) {
 }
 
 void PauseInput() {
-  const ControlTexts& texts = kControlTexts();
   textkit::MouseHide();
-  textkit::Fenster* box = OpenControlBox(8, 6, 22, 5);
-  textkit::ViewPutString(1, 0, texts.pause_line1);
-  textkit::ViewPutString(1, 1, texts.pause_line2);
-  textkit::ViewPutString(1, 2, texts.pause_line3);
-  const auto digits = DigitEntry(kPauseDigits);
-  textkit::WinEntfernen(box);
+  const auto digits = TypedPause();
   if (digits && !digits->empty())
     Control().pause_seconds = static_cast<std::uint16_t>(std::max(1, std::stoi(*digits)));
   textkit::MouseShow();

@@ -117,12 +117,12 @@ void DrawKeysAndFields() {
 
 }  // namespace
 
-textkit::Fenster* ControlScreenBuild() {
+textkit::ScopedWindow ControlScreenBuild() {
   const ColourRoles& colours = Tool().colours;
-  textkit::Fenster* window = textkit::WinNeu(0, 1, 80, 23);
-  if (window == nullptr) return nullptr;
-  textkit::WinFarben(window, colours.col_window, colours.col_frame, colours.col_control);
-  textkit::WinAktivieren(window);
+  textkit::ScopedWindow window(textkit::WinNeu(0, 1, 80, 23));
+  if (!window) return window;
+  textkit::WinFarben(window.get(), colours.col_window, colours.col_frame, colours.col_control);
+  textkit::WinAktivieren(window.get());
   DrawDividers();
   DrawLampColumn();
   DrawKeysAndFields();

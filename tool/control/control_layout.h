@@ -25,8 +25,8 @@ enum ControlKey : int {
   kLeaveKey = 11,
 };
 
-// Builds the screen in a new window, made active; nullptr when the window cannot be made.
-textkit::Fenster* ControlScreenBuild();
+// Builds the screen in a new window, made active; empty when the window cannot be made.
+textkit::ScopedWindow ControlScreenBuild();
 
 // Lamp k shows "██" while status bit k is set; the lamp cells keep their colours.
 void ShowLamps(std::uint8_t status);

@@ -106,20 +106,19 @@ void RunAction(int key) {
   }
 }
 
-// Says goodbye to the controller and takes the screen away, also when the controller did not answer.
-void ControlExit(Fenster* window) {
+// Says goodbye to the controller, also when it did not answer; the screen goes once its run returns.
+void ControlExit() {
   // A status byte already waiting must not be taken for the echo of the address.
   StatusDrain();
   LeaveExchange();
   MouseHide();
-  WinEntfernen(window);
 }
 
 // Runs a soft key's action with its label shown pressed; false once the screen is left.
-bool RunSoftKey(int key, Fenster* window) {
+bool RunSoftKey(int key) {
   ShowSoftKey(key, true);
   if (key == kLeaveKey) {
-    ControlExit(window);
+    ControlExit();
     return false;
   }
   RunAction(key);
@@ -127,25 +126,25 @@ bool RunSoftKey(int key, Fenster* window) {
   return true;
 }
 
-bool HandleKey(KeyCode key, Fenster* window) {
+bool HandleKey(KeyCode key) {
   if (const auto delta = TargetStepOf(key)) {
     TargetStep(*delta);
     return true;
   }
   const auto soft_key = SoftKeyOf(key);
   if (!soft_key) return true;
-  if (!RunSoftKey(*soft_key, window)) return false;
+  if (!RunSoftKey(*soft_key)) return false;
   // Keys typed while the action ran were typed at a screen that could not take them.
   KeyFlush();
   return true;
 }
 
-bool HandlePress(const Event& press, Fenster* window) {
+bool HandlePress(const Event& press) {
   if (const auto button = StepButtonAt(press.x, press.y)) {
     TargetStepHeld(*button, press);
     return true;
   }
-  if (const auto soft_key = SoftKeyAt(press.x, press.y)) return RunSoftKey(*soft_key, window);
+  if (const auto soft_key = SoftKeyAt(press.x, press.y)) return RunSoftKey(*soft_key);
   return true;
 }
 
@@ -153,8 +152,8 @@ bool HandlePress(const Event& press, Fenster* window) {
 
 void ControlScreenRun() {
   MouseHide();
-  Fenster* window = ControlScreenBuild();
-  if (window == nullptr) return;
+  const ScopedWindow window = ControlScreenBuild();
+  if (!window) return;
   Control().target_position = 1;
   MouseShow();
   serial::UartFlush();
@@ -168,9 +167,9 @@ void ControlScreenRun() {
     EventRead(event);
     bool stays = true;
     if (event.code == EV_KEY)
-      stays = HandleKey(event.key, window);
+      stays = HandleKey(event.key);
     else if (event.code == EV_LEFT_DOWN)
-      stays = HandlePress(event, window);
+      stays = HandlePress(event);
     else if (event.code == EV_NONE)
       EventIdle();
     if (!stays) return;

@@ -1,13 +1,10 @@
 #include "tool/control/control_state.h"
 
+#include "tool/session.h"
+
 namespace tool {
 
-ControlState& Control() {
-  static ControlState state;
-  return state;
-}
-
-void ResetControlScreen() { Control() = ControlState{}; }
+ControlState& Control() { return Session().control; }
 
 int ControlRandom() {
   std::uint32_t& state = Control().random_state;

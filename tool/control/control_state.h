@@ -17,10 +17,8 @@ struct ControlState {
   std::uint32_t random_state = 1;  // never reseeded
 };
 
+// The state of the active ToolSession (tool/session.h).
 ControlState& Control();
-
-// Back to the state of a program start (each test starts as a fresh program).
-void ResetControlScreen();
 
 // The run-time generator: state × 22695477 + 1, giving bits 16 to 30 of the new state (0..32767).
 int ControlRandom();

@@ -90,12 +90,12 @@ void ShowLineLost() {
 bool Adjust() {
   const ColourRoles& colours = Tool().colours;
   const ZeroPointTexts& texts = kZeroPointTexts();
-  textkit::Fenster* dialog = textkit::WinNeu(19, 8, 43, 10);
-  if (dialog == nullptr) return false;
-  textkit::WinFarben(dialog, colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
-  textkit::WinTitel(dialog, texts.dialog_title, 0);
-  textkit::WinSchatten(dialog);
-  textkit::WinAktivieren(dialog);
+  const textkit::ScopedWindow dialog(textkit::WinNeu(19, 8, 43, 10));
+  if (!dialog) return false;
+  textkit::WinFarben(dialog.get(), colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
+  textkit::WinTitel(dialog.get(), texts.dialog_title, 0);
+  textkit::WinSchatten(dialog.get());
+  textkit::WinAktivieren(dialog.get());
   textkit::ViewPutString(1, kMessageRow, texts.please_wait);
   const ZeroPointResult result = ZeroPointExchange();
   switch (result) {
@@ -114,18 +114,17 @@ bool Adjust() {
       break;
   }
   textkit::KeyWait();
-  textkit::WinEntfernen(dialog);
   return result == ZeroPointResult::Taken;
 }
 
 }  // namespace
 
+// The screen starts afresh at each visit: its window goes when the run returns.
 void ZeroPointRun() {
   EditorWindow window;
   window.Enter({kZeroPointTexts().title, std::nullopt, kVersionLabel, kTitleColumn}, BuildScreen);
   for (textkit::KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait())
-    if (key == textkit::KEY_ENTER && Adjust()) break;
-  window.Remove();
+    if (key == textkit::KEY_ENTER && Adjust()) return;
 }
 
 }  // namespace tool

@@ -14,6 +14,7 @@
 #include "tool/editors/editor_fields.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace tool {
 namespace {
@@ -65,17 +66,15 @@ constexpr Place PlaceOf(int k, int start) {
   return {((k - start) / kRowsPerColumn) * kColumnWidth, (k - start) % kRowsPerColumn + kFirstEntryRow};
 }
 
-struct AngleTableEditor {
-  textkit::Fenster* window = nullptr;
+// What the table keeps from one visit to the next.
+struct AngleTableEditor : ScreenMemory {
+  textkit::ScopedWindow window;  // hidden between visits
   int count = 0;       // the entries shown: position_count of the last preparation
   int page_start = 0;  // the first entry shown
   int selected = 0;    // edit mode only
 };
 
-AngleTableEditor& Editor() {
-  static AngleTableEditor editor;
-  return editor;
-}
+AngleTableEditor& Editor() { return Kept<AngleTableEditor>(Session().angle_table); }
 
 std::int32_t& Entry(int k) { return Blocks().angle_table[static_cast<std::size_t>(k)]; }
 
@@ -131,14 +130,14 @@ void MarkSelected(bool on) {
 
 // --- the window -----------------------------------------------------------------------------
 
-textkit::Fenster* BuildWindow() {
+textkit::ScopedWindow BuildWindow() {
   const ColourRoles& colours = Tool().colours;
   const AngleTableTexts& texts = kAngleTableTexts();
-  textkit::Fenster* window = textkit::WinNeu(10, 4, 61, 16);
-  if (window == nullptr) return nullptr;
-  textkit::WinFarben(window, colours.col_box, colours.col_box, colours.col_box);
-  textkit::WinSchatten(window);
-  textkit::WinAktivieren(window);
+  textkit::ScopedWindow window(textkit::WinNeu(10, 4, 61, 16));
+  if (!window) return window;
+  textkit::WinFarben(window.get(), colours.col_box, colours.col_box, colours.col_box);
+  textkit::WinSchatten(window.get());
+  textkit::WinAktivieren(window.get());
   textkit::ViewPutString(kTitleColumn, 0, texts.title);
   textkit::ViewFillRectChar(0, 1, kInteriorWidth, 1, kRuleChar);
   textkit::ViewPutString(0, 2, texts.header);
@@ -151,11 +150,11 @@ textkit::Fenster* BuildWindow() {
 // Shows the window, built on the first opening; false when it cannot be made.
 bool OpenWindow() {
   AngleTableEditor& editor = Editor();
-  if (editor.window == nullptr) {
+  if (!editor.window) {
     editor.window = BuildWindow();
-    return editor.window != nullptr;
+    return static_cast<bool>(editor.window);
   }
-  textkit::WinAktivieren(editor.window);
+  textkit::WinAktivieren(editor.window.get());
   return true;
 }
 
@@ -297,9 +296,7 @@ void AngleTableShow() {
   } else {
     EditKeys();
   }
-  textkit::WinVerbergen(editor.window);
+  textkit::WinVerbergen(editor.window.get());
 }
-
-void ResetAngleTableEditor() { Editor() = AngleTableEditor{}; }
 
 }  // namespace tool

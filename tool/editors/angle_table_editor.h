@@ -6,10 +6,7 @@
 namespace tool {
 
 // Prepares the angle table, shows the window and lets the user page or edit until Enter or Esc
-// (view) or Esc (edit), then takes the window away; it is built on the first call only.
+// (view) or Esc (edit), then takes the window away; it is built on a session's first call only.
 void AngleTableShow();
-
-// Forgets the window and the page (each test has its own kit session).
-void ResetAngleTableEditor();
 
 }  // namespace tool

@@ -37,11 +37,11 @@ void DrawStatusLine(const EditorFrame& frame) {
   EditorShowDeviceVersion();
 }
 
-textkit::Fenster* BuildFrame(const EditorFrame& frame) {
+textkit::ScopedWindow BuildFrame(const EditorFrame& frame) {
   const ColourRoles& colours = Tool().colours;
-  textkit::Fenster* window = textkit::WinNeu(0, 1, 80, 23);
-  textkit::WinFarben(window, colours.col_window, colours.col_frame, colours.col_window);
-  textkit::WinAktivieren(window);
+  textkit::ScopedWindow window(textkit::WinNeu(0, 1, 80, 23));
+  textkit::WinFarben(window.get(), colours.col_window, colours.col_frame, colours.col_window);
+  textkit::WinAktivieren(window.get());
   DrawTitle(frame);
   DrawRules();
   DrawStatusLine(frame);
@@ -55,21 +55,16 @@ void EditorShowDeviceVersion() {
 }
 
 void EditorWindow::Enter(const EditorFrame& frame, const std::function<void()>& build_contents) {
-  if (window_ == nullptr) {
+  if (!window_) {
     window_ = BuildFrame(frame);
     build_contents();
   } else {
-    textkit::WinAktivieren(window_);
+    textkit::WinAktivieren(window_.get());
     EditorShowDeviceVersion();
   }
   textkit::WinCursor(1);
 }
 
-void EditorWindow::Leave() { textkit::WinVerbergen(window_); }
-
-void EditorWindow::Remove() {
-  textkit::WinEntfernen(window_);
-  window_ = nullptr;
-}
+void EditorWindow::Leave() { textkit::WinVerbergen(window_.get()); }
 
 }  // namespace tool

@@ -1,8 +1,9 @@
 #pragma once
 // What every editor screen shares around its fields: the full-screen window with title, the two
 // rules and the status line (file name, controller version), built on the first entry only and
-// then hidden and shown again, so that the screen keeps what the user left on it. A screen that
-// starts afresh each time removes its window instead and has it built again on the next entry.
+// then hidden and shown again, so that the screen keeps what the user left on it. The window goes
+// with its EditorWindow: an editor keeps it in its session's memory, a screen that starts afresh
+// each time holds it for its run only.
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -27,7 +28,7 @@ struct EditorFrame {
 // Writes the controller's software version into the status line of the active editor window.
 void EditorShowDeviceVersion();
 
-// The one window of an editor screen for the whole run.
+// The one window of an editor screen.
 class EditorWindow {
  public:
   // The first entry builds the frame and then the screen's own contents (build_contents draws into
@@ -36,11 +37,9 @@ class EditorWindow {
   void Enter(const EditorFrame& frame, const std::function<void()>& build_contents);
   // Takes the window off the screen; its contents are kept for the next entry.
   void Leave();
-  // Takes the window off the screen and frees it; the next entry builds the screen anew.
-  void Remove();
 
  private:
-  textkit::Fenster* window_ = nullptr;
+  textkit::ScopedWindow window_;
 };
 
 }  // namespace tool

@@ -9,15 +9,14 @@ namespace tool {
 
 void KeyHelpShow(const KeyHelp& help) {
   const ColourRoles& colours = Tool().colours;
-  textkit::Fenster* window = textkit::WinNeu(help.x, help.y, help.width, help.height);
-  if (window == nullptr) return;
-  textkit::WinFarben(window, colours.col_field, colours.col_field, colours.col_help);
-  textkit::WinTitel(window, help.title, 1);
-  textkit::WinSchatten(window);
-  textkit::WinAktivieren(window);
+  const textkit::ScopedWindow window(textkit::WinNeu(help.x, help.y, help.width, help.height));
+  if (!window) return;
+  textkit::WinFarben(window.get(), colours.col_field, colours.col_field, colours.col_help);
+  textkit::WinTitel(window.get(), help.title, 1);
+  textkit::WinSchatten(window.get());
+  textkit::WinAktivieren(window.get());
   for (const KeyHelpLine& line : help.lines) textkit::ViewPutString(1, line.row, line.text);
   textkit::KeyWait();
-  textkit::WinEntfernen(window);
 }
 
 std::optional<std::string_view> TransferHelpName(int model_code) {

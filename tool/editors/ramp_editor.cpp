@@ -13,12 +13,13 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/editors/editor_entry.h"
-#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_fields.h"
+#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace tool {
 namespace {
@@ -178,8 +179,8 @@ class FactorMarker {
   int shown_ = -1;
 };
 
-// The editor's state for the whole run.
-struct RampEditor {
+// What the editor keeps from one visit to the next.
+struct RampEditor : ScreenMemory {
   EditorWindow window;
   FieldSelection selection{kLabelArea};
   ChoiceField release{FieldRow(kReleaseControl), kChoiceLeft, kChoiceRight};
@@ -187,10 +188,7 @@ struct RampEditor {
   FactorMarker factor;
 };
 
-RampEditor& Editor() {
-  static RampEditor editor;
-  return editor;
-}
+RampEditor& Editor() { return Kept<RampEditor>(Session().ramp_editor); }
 
 RampBlock& Ramp() { return Blocks().ramp; }
 
@@ -463,7 +461,5 @@ void RampEditorRun() {
   for (KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait()) HandleKey(key);
   editor.window.Leave();
 }
-
-void ResetRampEditor() { Editor() = RampEditor{}; }
 
 }  // namespace tool

@@ -5,10 +5,8 @@
 
 namespace tool {
 
-// Runs the screen until Esc. The first call builds it; later calls show it again as it was left.
+// Runs the screen until Esc. The first run in a session builds it; later runs show it again as it
+// was left.
 void RampEditorRun();
-
-// Forgets the screen, so that the next run builds it anew (each test has its own kit session).
-void ResetRampEditor();
 
 }  // namespace tool

@@ -12,12 +12,13 @@
 #include "textkit/window.h"
 #include "tool/config.h"
 #include "tool/editors/editor_entry.h"
-#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_fields.h"
+#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace tool {
 namespace {
@@ -104,15 +105,13 @@ constexpr EntryRules kPositionRules{.up_confirms = false,
                                     .thousands_dots = true,
                                     .may_end_without_number = false};
 
-struct SwitchPointEditor {
+// What the editor keeps from one visit to the next.
+struct SwitchPointEditor : ScreenMemory {
   EditorWindow window;
   FieldSelection selection{kLabelArea};
 };
 
-SwitchPointEditor& Editor() {
-  static SwitchPointEditor editor;
-  return editor;
-}
+SwitchPointEditor& Editor() { return Kept<SwitchPointEditor>(Session().switch_point_editor); }
 
 SwitchPoint& Point(int point) { return Blocks().switch_points.points[static_cast<std::size_t>(point)]; }
 
@@ -207,7 +206,5 @@ void SwitchPointEditorRun() {
   for (KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait()) HandleKey(key);
   editor.window.Leave();
 }
-
-void ResetSwitchPointEditor() { Editor() = SwitchPointEditor{}; }
 
 }  // namespace tool

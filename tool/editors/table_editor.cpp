@@ -15,12 +15,13 @@
 #include "tool/config.h"
 #include "tool/editors/angle_table_editor.h"
 #include "tool/editors/editor_entry.h"
-#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_fields.h"
+#include "tool/editors/editor_file_keys.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace tool {
 namespace {
@@ -129,7 +130,8 @@ constexpr NumberLimits kTurnsLimits{1, protocol::MAX_TURN_COUNT, protocol::MAX_T
 
 ChoiceField MakeChoice(int field) { return {FieldRow(field), kChoiceLeft, kChoiceRight}; }
 
-struct TableEditor {
+// What the editor keeps from one visit to the next.
+struct TableEditor : ScreenMemory {
   EditorWindow window;
   FieldSelection selection{kLabelArea};
   std::array<ChoiceField, kChoiceCount> choices{MakeChoice(kCountDirection), MakeChoice(kStartMode),
@@ -137,10 +139,7 @@ struct TableEditor {
                                                 MakeChoice(kDistribution)};
 };
 
-TableEditor& Editor() {
-  static TableEditor editor;
-  return editor;
-}
+TableEditor& Editor() { return Kept<TableEditor>(Session().table_editor); }
 
 TableBlock& Table() { return Blocks().table; }
 
@@ -329,11 +328,6 @@ void TableEditorRun() {
   SelectField(editor.selection.current());
   for (KeyCode key = textkit::KeyWait(); key != textkit::KEY_ESC; key = textkit::KeyWait()) HandleKey(key);
   editor.window.Leave();
-}
-
-void ResetTableEditor() {
-  Editor() = TableEditor{};
-  ResetAngleTableEditor();
 }
 
 }  // namespace tool

@@ -5,12 +5,8 @@
 
 namespace tool {
 
-// Runs the screen until Esc. The first call builds it; later calls show it again as it was left,
-// with the same field selected.
+// Runs the screen until Esc. The first run in a session builds it; later runs show it again as it
+// was left, with the same field selected.
 void TableEditorRun();
-
-// Forgets the screen and its selection, so that the next run builds it anew (each test has its own
-// kit session).
-void ResetTableEditor();
 
 }  // namespace tool

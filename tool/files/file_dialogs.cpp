@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ namespace tool {
 namespace {
 
 using protocol::BlockKind;
-using textkit::Fenster;
+using textkit::ScopedWindow;
 
 struct FileDialogTexts {
   std::string_view load_title, no_file_1, no_file_2, save_title, name_prompt, exists_1, exists_2,
@@ -70,44 +71,44 @@ textkit::KeyCode NextKey() {
   return event.key;
 }
 
-Fenster* OpenDialog(int x, int y, int width, int height, std::string_view title, std::uint8_t colour) {
-  Fenster* window = textkit::WinNeu(x, y, width, height);
-  if (window == nullptr) return nullptr;
-  textkit::WinFarben(window, colour, colour, colour);
-  if (!title.empty()) textkit::WinTitel(window, title, 1);
-  textkit::WinSchatten(window);
-  textkit::WinAktivieren(window);
+ScopedWindow OpenDialog(int x, int y, int width, int height, std::string_view title, std::uint8_t colour) {
+  ScopedWindow window(textkit::WinNeu(x, y, width, height));
+  if (!window) return window;
+  textkit::WinFarben(window.get(), colour, colour, colour);
+  if (!title.empty()) textkit::WinTitel(window.get(), title, 1);
+  textkit::WinSchatten(window.get());
+  textkit::WinAktivieren(window.get());
   return window;
 }
 
 // A window in the warning colour, made active.
-Fenster* OpenNotice(int x, int y, int width, int height) {
-  Fenster* window = textkit::WinNeu(x, y, width, height);
-  if (window == nullptr) return nullptr;
+ScopedWindow OpenNotice(int x, int y, int width, int height) {
+  ScopedWindow window(textkit::WinNeu(x, y, width, height));
+  if (!window) return window;
   const std::uint8_t colour = Tool().colours.col_notice;
-  textkit::WinFarben(window, colour, colour, colour);
-  textkit::WinAktivieren(window);
+  textkit::WinFarben(window.get(), colour, colour, colour);
+  textkit::WinAktivieren(window.get());
   return window;
 }
 
 // The warning window of the save dialog with its two lines.
-Fenster* OpenWarning(std::string_view line1, std::string_view line2) {
-  Fenster* window = OpenNotice(kWarningX, kWarningY, kWarningWidth, kWarningHeight);
-  if (window == nullptr) return nullptr;
+ScopedWindow OpenWarning(std::string_view line1, std::string_view line2) {
+  ScopedWindow window = OpenNotice(kWarningX, kWarningY, kWarningWidth, kWarningHeight);
+  if (!window) return window;
   textkit::ViewPutString(1, 0, line1);
   textkit::ViewPutString(1, 1, line2);
   return window;
 }
 
 // Why a save failed (the file and the system's reason), which the warning's two lines do not say.
-Fenster* OpenReason(std::string_view reason) {
+ScopedWindow OpenReason(std::string_view reason) {
   const std::vector<std::string> lines = base::BreakIntoLines(reason, kReasonWidth, kReasonRows);
   std::size_t longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, line.size());
   const int width = static_cast<int>(longest) + kReasonPadding;
-  Fenster* window =
+  ScopedWindow window =
       OpenNotice(kReasonCentre - width / 2, kReasonY, width, static_cast<int>(lines.size()) + 2);
-  if (window == nullptr) return nullptr;
+  if (!window) return window;
   for (std::size_t row = 0; row < lines.size(); ++row)
     textkit::ViewPutString(1, static_cast<int>(row), lines[row]);
   return window;
@@ -217,33 +218,29 @@ std::string EnterName() {
 
 bool ConfirmOverwrite() {
   const FileDialogTexts& texts = kFileDialogTexts();
-  Fenster* warning = OpenWarning(texts.exists_1, texts.exists_2);
+  const ScopedWindow warning = OpenWarning(texts.exists_1, texts.exists_2);
   const textkit::KeyCode key = NextKey();
-  textkit::WinEntfernen(warning);
   return key == 'J' || key == 'j' || key == 'Y' || key == 'y';
 }
 
 // The warning and the reason together, until a key.
 void ReportWriteError(std::string_view reason) {
   const FileDialogTexts& texts = kFileDialogTexts();
-  Fenster* reason_window = OpenReason(reason);
-  Fenster* warning = OpenWarning(texts.write_error_1, texts.write_error_2);
+  const ScopedWindow reason_window = OpenReason(reason);
+  const ScopedWindow warning = OpenWarning(texts.write_error_1, texts.write_error_2);
   NextKey();
-  textkit::WinEntfernen(warning);
-  textkit::WinEntfernen(reason_window);
 }
 
-}  // namespace
-
-int ParamFileLoad(BlockKind kind) {
+// The load dialog: the file chosen from the list is read into the working copy. 1 when one was
+// loaded; the dialog is gone again either way.
+int LoadInDialog(BlockKind kind) {
   const FileDialogTexts& texts = kFileDialogTexts();
-  Fenster* window = OpenDialog(30, 8, 20, 7, texts.load_title, Tool().colours.col_file);
+  const ScopedWindow window = OpenDialog(30, 8, 20, 7, texts.load_title, Tool().colours.col_file);
   std::vector<std::string> names = ListParameterFiles(".", kind);
   if (names.empty()) {
     textkit::ViewPutString(4, 1, texts.no_file_1);
     textkit::ViewPutString(4, 2, texts.no_file_2);
     NextKey();
-    textkit::WinEntfernen(window);
     return 0;
   }
   FileList list(std::move(names));
@@ -252,20 +249,16 @@ int ParamFileLoad(BlockKind kind) {
     const textkit::KeyCode key = NextKey();
     if (key == textkit::KEY_UP) list.Up();
     if (key == textkit::KEY_DOWN) list.Down();
-    if (key == textkit::KEY_ESC) break;
-    if (key != textkit::KEY_ENTER) continue;
-    const int loaded = LoadSelected(kind, list.Selected());
-    textkit::WinEntfernen(window);
-    if (loaded) ShowFileNameInStatusLine(kind);
-    return loaded;
+    if (key == textkit::KEY_ESC) return 0;
+    if (key == textkit::KEY_ENTER) return LoadSelected(kind, list.Selected());
   }
-  textkit::WinEntfernen(window);
-  return 0;
 }
 
-int ParamFileSave(BlockKind kind) {
+// The save dialog: the name typed, the overwrite confirmed, the file written. The file's name when
+// it was saved; the dialog is gone again either way.
+std::optional<std::string> SaveInDialog(BlockKind kind) {
   const FileDialogTexts& texts = kFileDialogTexts();
-  Fenster* window = OpenDialog(30, 9, 30, 5, texts.save_title, Tool().colours.col_file);
+  const ScopedWindow window = OpenDialog(30, 9, 30, 5, texts.save_title, Tool().colours.col_file);
   textkit::ViewPutString(2, 1, texts.name_prompt);
   textkit::ViewPutString(23, 1, protocol::Extension(kind));
   textkit::WinCursorPos(kNameEnd, 1);
@@ -273,17 +266,27 @@ int ParamFileSave(BlockKind kind) {
   const std::string name = EnterName();
   const std::string target = name + "." + std::string(protocol::Extension(kind));
   std::error_code ignored;
-  if (name.empty() || (std::filesystem::exists(target, ignored) && !ConfirmOverwrite())) {
-    textkit::WinEntfernen(window);
-    return 0;
-  }
+  if (name.empty() || (std::filesystem::exists(target, ignored) && !ConfirmOverwrite())) return std::nullopt;
   if (const base::Status saved = WriteFileAtomically(target, EncodeParameterFile(kind)); !saved) {
     ReportWriteError(saved.error());
-    textkit::WinEntfernen(window);
-    return 0;
+    return std::nullopt;
   }
-  textkit::WinEntfernen(window);
-  file_name(kind) = target;
+  return target;
+}
+
+}  // namespace
+
+// Both dialogs are gone before the editor's status line shows the file's name.
+int ParamFileLoad(BlockKind kind) {
+  const int loaded = LoadInDialog(kind);
+  if (loaded) ShowFileNameInStatusLine(kind);
+  return loaded;
+}
+
+int ParamFileSave(BlockKind kind) {
+  const std::optional<std::string> saved = SaveInDialog(kind);
+  if (!saved) return 0;
+  file_name(kind) = *saved;
   ShowFileNameInStatusLine(kind);
   return 1;
 }

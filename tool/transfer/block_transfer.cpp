@@ -1,5 +1,6 @@
 #include "tool/transfer/block_transfer.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,47 +20,51 @@ namespace {
 
 using protocol::BlockKind;
 
-textkit::Fenster* OpenTransferWindow(std::string_view title) {
+textkit::ScopedWindow OpenTransferWindow(std::string_view title) {
   const ColourRoles& colours = Tool().colours;
-  textkit::Fenster* window = textkit::WinNeu(20, 5, 42, 10);
-  if (window == nullptr) return nullptr;
-  textkit::WinFarben(window, colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
-  textkit::WinTitel(window, title, 1);
-  textkit::WinSchatten(window);
-  textkit::WinAktivieren(window);
+  textkit::ScopedWindow window(textkit::WinNeu(20, 5, 42, 10));
+  if (!window) return window;
+  textkit::WinFarben(window.get(), colours.col_transfer, colours.col_transfer, colours.col_transfer_text);
+  textkit::WinTitel(window.get(), title, 1);
+  textkit::WinSchatten(window.get());
+  textkit::WinAktivieren(window.get());
   textkit::ViewPutString(1, 3, kTransferTexts().please_wait);
   return window;
 }
 
-// Shows the outcome and closes the transfer window; 1 on success.
-int CloseTransfer(textkit::Fenster* window, TransferResult result, TransferDirection direction) {
+// Shows the outcome in the transfer window (a failure in the error box over it); 1 on success.
+int ShowOutcome(TransferResult result, TransferDirection direction) {
   const std::string message = TransferMessage(result, direction);
   if (result != TransferResult::Ok) {
     ErrorBoxShow(kTransferTexts().error_title, message);
-    textkit::WinEntfernen(window);
     return 0;
   }
   textkit::WinLoeschen();
   textkit::ViewPutString(8, 3, message);
   textkit::KeyWait();
-  textkit::WinEntfernen(window);
   return 1;
+}
+
+// The exchange in the transfer window, which is gone again once the user has seen its outcome.
+int TransferInWindow(std::string_view title, TransferDirection direction,
+                     const std::function<TransferResult()>& exchange) {
+  const textkit::ScopedWindow window = OpenTransferWindow(title);
+  return ShowOutcome(exchange(), direction);
 }
 
 }  // namespace
 
 int BlockSend(BlockKind kind) {
-  textkit::Fenster* window = OpenTransferWindow(kTransferTexts().send_title);
-  const std::string record = EncodeRecord(kind);
-  return CloseTransfer(window, ExchangeSend(Tool().profile->address_char, kind, record),
-                       TransferDirection::Send);
+  return TransferInWindow(kTransferTexts().send_title, TransferDirection::Send, [kind] {
+    const std::string record = EncodeRecord(kind);
+    return ExchangeSend(Tool().profile->address_char, kind, record);
+  });
 }
 
 int BlockReceive(BlockKind kind) {
-  textkit::Fenster* window = OpenTransferWindow(kTransferTexts().receive_title);
   ReceivedReply reply;
-  const TransferResult result = ExchangeReceive(Tool().profile->address_char, kind, reply);
-  if (CloseTransfer(window, result, TransferDirection::Receive) == 0) return 0;
+  const auto exchange = [kind, &reply] { return ExchangeReceive(Tool().profile->address_char, kind, reply); };
+  if (TransferInWindow(kTransferTexts().receive_title, TransferDirection::Receive, exchange) == 0) return 0;
   // The exchange has checked that the record decodes, so this stores it.
   if (DecodeRecord(kind, reply.record) == 0) return 0;
   device_version() = reply.version;

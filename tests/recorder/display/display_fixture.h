@@ -24,15 +24,10 @@ inline const platform::ModeSize kEga{640, 350};
 inline const platform::ModeSize kCga{640, 200};
 inline const platform::ModeSize kHercules{720, 348};
 
-[[noreturn]] inline void ThrowProgramExit(int status) { throw textkit::ProgramExit{status}; }
-
 class DisplayFixture : public ::testing::Test {
  protected:
-  DisplayFixture() : kit_(terminal, clock) { textkit::SetKitExitHook(&ThrowProgramExit); }
-  ~DisplayFixture() override {
-    session_.reset();
-    textkit::SetKitExitHook(nullptr);
-  }
+  DisplayFixture() : kit_(terminal, clock) {}
+  ~DisplayFixture() override { session_.reset(); }
 
   // A display offering these modes (none: no graphics at all), fonts from the system's folders
   // unless told otherwise. Mouse positions come in pixels, as the recorder sets them up.

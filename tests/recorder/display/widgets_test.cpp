@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/cp437.h"
+#include "base/program_end.h"
 #include "graphics/primitives.h"
 #include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/display/golden.h"
@@ -200,7 +201,7 @@ class NoMemoryTest : public testing::DisplayFixture {
     try {
       operation();
       ADD_FAILURE() << "the program went on";
-    } catch (const textkit::ProgramExit& exit) {
+    } catch (const base::ProgramExit& exit) {
       EXPECT_EQ(exit.status, 1);
     }
     EXPECT_EQ(messages, "KEIN SPEICHER MEHR VORHANDEN !!!\n");

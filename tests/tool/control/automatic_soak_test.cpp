@@ -105,7 +105,7 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   LossyLine lossy(*engine, end - 3 * kMinute);
   port.set_peer(&lossy);         // past the fixture's recording of every byte, which would grow
   port.set_keep_written(false);  // the port's own copy of every byte too
-  textkit::Fenster* window = ControlScreenBuild();
+  const textkit::ScopedWindow window = ControlScreenBuild();
   serial::UartFlush();
   ASSERT_EQ(PositionCountQuery(), 1);
   TypeOneSecondPause();
@@ -121,7 +121,6 @@ TEST_F(AutomaticSoakTest, FaultsEveryFewMinutesAreShownAndRecoveredWithTheHeapFl
   }
   const std::size_t heap_at_end = HeapInUse();
   port.set_peer(&line);
-  textkit::WinEntfernen(window);
 
   EXPECT_GE(lossy.faults, static_cast<int>(SoakMs() / kFaultEvery) - 2);
   EXPECT_EQ(boxes, lossy.faults) << "every lost acknowledgement is shown";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "serial/uart.h"
 #include "tests/tool/control/control_fixture.h"
 #include "textkit/input.h"
@@ -22,7 +24,7 @@ class AutomaticRunTest : public testing::ControlFixture {
  protected:
   // The screen as the run finds it: built, with the controller's count queried.
   void OpenScreen() {
-    window_ = ControlScreenBuild();
+    window_.emplace(ControlScreenBuild());
     serial::UartFlush();
     PositionCountQuery();
   }
@@ -31,7 +33,7 @@ class AutomaticRunTest : public testing::ControlFixture {
     textkit::Event event;
     do textkit::EventRead(event);
     while (event.code != textkit::EV_NONE);
-    textkit::WinEntfernen(window_);
+    window_.reset();
   }
   // Confirms the pause box with a pause of one second.
   void TypeOneSecondPause() {
@@ -40,7 +42,7 @@ class AutomaticRunTest : public testing::ControlFixture {
   }
 
  private:
-  textkit::Fenster* window_ = nullptr;
+  std::optional<textkit::ScopedWindow> window_;
 };
 
 // Target 7 of 10 (first draw 346), the direct way (second draw 130), then the actual position; a
@@ -48,7 +50,7 @@ class AutomaticRunTest : public testing::ControlFixture {
 TEST_F(AutomaticRunTest, FirstCycleIsTheSameInEveryFreshProgram) {
   std::vector<Bytes> cycles;
   for (int program = 0; program < 2; ++program) {
-    ResetControlScreen();
+    Control() = ControlState{};  // as a fresh program starts
     StartEngine();
     OpenScreen();
     const std::size_t from = SentCount();

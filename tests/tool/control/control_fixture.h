@@ -88,7 +88,6 @@ class RecordingPeer final : public platform::SerialPeer {
 class ControlFixtureBase : public EditorFixtureBase {
  protected:
   explicit ControlFixtureBase(const BuildProfile& profile) : EditorFixtureBase(profile) {
-    ResetControlScreen();
     port.set_peer(&line);
     OpenToolPort();
   }

@@ -24,9 +24,6 @@ constexpr int kTop = 5;
 
 class AngleTableTest : public testing::EditorFixture {
  protected:
-  AngleTableTest() { ResetAngleTableEditor(); }
-  ~AngleTableTest() override { ResetAngleTableEditor(); }
-
   void Show() {
     AngleTableShow();
     EXPECT_TRUE(terminal.ScriptDone());

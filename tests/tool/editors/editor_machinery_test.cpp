@@ -9,7 +9,11 @@
 #include "tool/editors/editor_fields.h"
 #include "tool/editors/editor_frame.h"
 #include "tool/editors/editor_help.h"
+#include "tool/editors/ramp_editor.h"
+#include "tool/editors/switch_point_editor.h"
+#include "tool/editors/table_editor.h"
 #include "tool/parameter_blocks.h"
+#include "tool/session.h"
 
 namespace tool {
 namespace {
@@ -120,7 +124,7 @@ TEST_F(EditorMachineryTest, FrameWithoutAFileShowsOnlyTheVersionAndARemovedWindo
   });
   EXPECT_EQ(At(0, 20, 78), std::string(59, ' ') + "SW-Version:******" + std::string(2, ' '));
   EXPECT_EQ(AttrIn(2, 20), Tool().colours.col_status);
-  window.Remove();
+  window = EditorWindow{};  // the window goes with the EditorWindow that held it
   EXPECT_EQ(RowText(3), under);
   window.Enter(frame, [&] { ++builds; });
   EXPECT_EQ(builds, 2);
@@ -234,6 +238,32 @@ TEST_F(RuledEntryTest, OtherKeysDropTheTypeAheadWhileCursorKeysLeaveIt) {
   const IntegerEntryResult result = Run(kTableRules);
   EXPECT_EQ(result.value, 123);
   EXPECT_EQ(result.confirm_key, KEY_UP);
+}
+
+// Each session's editors build their screens anew: none of them reaches for the window it had in
+// an earlier session, which went with that session's kit.
+TEST(EditorSessions, EachSessionBuildsTheEditorsScreensAnew) {
+  struct Editor {
+    const char* name;
+    void (*run)();
+    std::string_view title;
+  };
+  const Editor editors[] = {{"ramp", RampEditorRun, "R A M P E N P A R A M E T E R"},
+                            {"table", TableEditorRun, "T A B E L L E N P A R A M E T E R"},
+                            {"switch points", SwitchPointEditorRun, "S C H A L T P U N K T E"}};
+  for (const Editor& editor : editors) {
+    for (int session = 1; session <= 2; ++session) {
+      platform::MemoryTerminal terminal;
+      platform::FakeClock clock;
+      textkit::KitSession kit(terminal, clock);
+      const ToolSession tool(kQtamProfile);
+      bool shown = false;
+      terminal.PushAction([&] { shown = terminal.Row(2).find(editor.title) != std::string::npos; });
+      terminal.PushKey(KEY_ESC);
+      editor.run();
+      EXPECT_TRUE(shown) << editor.name << " editor, session " << session;
+    }
+  }
 }
 
 }  // namespace

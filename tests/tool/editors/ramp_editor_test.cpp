@@ -27,9 +27,6 @@ constexpr std::uint8_t kMarker = 0xFE;
 
 class RampEditorTest : public EditorFixture {
  protected:
-  RampEditorTest() { ResetRampEditor(); }
-  ~RampEditorTest() override { ResetRampEditor(); }
-
   // Runs the editor over everything typed so far, then leaves it with Esc.
   void Run() {
     Type({KEY_ESC});
@@ -55,12 +52,7 @@ class RampEditorTest : public EditorFixture {
 
 class RampScreenTest : public ::testing::TestWithParam<char>, public EditorFixtureBase {
  protected:
-  RampScreenTest() : EditorFixtureBase(kQtamProfile) {
-    ResetParameterBlocks();
-    ResetRampEditor();
-    UseLanguage(GetParam());
-  }
-  ~RampScreenTest() override { ResetRampEditor(); }
+  RampScreenTest() : EditorFixtureBase(kQtamProfile) { UseLanguage(GetParam()); }
 };
 
 // Every cell of the first screen: the texts of the language, the defaults in their images, the

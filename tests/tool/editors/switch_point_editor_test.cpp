@@ -29,10 +29,7 @@ class SwitchPointEditorTest : public ::testing::TestWithParam<SwitchParam>, publ
  protected:
   SwitchPointEditorTest() : EditorFixtureBase(*std::get<0>(GetParam())) {
     UseLanguage(std::get<1>(GetParam()));
-    ResetParameterBlocks();
-    ResetSwitchPointEditor();
   }
-  ~SwitchPointEditorTest() override { ResetSwitchPointEditor(); }
 
   // Runs the editor over everything typed so far, then leaves it with Esc.
   void Run() {
@@ -189,8 +186,6 @@ INSTANTIATE_TEST_SUITE_P(BuildsAndLanguages, SwitchPointEditorTest,
 
 class SwitchPointFileKeysTest : public testing::EditorFixture {
  protected:
-  SwitchPointFileKeysTest() { ResetSwitchPointEditor(); }
-  ~SwitchPointFileKeysTest() override { ResetSwitchPointEditor(); }
   void Run() {
     Type({KEY_ESC});
     SwitchPointEditorRun();

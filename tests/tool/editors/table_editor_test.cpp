@@ -56,12 +56,7 @@ class TableEditorTestBase : public EditorFixtureBase {
 
 class TableEditorTest : public ::testing::TestWithParam<TableParam>, public TableEditorTestBase {
  protected:
-  TableEditorTest() : TableEditorTestBase(*std::get<0>(GetParam())) {
-    UseLanguage(std::get<1>(GetParam()));
-    ResetParameterBlocks();
-    ResetTableEditor();
-  }
-  ~TableEditorTest() override { ResetTableEditor(); }
+  TableEditorTest() : TableEditorTestBase(*std::get<0>(GetParam())) { UseLanguage(std::get<1>(GetParam())); }
   std::string Case() const { return testing::GoldenCase(profile(), std::get<1>(GetParam())); }
 };
 
@@ -173,11 +168,7 @@ void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class TableStepTest : public ::testing::TestWithParam<StepCase>, public TableEditorTestBase {
  protected:
-  TableStepTest() : TableEditorTestBase(kQtamProfile) {
-    ResetParameterBlocks();
-    ResetTableEditor();
-  }
-  ~TableStepTest() override { ResetTableEditor(); }
+  TableStepTest() : TableEditorTestBase(kQtamProfile) {}
   std::int32_t& Value(int field) {
     return field == 0 ? Table().position_width : field == 6 ? Table().position_count : Table().turn_count;
   }
@@ -264,11 +255,7 @@ TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
 
 class TableFileKeysTest : public ::testing::Test, public TableEditorTestBase {
  protected:
-  TableFileKeysTest() : TableEditorTestBase(kQtamProfile) {
-    ResetParameterBlocks();
-    ResetTableEditor();
-  }
-  ~TableFileKeysTest() override { ResetTableEditor(); }
+  TableFileKeysTest() : TableEditorTestBase(kQtamProfile) {}
   testing::ScratchCurrentDirectory dir_;
 };
 

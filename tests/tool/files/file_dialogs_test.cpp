@@ -45,12 +45,10 @@ class FileDialogTest : public tool::testing::ToolFixture {
     std::string pattern = (fs::temp_directory_path() / "dialogs.XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
     fs::current_path(dir_);
-    ResetParameterBlocks();
   }
   ~FileDialogTest() override {
     fs::current_path(previous_);
     fs::remove_all(dir_);
-    ResetParameterBlocks();
   }
 
   static void Write(const std::string& name, const Bytes& bytes) {

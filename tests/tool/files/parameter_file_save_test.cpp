@@ -48,11 +48,9 @@ TEST(ParameterFileSave, ErrorsNameTheUsersFileAndTheReason) {
 class ReceiveSaveTest : public testing::ToolFixture {
  protected:
   ReceiveSaveTest() {
-    ResetParameterBlocks();
     clock.set_wait_budget_ms(60'000);
     OpenToolPort();
   }
-  ~ReceiveSaveTest() override { ResetParameterBlocks(); }
 };
 
 TEST_F(ReceiveSaveTest, AReceivedBlockThatCannotBeSavedKeepsTheOldFileAndSaysWhy) {

@@ -156,9 +156,6 @@ TEST(ParameterFileLoad, TableHeaderThatEndsEarlyKeepsTheDefaultsForTheRest) {
 
 class WorkingCopyFiles : public tool::testing::ToolFixture {
  protected:
-  WorkingCopyFiles() { ResetParameterBlocks(); }
-  ~WorkingCopyFiles() override { ResetParameterBlocks(); }
-
   TempDir dir;
 };
 
@@ -295,7 +292,7 @@ TEST_F(WorkingCopyFiles, AShortFileLoadsForTheScreensButNotForACommandLine) {
        "ends after 50 bytes, a whole file of its kind has 54"},
   };
   for (const ShortFile& file : files) {
-    ResetParameterBlocks();
+    Blocks() = ParameterBlocks{};
     const auto refusal = StoreParameterFile(file.kind, file.bytes, FileLength::MustBeWhole);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->reason, file.reason);

@@ -36,12 +36,10 @@ constexpr int kErrorInteriorX = 26, kErrorInteriorY = 13;
 class BlockTransferTest : public tool::testing::ToolFixture {
  protected:
   BlockTransferTest() {
-    ResetParameterBlocks();
     clock.set_wait_budget_ms(10 * 60'000);
     OpenToolPort();
     serial::UartSetTimeout(static_cast<std::uint16_t>(profile().serial_timeout_tenths));
   }
-  ~BlockTransferTest() override { ResetParameterBlocks(); }
 
   void UseController(ScriptedController& controller) { port.set_peer(&controller); }
 
@@ -392,7 +390,7 @@ TEST_F(BlockTransferTest, TableReplyOfNoPositionsIsStoredAsAFileOfNoPositionsLoa
   ExpectConfirmation(*screen, CP437("Daten korrekt empfangen !"));
   const ParameterBlocks received = Blocks();
   EXPECT_EQ(received.table.position_count, 0);
-  ResetParameterBlocks();
+  Blocks() = ParameterBlocks{};
   ASSERT_FALSE(StoreParameterFile(BlockKind::Table, EncodeTableFile(received.table, received.angle_table)));
   EXPECT_EQ(Blocks().table, received.table);
   EXPECT_EQ(Blocks().angle_table, received.angle_table);
@@ -669,7 +667,7 @@ TEST_F(EngineTransferTest, EveryBlockGoesToTheControllerAndComesBackTheSame) {
   EXPECT_EQ(engine.model().table()->block.position_count, 24);
 
   const ParameterBlocks sent = Blocks();
-  ResetParameterBlocks();
+  Blocks() = ParameterBlocks{};
   for (const BlockKind kind : protocol::kAllBlockKinds) ASSERT_EQ(Transfer(false, kind), 1);
   EXPECT_EQ(device_version(), "SIM4.0");
   EXPECT_EQ(Blocks().ramp, sent.ramp);

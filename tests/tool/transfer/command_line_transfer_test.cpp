@@ -37,14 +37,10 @@ class CommandLineTransferTest : public tool::testing::ToolFixture {
   CommandLineTransferTest() {
     std::string pattern = (fs::temp_directory_path() / "cli.XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
-    ResetParameterBlocks();
     clock.set_wait_budget_ms(10 * 60'000);
     UseBuild(kQtamProfile);
   }
-  ~CommandLineTransferTest() override {
-    fs::remove_all(dir_);
-    ResetParameterBlocks();
-  }
+  ~CommandLineTransferTest() override { fs::remove_all(dir_); }
 
   // As start-up leaves it for a transfer: the port open with the build's time-out.
   void UseBuild(const BuildProfile& build, char language = 'd') {
@@ -318,7 +314,7 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
   LoopbackBackends backends(port);
   NoBatch batch;
   std::ostringstream program_out, program_err;
-  ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err, [](void (*)()) {}};
+  ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err};
 
   ::testing::internal::CaptureStdout();
   const int status = ToolMain({"e", "--send=" + File("P.SPM").string()}, services);
@@ -339,7 +335,7 @@ TEST_F(CommandLineTransferTest, ProgramEndsAtOnceWithTheOpenErrorWhenThePortCann
   NoBatch batch;
   for (const std::string transfer : {"--send=", "--receive="}) {
     std::ostringstream program_out, program_err;
-    ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err, [](void (*)()) {}};
+    ToolServices services{kQtamProfile, backends, clock, batch, program_out, program_err};
     const std::uint64_t start = clock.MonotonicMs();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ToolMain({"e", transfer + File("P.SPM").string()}, services), 1) << transfer;
