@@ -1,4 +1,4 @@
-#include "tool/transfer/block_transfer_exchange.h"
+#include "controller/block_exchange.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@
 #include "protocol/records.h"
 #include "serial/uart.h"
 
-namespace tool {
+namespace controller {
 namespace {
 
 using protocol::BlockKind;
@@ -167,4 +167,4 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
   return UnlessLineLost(Receive(address, kind, reply));
 }
 
-}  // namespace tool
+}  // namespace controller
