@@ -69,11 +69,8 @@ base::Status TakeFigureSettings(const RecorderOptions& options, acquisition::Fig
   figures.window = options.window.value_or(controller::DEFAULT_FIGURES_WINDOW);
   figures.stop_on_limit = options.stop_on_limit;
   if (!options.limits) return {};
-  constexpr std::size_t kLongestLimits = 1 << 20;
-  const auto bytes = controller::ReadFileStart(*options.limits, kLongestLimits);
-  if (!bytes) return base::Failure{bytes.error()};
-  auto limits = controller::ParseLimits(std::string(bytes->begin(), bytes->end()));
-  if (!limits) return base::Failure{options.limits->string() + ": " + limits.error()};
+  auto limits = controller::ReadLimitsFile(*options.limits);
+  if (!limits) return base::Failure{limits.error()};
   figures.limits = std::move(*limits);
   return {};
 }

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "protocol/control.h"
+#include "controller/curve_exchange.h"
 #include "controller/curve_recording.h"
 #include "recorder/acquisition/exchange_failure.h"
 #include "controller/frame_intake.h"
 #include "recorder/acquisition/link.h"
-#include "serial/uart.h"
 
 namespace recorder::acquisition {
 namespace {
@@ -18,18 +17,6 @@ int Fail(const ReceiveSetup& setup, const FailureBox& box) {
   ShowExchangeFailure(setup.feedback, box);
   setup.feedback.CloseProgressWindow();
   return 0;
-}
-
-// The request up to the frame: 1 when the controller answered "k" with "K" and the PC has sent "K".
-int RequestFrame() {
-  serial::UartPutByte(protocol::LETTER_CURVE_REQUEST);
-  if (serial::UartGetByte() != protocol::LETTER_CURVE_ANSWER) return 0;
-  serial::UartPutByte(protocol::LETTER_CURVE_ANSWER);
-  return 1;
-}
-
-std::optional<std::size_t> ReadFrameFromLine(controller::ReceiveBuffer& buffer) {
-  return controller::ReadFrame(buffer, serial::UartGetByte, [](std::uint8_t byte) { serial::UartPutByte(byte); });
 }
 
 // A curve that cannot be kept in the recording folder is reported; the receive itself stands.
@@ -51,8 +38,8 @@ int CurveReceive(controller::CurveRecord& record, const ReceiveSetup& setup) {
     setup.feedback.CloseProgressWindow();
     return 0;
   }
-  if (!RequestFrame()) return Fail(setup, WrongSignBox(texts));
-  const std::optional<std::size_t> end = ReadFrameFromLine(buffer);
+  if (!controller::RequestCurveFrame()) return Fail(setup, WrongSignBox(texts));
+  const std::optional<std::size_t> end = controller::ReadCurveFrameFromLine(buffer);
   if (!end) return Fail(setup, TimeOutBox(texts));
   // Copied before an empty frame's clear empties the buffer.
   const std::span<const std::uint8_t> raw = controller::RawFrame(buffer, *end);
