@@ -71,8 +71,12 @@ bool ConfirmEnd(LoopState& s) {
   Button& key = s.Key(SOFT_KEY_END);
   PressKey(key);
   const MainTexts& text = *RecorderText().main;
-  const int choice = MessageBox(350, 190, kBlue, 2, text[MAIN_END_TITLE], text[MAIN_END_QUESTION], "",
-                                text[MAIN_END_YES], text[MAIN_END_NO], "");
+  const int choice = MessageBox({.x = 350,
+                                 .y = 190,
+                                 .colour = kBlue,
+                                 .lines = {text[MAIN_END_TITLE], text[MAIN_END_QUESTION]},
+                                 .labels = {text[MAIN_END_YES], text[MAIN_END_NO]},
+                                 .default_index = 1});
   if (choice != 0) {
     ReleaseKey(key, TypeAhead::Keep);
     return false;
