@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -16,33 +15,53 @@ constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{
      {"cga", ForcedMode::Cga},
      {"hercules", ForcedMode::Hercules}}};
 
-// A path option: taken when it has a value.
-bool TakePath(const std::string& arg, std::string_view name,
-              const std::function<void(std::filesystem::path)>& take) {
-  const auto value = base::LongOptionValue(arg, name);
-  if (!value || value->empty()) return false;
-  take(*value);
-  return true;
-}
-
-bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
-  const auto value = base::LongOptionValue(arg, "--mode");
-  if (!value) return false;
+// "vga|ega|cga|hercules": the values of --mode as the list of long options shows them.
+constexpr std::size_t kModeChoicesLength = [] {
+  std::size_t length = kModeNames.size() - 1;  // the bars between the names
+  for (const auto& [name, mode] : kModeNames) length += name.size();
+  return length;
+}();
+constexpr std::array<char, kModeChoicesLength> kModeChoices = [] {
+  std::array<char, kModeChoicesLength> text{};
+  std::size_t at = 0;
   for (const auto& [name, mode] : kModeNames) {
-    if (*value == name) {
+    if (at != 0) text[at++] = '|';
+    for (const char c : name) text[at++] = c;
+  }
+  return text;
+}();
+
+// Another value is refused: the option then counts as unknown.
+bool TakeMode(RecorderOptions& options, const std::string& value) {
+  for (const auto& [name, mode] : kModeNames) {
+    if (value == name) {
       options.mode = mode;
       return true;
     }
   }
-  return false;  // refused as an unknown option
+  return false;
 }
 
-bool TakeOwnOption(const std::string& arg, RecorderOptions& options) {
-  if (base::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
-  return TakePath(arg, "--open", [&](std::filesystem::path p) { options.open.push_back(std::move(p)); }) ||
-         TakePath(arg, "--export", [&](std::filesystem::path p) { options.export_dir = std::move(p); }) ||
-         TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); });
+// The path options refuse an empty value.
+bool TakeOpen(RecorderOptions& options, const std::string& file) {
+  if (file.empty()) return false;
+  options.open.emplace_back(file);
+  return true;
 }
+
+template <std::optional<std::filesystem::path> RecorderOptions::*folder>
+bool TakeFolder(RecorderOptions& options, const std::string& dir) {
+  if (dir.empty()) return false;
+  options.*folder = dir;
+  return true;
+}
+
+const std::array<base::LongOption<RecorderOptions>, 4> kRecorderOptions{{
+    {"--mode", std::string_view(kModeChoices.data(), kModeChoices.size()), TakeMode},
+    {"--open", "FILE", TakeOpen},
+    {"--export", "DIR", TakeFolder<&RecorderOptions::export_dir>},
+    {"--record-dir", "DIR", TakeFolder<&RecorderOptions::record_dir>},
+}};
 
 void ApplyArgument(const std::string& arg, RecorderSettings& settings) {
   if (arg == "1") settings.port = 1;
@@ -57,10 +76,12 @@ constexpr std::size_t kArgumentsLookedAt = 3;
 }  // namespace
 
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args) {
-  RecorderOptions options;
-  static_cast<base::CommonOptions&>(options) =
-      base::TakeCommonOptions(args, [&](const std::string& arg) { return TakeOwnOption(arg, options); });
-  return options;
+  return base::TakeOptions<RecorderOptions>(args, kRecorderOptions);
+}
+
+std::string UnknownOptionText(std::string_view program_name, std::string_view option) {
+  return base::UnknownOptionMessage(program_name, option,
+                                    base::LongOptionList<RecorderOptions>(kRecorderOptions));
 }
 
 StartWay ApplyRecorderArguments(const std::vector<std::string>& args, RecorderSettings& settings) {
