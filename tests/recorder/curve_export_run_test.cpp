@@ -1,7 +1,6 @@
 // --open and --export as the recorder's command line takes them: the exported picture of the plots
 // beside the data, and opened curves on the start screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,23 +15,12 @@
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/golden.h"
 #include "tests/recorder/main_loop/loop_rig.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() / ("curve_export_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::ScratchFolder;
 
 std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples, std::int32_t target) {
   const std::vector<std::uint8_t> frame = protocol::EncodeCurveFrame(

@@ -18,6 +18,7 @@
 #include "recorder/acquisition/curve_receive.h"
 #include "recorder/acquisition/curve_recording.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder::acquisition::testing {
 namespace {
@@ -105,7 +106,7 @@ class CurveFilesTest : public ::testing::Test {
     return RunCurveExport({std::move(frames), out, {}}, lag, err);
   }
 
-  e2e::ScratchDir scratch;
+  testing_support::ScratchFolder scratch;
   fs::path out = scratch.path() / "export";
   std::ostringstream err;
 };
@@ -347,7 +348,7 @@ TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
 }
 
 TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {
-  e2e::ScratchDir scratch;
+  testing_support::ScratchFolder scratch;
   std::string error;
   EXPECT_TRUE(CurveRecordDir::Prepare(scratch.path() / "a" / "b", &error)) << error;
   EXPECT_TRUE(fs::is_directory(scratch.path() / "a" / "b"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/scripted_controller.h"
 #include "tool/files/parameter_files.h"
@@ -526,7 +527,7 @@ TEST_F(RampEditorTest, KeyHelpShowsUntilAKeyAndLeavesTheScreenAsItWas) {
 
 class RampFileKeysTest : public RampEditorTest {
  protected:
-  testing::ScratchCurrentDirectory dir_;
+  testing_support::ScratchCurrentDirectory dir_;
 };
 
 TEST_F(RampFileKeysTest, LoadRedrawsEveryValueAndTheKvFactor) {

@@ -9,6 +9,7 @@
 
 #include "base/cp437.h"
 #include "protocol/records.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/scripted_controller.h"
 #include "textkit/window.h"
@@ -229,7 +230,7 @@ class SwitchPointFileKeysTest : public testing::EditorFixture {
     SwitchPointEditorRun();
     EXPECT_TRUE(terminal.ScriptDone());
   }
-  testing::ScratchCurrentDirectory dir_;
+  testing_support::ScratchCurrentDirectory dir_;
 };
 
 TEST_F(SwitchPointFileKeysTest, SaveAndLoadBringTheEditedPointsBack) {

@@ -10,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "protocol/records.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/scripted_controller.h"
 #include "textkit/window.h"
@@ -317,7 +318,7 @@ class TableFileKeysTest : public ::testing::Test, public TableEditorTestBase {
     ResetTableEditor();
   }
   ~TableFileKeysTest() override { ResetTableEditor(); }
-  testing::ScratchCurrentDirectory dir_;
+  testing_support::ScratchCurrentDirectory dir_;
 };
 
 // F3 prepares first: the count lowered after the even table keeps the first eight values as typed
