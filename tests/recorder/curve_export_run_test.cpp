@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/png_file.h"
 #include "protocol/curve_frame.h"
 #include "recorder/startup.h"
+#include "tests/png_read.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/golden.h"
 #include "tests/recorder/main_loop/loop_rig.h"
@@ -80,9 +80,9 @@ TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
     if (update != nullptr && std::string(update) == "1")
       std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
     std::string error;
-    const auto picture = platform::ReadIndexedPng(written, error);
+    const auto picture = testing_support::ReadIndexedPng(written, error);
     ASSERT_TRUE(picture.has_value()) << error;
-    const auto expected = platform::ReadIndexedPng(golden, error);
+    const auto expected = testing_support::ReadIndexedPng(golden, error);
     ASSERT_TRUE(expected.has_value()) << error << " (UPDATE_GOLDEN=1 writes it)";
     EXPECT_EQ(picture->width, expected->width) << name;
     EXPECT_EQ(picture->height, expected->height) << name;

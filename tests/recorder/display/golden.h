@@ -11,6 +11,7 @@
 
 #include "platform/window/png_file.h"
 #include "recorder/display/graphics_layer.h"
+#include "tests/png_read.h"
 
 namespace recorder::testing {
 
@@ -34,7 +35,7 @@ inline void ExpectMatchesGolden(const std::string& name) {
     return;
   }
   std::string error;
-  const auto expected = platform::ReadIndexedPng(golden, error);
+  const auto expected = testing_support::ReadIndexedPng(golden, error);
   ASSERT_TRUE(expected.has_value()) << error << " (UPDATE_GOLDEN=1 writes it)";
   const auto actual = fb.pixels();
   bool same = expected->width == fb.width() && expected->height == fb.height();
