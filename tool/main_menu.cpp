@@ -269,6 +269,4 @@ void MainMenu(platform::CommandRunner& batch_runner) {
   }
 }
 
-int MenuSelection() { return selection; }
-
 }  // namespace tool
