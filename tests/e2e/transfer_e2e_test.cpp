@@ -8,18 +8,19 @@
 #include "base/cp437.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
 using e2e::RunAndRead;
-using e2e::ScratchDir;
 using e2e::SeparateSimulator;
 using e2e::TmuxSession;
+using testing_support::ScratchFolder;
 
 // The editor's key loop discards keys typed ahead, as the controller's own tools always did: each
 // key is given once the screen shows that the one before it has been dealt with.
 TEST(RampEditorInTerminal, SentValuesComeBackFromTheControllerAfterAnEdit) {
-  ScratchDir dir;
+  ScratchFolder dir;
   TmuxSession session({QTAM2_PATH, "e", "c", "--sim"}, dir.path());
   std::string screen;
   ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;
@@ -54,7 +55,7 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 TEST(CommandLineTransfer, ReceivesFromQtsimSendsToItAndTracesTheLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::filesystem::path link = dir.path() / "ttySIM";
   const std::string device = "--device=" + link.string();
   int status = -1;
