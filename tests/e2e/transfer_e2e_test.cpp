@@ -103,7 +103,7 @@ std::string ControllerBytes(const std::string& trace) {
 // A controller that takes a block wrongly although every echo came right: the command line's send
 // reports success, and only a read-back shows the name the controller holds.
 TEST(CommandLineTransfer, SendCannotSeeABlockStoredWrongly) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::filesystem::path link = dir.path() / "ttySIM";
   const std::string device = "--device=" + link.string();
   const std::filesystem::path file = dir.path() / "LINE1.SPM";
