@@ -2,44 +2,48 @@
 
 namespace base {
 
+const std::array<LongOption<CommonOptions>, 3> kLineOptions{{
+    {"--device", "PATH",
+     [](CommonOptions& options, const std::string& path) {
+       options.device = path;
+       return true;
+     }},
+    {"--sim", "", [](CommonOptions& options, const std::string&) { return options.sim = true; }},
+    {"--trace", "FILE",
+     [](CommonOptions& options, const std::string& file) {
+       options.trace = file;
+       return true;
+     }},
+}};
+
+const std::array<LongOption<CommonOptions>, 3> kAnswerOptions{{
+    {"--list-devices", "",
+     [](CommonOptions& options, const std::string&) { return options.list_devices = true; }},
+    {"--help", "", [](CommonOptions& options, const std::string&) { return options.help = true; }},
+    {"--version", "", [](CommonOptions& options, const std::string&) { return options.version = true; }},
+}};
+
 std::optional<std::string> LongOptionValue(std::string_view arg, std::string_view name) {
   if (!arg.starts_with(name) || arg.size() == name.size() || arg[name.size()] != '=') return {};
   return std::string(arg.substr(name.size() + 1));
 }
 
-namespace {
-
-bool TakeCommonOption(const std::string& arg, CommonOptions& options) {
-  if (arg == "--sim") return options.sim = true;
-  if (arg == "--list-devices") return options.list_devices = true;
-  if (arg == "--help") return options.help = true;
-  if (arg == "--version") return options.version = true;
-  if (auto device = LongOptionValue(arg, "--device")) {
-    options.device = *device;
-    return true;
-  }
-  if (auto trace = LongOptionValue(arg, "--trace")) {
-    options.trace = *trace;
-    return true;
-  }
-  return false;
+std::optional<std::string> ValueFor(std::string_view name, std::string_view value, std::string_view arg) {
+  if (!value.empty()) return LongOptionValue(arg, name);
+  if (arg == name) return std::string();
+  return {};
 }
 
-}  // namespace
+void AppendToList(std::string& list, std::string_view name, std::string_view value) {
+  if (!list.empty()) list += ' ';
+  list += name;
+  if (!value.empty()) (list += '=') += value;
+}
 
-CommonOptions TakeCommonOptions(std::vector<std::string>& args, const OwnOption& own) {
-  CommonOptions options;
-  std::erase_if(args, [&](const std::string& arg) {
-    if (TakeCommonOption(arg, options)) return true;
-    if (own && own(arg)) return true;
-    // A mistyped --device must not quietly leave the program on another port.
-    if (arg.starts_with("--") && arg.size() > 2) {
-      if (options.unknown.empty()) options.unknown = arg;
-      return true;
-    }
-    return false;
-  });
-  return options;
+std::string UnknownOptionMessage(std::string_view program_name, std::string_view option,
+                                 std::string_view long_option_list) {
+  return std::string(program_name) + ": unknown option " + std::string(option) +
+         " (long options: " + std::string(long_option_list) + ")\n";
 }
 
 }  // namespace base

@@ -14,6 +14,7 @@ namespace {
 
 using protocol::BlockKind;
 using protocol::END_SIGN;
+using protocol::IsDigitChar;
 
 // Comparisons look at the low byte only, so a time-out reads as the character 0.
 std::uint8_t NextByte() { return static_cast<std::uint8_t>(serial::UartGetByte() & 0xFF); }
@@ -22,8 +23,6 @@ bool SendChecked(std::uint8_t byte) {
   serial::UartPutByte(byte);
   return NextByte() == byte;
 }
-
-bool IsDigitChar(std::uint8_t ch) { return protocol::IsHexDigit(static_cast<char>(ch)); }
 
 // What the receiver does with one reply character.
 struct Verdict {

@@ -6,7 +6,7 @@ namespace protocol {
 
 std::string EncodeDigits(std::uint32_t value, std::size_t width) {
   std::string digits(width, DIGIT_ZERO);
-  for (std::size_t i = width; i-- > 0; value >>= 4) digits[i] = HexDigit(value);
+  for (std::size_t i = width; i-- > 0; value >>= 4) digits[i] = DigitChar(value);
   return digits;
 }
 
@@ -14,7 +14,7 @@ std::optional<std::uint32_t> DecodeDigits(std::string_view digits) {
   if (digits.empty() || digits.size() > 8) return std::nullopt;
   std::uint32_t value = 0;
   for (char c : digits) {
-    if (!IsHexDigit(c)) return std::nullopt;
+    if (!IsDigitChar(static_cast<std::uint8_t>(c))) return std::nullopt;
     value = (value << 4) | static_cast<std::uint32_t>(c - DIGIT_ZERO);
   }
   return value;

@@ -15,9 +15,11 @@ inline constexpr std::string_view UNSET_H6 = "??????";
 inline constexpr char NAME_PAD = '^';
 inline constexpr char END_SIGN = 'E';
 
-constexpr char HexDigit(std::uint32_t value) { return static_cast<char>(DIGIT_ZERO + (value & 0xF)); }
+// The digit character of the value's low four bits.
+constexpr char DigitChar(std::uint32_t value) { return static_cast<char>(DIGIT_ZERO + (value & 0xF)); }
 
-constexpr bool IsHexDigit(char c) { return c >= DIGIT_ZERO && c <= '?'; }
+// Whether a byte is one of the sixteen digit characters '0'..'?'.
+constexpr bool IsDigitChar(std::uint8_t byte) { return byte >= DIGIT_ZERO && byte <= '?'; }
 
 // H2, H3, H4, H6: `width` digits of the value's low bits.
 std::string EncodeDigits(std::uint32_t value, std::size_t width);

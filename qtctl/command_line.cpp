@@ -3,16 +3,85 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <span>
+
+#include "qtctl/report.h"
 
 namespace qtctl {
 namespace {
+
+using CommandOption = base::LongOption<Invocation>;
+
+std::optional<double> PositiveNumber(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
+  return value;
+}
+
+// A value that is no number above 0 is refused with its reason.
+bool TakePositive(std::string_view name, const std::string& text, double& into, Invocation& out) {
+  if (const std::optional<double> number = PositiveNumber(text)) {
+    into = *number;
+    return true;
+  }
+  out.refused = std::string(name) + " is " + text + ", it must be a number above 0";
+  return true;
+}
+
+const std::array<CommandOption, 1> kSendOptions{{
+    {"--no-verify", "", [](Invocation& out, const std::string&) { return out.no_verify = true; }},
+}};
+const std::array<CommandOption, 2> kMoveOptions{{
+    {"--direction", "left|right|direct",
+     [](Invocation& out, const std::string& value) {
+       if (value == "left" || value == "right" || value == "direct")
+         out.direction = value;
+       else
+         out.refused = "--direction is " + value + ", it must be left, right or direct";
+       return true;
+     }},
+    {"--timeout", "S",
+     [](Invocation& out, const std::string& value) { return TakePositive("--timeout", value, out.timeout_seconds, out); }},
+}};
+const std::array<CommandOption, 1> kJogOptions{{kMoveOptions[1]}};
+const std::array<CommandOption, 1> kZeroOptions{{
+    {"--yes", "", [](Invocation& out, const std::string&) { return out.yes = true; }},
+}};
+const std::array<CommandOption, 2> kFetchOptions{{
+    {"--window", "W",
+     [](Invocation& out, const std::string& value) {
+       double window = 0;
+       TakePositive("--window", value, window, out);
+       if (out.refused.empty()) out.window = window;
+       return true;
+     }},
+    {"--limits", "FILE",
+     [](Invocation& out, const std::string& file) {
+       out.limits = file;
+       return true;
+     }},
+}};
+// Every command explains itself after its name too.
+const std::array<CommandOption, 1> kCommandHelp{{
+    {"--help", "", [](Invocation& out, const std::string&) { return out.line.help = true; }},
+}};
+
+const std::array<base::LongOption<ProgramOptions>, 2> kProgramOptions{{
+    {"--model", "qtam|qtem",
+     [](ProgramOptions& options, const std::string& model) {
+       options.model = model;
+       return true;
+     }},
+    {"--json", "", [](ProgramOptions& options, const std::string&) { return options.json = true; }},
+}};
 
 struct CommandInfo {
   std::string_view name;
   std::string_view synopsis;  // after "qtctl [OPTIONS] "
   std::string_view help;      // what it does, and its exit status
   std::size_t min_args, max_args;
-  std::vector<std::string_view> options;  // the long options it takes, without their values
+  std::span<const CommandOption> options;
 };
 
 constexpr std::size_t kMany = 1000;
@@ -25,13 +94,14 @@ const std::array<CommandInfo, 12>& Commands() {
        1, kMany, {}},
       {"diff", "diff A B | diff FILE",
        "compares two parameter files of one kind field by field, or with a device one file with the\n"
-       "controller's block of its kind. Status 0 same, 1 differs, 2 error.",
+       "controller's block of its kind (the file as a send would leave it in the controller).\n"
+       "Status 0 same, 1 differs, 2 error.",
        1, 2, {}},
       {"send", "send [--no-verify] FILE...",
        "sends each block in the order given, reads it back and compares it field by field with what\n"
        "was sent (--no-verify: no read-back); stops at the first failure. Status 0 all sent and\n"
        "verified, 1 a transfer failed or the controller holds something else, 2 usage or a bad file.",
-       1, kMany, {"--no-verify"}},
+       1, kMany, kSendOptions},
       {"receive", "receive FILE...",
        "receives the block of each file's kind (.RPM .SPM .TBM) and saves it as that file; nothing is\n"
        "written unless every block came. Status 0 / 1.",
@@ -48,23 +118,23 @@ const std::array<CommandInfo, 12>& Commands() {
        "sends target N and the move command and waits until the controller reports in position\n"
        "(--timeout, default 60 s). Status 0 in position, 1 positioning error, time-out or no answer,\n"
        "2 N outside 1..count.",
-       1, 1, {"--direction", "--timeout"}},
-      {"jog", "jog left|right [--timeout=S]",
+       1, 1, kMoveOptions},
+      {"jog", "jog left|right",
        "jogs the axis as the control screen's keys do and waits until it is in position. Status 0 / 1.",
-       1, 1, {"--timeout"}},
+       1, 1, kJogOptions},
       {"reset", "reset", "clears the controller's alarm (the recorder's reset). Status 0 / 1.", 0, 0, {}},
       {"release", "release",
        "the control screen's status release, sent only to a controller that is ready. Status 0 / 1.", 0, 0, {}},
       {"zero", "zero --yes",
        "the zero-point adjustment: the shaft's position becomes the zero point. It changes the\n"
        "controller, so it is refused without --yes. Status 0 / 1, 2 without --yes.",
-       0, 0, {"--yes"}},
+       0, 0, kZeroOptions},
       {"fetch", "fetch DIR [--window=W] [--limits=FILE]",
        "fetches the recording of the last move (link start, curve request, link end) and writes it as\n"
        "the recorder's --record-dir does (frame, JSON, CSV); prints the sample count, the peaks and the\n"
        "move figures in the window W around the target (default 1). With --limits (lines such as\n"
        "\"settle_ms <= 800\") status 3 when a limit is broken. Status 0 / 1 / 3.",
-       1, 1, {"--window", "--limits"}},
+       1, 1, kFetchOptions},
   }};
   return commands;
 }
@@ -98,39 +168,6 @@ std::string CommandUsage(const CommandInfo& info) {
 
 base::Failure Usage(std::string text) { return base::Failure{std::move(text)}; }
 
-std::optional<double> PositiveNumber(const std::string& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !(value > 0)) return std::nullopt;
-  return value;
-}
-
-// Takes one of the command's options; a failure names the option and why.
-base::Status TakeCommandOption(const CommandInfo& info, const std::string& arg, Invocation& out) {
-  const std::string name = arg.substr(0, arg.find('='));
-  if (std::find(info.options.begin(), info.options.end(), name) == info.options.end())
-    return Usage(info.name.empty() ? "unknown option " + arg
-                                   : "unknown option " + arg + " for " + std::string(info.name));
-  const std::optional<std::string> value = base::LongOptionValue(arg, name);
-  const bool flag = name == "--no-verify" || name == "--yes";
-  if (flag != !value.has_value()) return Usage(flag ? name + " takes no value" : name + " needs a value: " + name + "=...");
-  if (name == "--no-verify") out.no_verify = true;
-  if (name == "--yes") out.yes = true;
-  if (name == "--direction") {
-    if (*value != "left" && *value != "right" && *value != "direct")
-      return Usage("--direction is " + *value + ", it must be left, right or direct");
-    out.direction = *value;
-  }
-  if (name == "--timeout" || name == "--window") {
-    const std::optional<double> number = PositiveNumber(*value);
-    if (!number) return Usage(name + " is " + *value + ", it must be a number above 0");
-    if (name == "--timeout") out.timeout_seconds = *number;
-    else out.window = *number;
-  }
-  if (name == "--limits") out.limits = *value;
-  return {};
-}
-
 }  // namespace
 
 base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
@@ -140,22 +177,15 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
                                        [](const std::string& arg) { return !arg.starts_with("--"); });
   std::vector<std::string> global(args.begin(), command_at);
   std::vector<std::string> rest(command_at, args.end());
-  std::optional<std::string> model;
-  out.line = base::TakeCommonOptions(global, [&](const std::string& arg) {
-    if (arg == "--json") return out.json = true;
-    if (auto value = base::LongOptionValue(arg, "--model")) {
-      model = *value;
-      return true;
-    }
-    return false;
-  });
-  if (!out.line.unknown.empty()) return Usage("unknown option " + out.line.unknown);
-  if (out.line.list_devices) return Usage("unknown option --list-devices");
-  if (model) {
-    const std::optional<ModelProfile> profile = ModelByName(*model);
-    if (!profile) return Usage("--model is " + *model + ", it must be qtam or qtem");
-    out.model = *profile;
-  }
+  out.line = base::TakeOptions<ProgramOptions>(global, kProgramOptions);
+  if (!out.line.unknown.empty())
+    return Usage(base::UnknownOptionMessage(kProgramName, out.line.unknown,
+                                            base::LongOptionList<ProgramOptions>(kProgramOptions)));
+  if (out.line.list_devices) return Usage("--list-devices is the programming tool's; qtctl has no such option");
+  const std::optional<ModelProfile> profile = ModelByName(out.line.model);
+  if (!profile) return Usage("--model is " + out.line.model + ", it must be qtam or qtem");
+  out.model = *profile;
+  out.json = out.line.json;
   if (out.line.sim && out.line.device) return Usage("--device and --sim name two lines: give one of them");
   if (rest.empty()) {
     if (out.line.help || out.line.version) return out;
@@ -173,12 +203,19 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
   }
   if (info == nullptr) return Usage("unknown command " + out.command);
   for (const std::string& arg : out.given) {
-    if (arg.starts_with("--") && arg.size() > 2) {
-      if (base::Status taken = TakeCommandOption(*info, arg, out); !taken) return base::Failure{taken.error()};
-    } else {
+    if (!arg.starts_with("--") || arg.size() == 2) {
       out.args.push_back(arg);
+      continue;
     }
+    if (!base::TakeFrom(info->options, arg, out) && !base::TakeFrom<Invocation>(kCommandHelp, arg, out)) {
+      std::string list;
+      for (const CommandOption& option : info->options) base::AppendToList(list, option.name, option.value);
+      return Usage("unknown option " + arg + " for " + out.command +
+                   (list.empty() ? " (it takes none)" : " (it takes " + list + ")"));
+    }
+    if (!out.refused.empty()) return Usage(out.refused);
   }
+  if (out.line.help) return out;
   if (out.args.size() < info->min_args || out.args.size() > info->max_args)
     return Usage(out.command + (out.args.size() < info->min_args ? " needs " : " takes ") +
                  (info->min_args == info->max_args ? std::to_string(info->min_args)

@@ -13,9 +13,15 @@
 
 namespace qtctl {
 
+// The options before the command.
+struct ProgramOptions : base::CommonOptions {
+  bool json = false;          // --json
+  std::string model = "qtam";  // --model
+};
+
 struct Invocation {
   ModelProfile model = kQtam;
-  base::CommonOptions line;  // --device, --sim, --trace; --help and --version
+  ProgramOptions line;  // --device, --sim, --trace; --help and --version; --json, --model
   bool json = false;
   std::string command;             // empty with --help or --version alone
   std::vector<std::string> args;   // the command's arguments, its options taken out
@@ -27,6 +33,7 @@ struct Invocation {
   bool yes = false;                   // zero
   std::optional<double> window;       // fetch
   std::optional<std::filesystem::path> limits;  // fetch
+  std::string refused;                          // why a command option's value is not taken
 };
 
 // A usage error's message ("unknown command frob"), or the invocation.

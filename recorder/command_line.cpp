@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -18,51 +17,73 @@ constexpr std::array<std::pair<std::string_view, ForcedMode>, 4> kModeNames{
      {"cga", ForcedMode::Cga},
      {"hercules", ForcedMode::Hercules}}};
 
-// A path option: taken when it has a value.
-bool TakePath(const std::string& arg, std::string_view name,
-              const std::function<void(std::filesystem::path)>& take) {
-  const auto value = base::LongOptionValue(arg, name);
-  if (!value || value->empty()) return false;
-  take(*value);
-  return true;
-}
-
-bool TakeModeOption(const std::string& arg, RecorderOptions& options) {
-  const auto value = base::LongOptionValue(arg, "--mode");
-  if (!value) return false;
+// "vga|ega|cga|hercules": the values of --mode as the list of long options shows them.
+constexpr std::size_t kModeChoicesLength = [] {
+  std::size_t length = kModeNames.size() - 1;  // the bars between the names
+  for (const auto& [name, mode] : kModeNames) length += name.size();
+  return length;
+}();
+constexpr std::array<char, kModeChoicesLength> kModeChoices = [] {
+  std::array<char, kModeChoicesLength> text{};
+  std::size_t at = 0;
   for (const auto& [name, mode] : kModeNames) {
-    if (*value == name) {
+    if (at != 0) text[at++] = '|';
+    for (const char c : name) text[at++] = c;
+  }
+  return text;
+}();
+
+// Another value is refused: the option then counts as unknown.
+bool TakeMode(RecorderOptions& options, const std::string& value) {
+  for (const auto& [name, mode] : kModeNames) {
+    if (value == name) {
       options.mode = mode;
       return true;
     }
   }
-  return false;  // refused as an unknown option
+  return false;
 }
 
 // The window around the target in which a move counts as arrived: a number above 0.
-bool TakeWindowOption(const std::string& arg, RecorderOptions& options) {
-  const auto value = base::LongOptionValue(arg, "--window");
+bool TakeWindow(RecorderOptions& options, const std::string& value) {
   double window = 0;
-  if (!value || value->empty()) return false;
-  const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), window);
-  if (ec != std::errc() || end != value->data() + value->size() || !(window > 0) || !std::isfinite(window))
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), window);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(window > 0) ||
+      !std::isfinite(window))
     return false;
   options.window = window;
   return true;
 }
 
-bool TakeOwnOption(const std::string& arg, RecorderOptions& options) {
-  if (base::LongOptionValue(arg, "--mode")) return TakeModeOption(arg, options);
-  if (base::LongOptionValue(arg, "--window")) return TakeWindowOption(arg, options);
-  if (arg == "--stop-on-limit") {
-    options.stop_on_limit = true;
-    return true;
-  }
-  return TakePath(arg, "--open", [&](std::filesystem::path p) { options.open.push_back(std::move(p)); }) ||
-         TakePath(arg, "--export", [&](std::filesystem::path p) { options.export_dir = std::move(p); }) ||
-         TakePath(arg, "--record-dir", [&](std::filesystem::path p) { options.record_dir = std::move(p); }) ||
-         TakePath(arg, "--limits", [&](std::filesystem::path p) { options.limits = std::move(p); });
+bool TakeStopOnLimit(RecorderOptions& options, const std::string&) {
+  options.stop_on_limit = true;
+  return true;
 }
+
+// The path options refuse an empty value.
+bool TakeOpen(RecorderOptions& options, const std::string& file) {
+  if (file.empty()) return false;
+  options.open.emplace_back(file);
+  return true;
+}
+
+// A folder or file the option names; an empty value is refused.
+template <std::optional<std::filesystem::path> RecorderOptions::*path>
+bool TakePath(RecorderOptions& options, const std::string& value) {
+  if (value.empty()) return false;
+  options.*path = value;
+  return true;
+}
+
+const std::array<base::LongOption<RecorderOptions>, 7> kRecorderOptions{{
+    {"--mode", std::string_view(kModeChoices.data(), kModeChoices.size()), TakeMode},
+    {"--open", "FILE", TakeOpen},
+    {"--export", "DIR", TakePath<&RecorderOptions::export_dir>},
+    {"--record-dir", "DIR", TakePath<&RecorderOptions::record_dir>},
+    {"--window", "W", TakeWindow},
+    {"--limits", "FILE", TakePath<&RecorderOptions::limits>},
+    {"--stop-on-limit", "", TakeStopOnLimit},
+}};
 
 void ApplyArgument(const std::string& arg, RecorderSettings& settings) {
   if (arg == "1") settings.port = 1;
@@ -77,10 +98,12 @@ constexpr std::size_t kArgumentsLookedAt = 3;
 }  // namespace
 
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args) {
-  RecorderOptions options;
-  static_cast<base::CommonOptions&>(options) =
-      base::TakeCommonOptions(args, [&](const std::string& arg) { return TakeOwnOption(arg, options); });
-  return options;
+  return base::TakeOptions<RecorderOptions>(args, kRecorderOptions);
+}
+
+std::string UnknownOptionText(std::string_view program_name, std::string_view option) {
+  return base::UnknownOptionMessage(program_name, option,
+                                    base::LongOptionList<RecorderOptions>(kRecorderOptions));
 }
 
 StartWay ApplyRecorderArguments(const std::vector<std::string>& args, RecorderSettings& settings) {

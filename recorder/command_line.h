@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/long_options.h"
@@ -26,6 +27,10 @@ struct RecorderOptions : base::CommonOptions {
 // Takes the long options out of args; a --mode with another value, --open, --export, --record-dir
 // or --limits without a value, and a --window that is no number above 0, count as unknown.
 RecorderOptions TakeRecorderOptions(std::vector<std::string>& args);
+
+// The line on an unknown long option: the program, the option as typed, and the recorder's long
+// options.
+std::string UnknownOptionText(std::string_view program_name, std::string_view option);
 
 // The start-up settings, fixed before the main loop and never changed afterwards.
 struct RecorderSettings {

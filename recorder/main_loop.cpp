@@ -38,8 +38,12 @@ int EndForLackOfMemory() {
 // Without room for a second curve the program goes on with K1 alone: the keys that need K2 are off.
 void OneCurveOnly(LoopState& s) {
   const MainTexts& text = *RecorderText().main;
-  MessageBox(250, 130, kRed, 1, text[MAIN_NO_MEMORY_1], text[MAIN_NO_MEMORY_2], text[MAIN_NO_MEMORY_3],
-             text[MAIN_NO_MEMORY_BUTTON], "", "");
+  MessageBox({.x = 250,
+              .y = 130,
+              .colour = kRed,
+              .lines = {text[MAIN_NO_MEMORY_1], text[MAIN_NO_MEMORY_2], text[MAIN_NO_MEMORY_3]},
+              .labels = {text[MAIN_NO_MEMORY_BUTTON]},
+              .default_index = 0});
   for (const int key : {SOFT_KEY_RECEIVE_K2, SOFT_KEY_SHOW_K2, SOFT_KEY_COMPARE}) s.Key(key).inactive = 1;
 }
 
@@ -119,7 +123,7 @@ int MainLoop(const MainLoopSetup& setup) {
 
   for (;;) {
     const int key = ButtonFromEvent(state.keys);
-    if (key == kFiguresKey) ShowFigures(state);
+    if (key == kFiguresKey) OnFiguresKey(state);
     if (Selectable(state, key) && DispatchSoftKey(state, key)) return 1;
   }
 }

@@ -142,13 +142,7 @@ int ReportFailure(RecorderServices& services) {
 int RunRecorder(std::vector<std::string> args, RecorderServices& services) {
   const RecorderOptions options = TakeRecorderOptions(args);
   if (!options.unknown.empty())
-    return Print(
-        services.err,
-        std::string(services.profile.program_name) + ": unknown option " + options.unknown +
-            " (long options: --device=PATH --sim --trace=FILE --mode=vga|ega|cga|hercules --open=FILE "
-            "--export=DIR --record-dir=DIR --window=W --limits=FILE --stop-on-limit --list-devices --help "
-            "--version)\n",
-        kBadOption);
+    return Print(services.err, UnknownOptionText(services.profile.program_name, options.unknown), kBadOption);
   if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
   if (options.help) return Print(services.out, HelpText(services.profile), 0);
   if (options.version) return Print(services.out, VersionText(services.profile), 0);

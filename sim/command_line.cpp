@@ -1,13 +1,11 @@
 #include "sim/command_line.h"
 
+#include "base/long_options.h"
+
 namespace sim {
 namespace {
 
-// The value of --name=VALUE, or nothing when arg is not that option.
-std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view name) {
-  if (!arg.starts_with(name) || arg.size() <= name.size() || arg[name.size()] != '=') return std::nullopt;
-  return arg.substr(name.size() + 1);
-}
+using base::LongOptionValue;
 
 bool TakeModel(std::string_view value, Options& options, std::string* error) {
   if (value == "qtam")
@@ -42,16 +40,16 @@ bool TakeArgument(std::string_view arg, QtsimCommandLine& line, std::string* err
   if (arg == "--blank") return line.options.blank = true;
   if (arg == "--line-speed") return line.options.line_speed = true;
   if (arg == "--once") return line.once = true;
-  if (auto listen = ValueOf(arg, "--listen")) return TakeListen(*listen, line, error);
-  if (auto model = ValueOf(arg, "--model")) return TakeModel(*model, line.options, error);
-  if (auto fault_text = ValueOf(arg, "--fault")) {
+  if (auto listen = LongOptionValue(arg, "--listen")) return TakeListen(*listen, line, error);
+  if (auto model = LongOptionValue(arg, "--model")) return TakeModel(*model, line.options, error);
+  if (auto fault_text = LongOptionValue(arg, "--fault")) {
     auto fault = ParseFault(*fault_text, error);
     if (fault) line.options.faults.push_back(*fault);
     return fault.has_value();
   }
   for (auto [name, target] : {std::pair{"--link", &line.link_path}, std::pair{"--trace", &line.trace_path},
                               std::pair{"--curve-file", &line.curve_file}}) {
-    if (auto value = ValueOf(arg, name)) {
+    if (auto value = LongOptionValue(arg, name)) {
       if (value->empty()) break;
       *target = std::string(*value);
       return true;

@@ -47,6 +47,23 @@ protocol::AngleTable AnglesOf(const protocol::TableRecord& table) {
   return angles;
 }
 
+// A controller whose memory takes a block wrongly: the name moves one letter or digit on (A to B, Z to
+// A, 9 to 0) and anything else there becomes 'A'. The name is the one field every kind of record
+// carries, and a name of letters and digits stays one, so the block read back is well-formed and
+// differs from the one sent in that field alone.
+std::string WithNameChanged(std::string record) {
+  char& first = record[0];
+  if ((first >= 'A' && first < 'Z') || (first >= 'a' && first < 'z') || (first >= '0' && first < '9'))
+    ++first;
+  else if (first == 'z')
+    first = 'a';
+  else if (first == '9')
+    first = '0';
+  else
+    first = 'A';
+  return record;
+}
+
 }  // namespace
 
 void EngineState::ReceiveBlock(BlockKind kind) {
@@ -83,7 +100,10 @@ void EngineState::ReceiveEot(BlockKind kind, std::shared_ptr<std::string> record
     Send(NAK);
     return EndExchange();
   }
-  if (Echo(eot)) StoreRecord(kind, *record);
+  // The corrupt-store fault is used up only by a block that is stored, so that the PC's next complete
+  // send is the one that is spoilt whatever failed before it.
+  if (Echo(eot))
+    StoreRecord(kind, faults_.Take(FaultKind::CorruptStore) ? WithNameChanged(*record) : *record);
   EndExchange();
 }
 

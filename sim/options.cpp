@@ -12,7 +12,7 @@ struct FaultName {
   bool takes_value;
 };
 
-constexpr std::array<FaultName, 12> kFaultNames{{
+constexpr std::array<FaultName, 13> kFaultNames{{
     {"no-answer", FaultKind::NoAnswer, false},
     {"wrong-echo", FaultKind::WrongEcho, true},
     {"wrong-bcc", FaultKind::WrongBcc, false},
@@ -25,6 +25,7 @@ constexpr std::array<FaultName, 12> kFaultNames{{
     {"stray-bytes", FaultKind::StrayBytes, true},
     {"not-ready", FaultKind::NotReady, false},
     {"overshoot", FaultKind::Overshoot, true},
+    {"corrupt-store", FaultKind::CorruptStore, false},
 }};
 
 const FaultName* FindFault(std::string_view name) {
@@ -61,7 +62,7 @@ std::optional<Fault> ParseFault(std::string_view text, std::string* error) {
   if (entry == nullptr) {
     *error = "unknown fault '" + std::string(name) +
              "' (one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid, early-end, alarm, "
-             "delay, cut-curve, stray-bytes, not-ready, overshoot)";
+             "delay, cut-curve, stray-bytes, not-ready, overshoot, corrupt-store)";
     return std::nullopt;
   }
   Fault fault{entry->kind, 0, false};

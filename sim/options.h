@@ -24,6 +24,7 @@ enum class FaultKind {
   StrayBytes,    // the next address character is answered by `value` stray bytes before its echo
   NotReady,      // the next position-count query finds the controller not ready (with always: never ready)
   Overshoot,     // the next move swings `value` increments past its target and rings down
+  CorruptStore,  // the next block received is acknowledged in full but stored with its name changed
 };
 
 struct Fault {
@@ -45,8 +46,8 @@ struct Options {
 };
 
 // KIND[:VALUE][:always], KIND one of no-answer, wrong-echo, wrong-bcc, missing-eot, block-invalid,
-// early-end, alarm, delay, cut-curve, stray-bytes, not-ready, overshoot. Nothing, with *error set, when the
-// text is not one of these.
+// early-end, alarm, delay, cut-curve, stray-bytes, not-ready, overshoot, corrupt-store. Nothing, with
+// *error set, when the text is not one of these.
 std::optional<Fault> ParseFault(std::string_view text, std::string* error);
 
 }  // namespace sim

@@ -4,11 +4,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace testing_support {
@@ -17,9 +20,12 @@ class ScratchFolder {
  public:
   using Bytes = std::vector<std::uint8_t>;
 
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "scratch.XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+  // The folder's name is the stem and six random characters.
+  explicit ScratchFolder(std::string_view stem = "scratch") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::system_error(errno, std::generic_category(), pattern);
+    path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -51,6 +57,19 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// A scratch folder that is the current directory for its life, for code that works in the current
+// directory (the tool's file dialogs); the directory before it is current again afterwards.
+class ScratchCurrentDirectory : public ScratchFolder {
+ public:
+  ScratchCurrentDirectory() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path());
+  }
+  ~ScratchCurrentDirectory() { std::filesystem::current_path(previous_); }  // before the folder goes
+
+ private:
+  std::filesystem::path previous_;
 };
 
 }  // namespace testing_support

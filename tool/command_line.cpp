@@ -1,30 +1,38 @@
 #include "tool/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
-#include <utility>
 
 namespace tool {
 
 namespace {
 
-// --send=FILE and --receive=FILE.
-bool TakeTransferOption(const std::string& arg, LongOptions& options) {
-  for (auto [name, transfer] :
-       {std::pair{"--send", Transfer::Send}, std::pair{"--receive", Transfer::Receive}}) {
-    if (auto file = base::LongOptionValue(arg, name)) {
-      if (options.transfer != Transfer::None) {
-        if (options.second_transfer.empty()) options.second_transfer = arg;
-        return true;
-      }
-      options.transfer = transfer;
-      options.transfer_file = *file;
-      return true;
-    }
+constexpr std::string_view kSend = "--send";
+constexpr std::string_view kReceive = "--receive";
+
+// --send=FILE and --receive=FILE; a second one is kept as it was typed.
+bool TakeTransfer(LongOptions& options, Transfer transfer, std::string_view name, const std::string& file) {
+  if (options.transfer != Transfer::None) {
+    if (options.second_transfer.empty()) options.second_transfer = std::string(name) + "=" + file;
+    return true;
   }
-  return false;
+  options.transfer = transfer;
+  options.transfer_file = file;
+  return true;
 }
+
+const std::array<base::LongOption<LongOptions>, 2> kToolOptions{{
+    {kSend, "FILE",
+     [](LongOptions& options, const std::string& file) {
+       return TakeTransfer(options, Transfer::Send, kSend, file);
+     }},
+    {kReceive, "FILE",
+     [](LongOptions& options, const std::string& file) {
+       return TakeTransfer(options, Transfer::Receive, kReceive, file);
+     }},
+}};
 
 // '?' or a lower-case 'h' anywhere, as typed.
 bool AsksForUsage(std::string_view arg) { return arg.find_first_of("?h") != std::string_view::npos; }
@@ -42,10 +50,11 @@ void ApplyArgument(std::string& arg, ToolConfig& config) {
 }  // namespace
 
 LongOptions TakeLongOptions(std::vector<std::string>& args) {
-  LongOptions options;
-  static_cast<base::CommonOptions&>(options) = base::TakeCommonOptions(
-      args, [&](const std::string& arg) { return TakeTransferOption(arg, options); });
-  return options;
+  return base::TakeOptions<LongOptions>(args, kToolOptions);
+}
+
+std::string UnknownOptionText(std::string_view program_name, std::string_view option) {
+  return base::UnknownOptionMessage(program_name, option, base::LongOptionList<LongOptions>(kToolOptions));
 }
 
 SetupWay ApplyArguments(std::vector<std::string>& args, ToolConfig& config) {

@@ -3,6 +3,7 @@
 // port) that fix the start-up settings.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/long_options.h"
@@ -23,6 +24,9 @@ struct LongOptions : base::CommonOptions {
 
 // Takes the long options out of args; the one-letter arguments stay in their order.
 LongOptions TakeLongOptions(std::vector<std::string>& args);
+
+// The line on an unknown long option: the program, the option as typed, and the tool's long options.
+std::string UnknownOptionText(std::string_view program_name, std::string_view option);
 
 enum class SetupWay { Usage, CommandLine, Questions };
 

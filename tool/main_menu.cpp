@@ -290,6 +290,4 @@ void MainMenu(platform::CommandRunner& batch_runner) {
   }
 }
 
-int MenuSelection() { return Menu().selection; }
-
 }  // namespace tool

@@ -22,7 +22,4 @@ void BottomLine(int mode);
 // batch_runner runs the batch file of Ctrl+F1.
 [[noreturn]] void MainMenu(platform::CommandRunner& batch_runner);
 
-// The selected entry's index (0-based, in the build's order).
-int MenuSelection();
-
 }  // namespace tool

@@ -89,11 +89,7 @@ platform::Terminal* StartTerminalOrSayWhy(ToolServices& services) {
 int RunTool(std::vector<std::string> args, ToolServices& services) {
   const LongOptions options = TakeLongOptions(args);
   if (!options.unknown.empty())
-    return Print(services.err,
-                 std::string(services.profile.program_name) + ": unknown option " + options.unknown +
-                     " (long options: --device=PATH --sim --trace=FILE --send=FILE --receive=FILE --list-devices "
-                     "--help --version)\n",
-                 kBadOption);
+    return Print(services.err, UnknownOptionText(services.profile.program_name, options.unknown), kBadOption);
   if (options.list_devices) return Print(services.out, platform::SerialDeviceListing(), 0);
   if (!options.second_transfer.empty())
     return Print(services.err,

@@ -24,7 +24,7 @@ sim::Options OptionsFrom(fuzzing::FuzzInput& input) {
   sim::Options options;
   options.address_char = flags & 1 ? sim::ADDRESS_QTEM : sim::ADDRESS_QTAM;
   options.blank = flags & 2;
-  constexpr int kFaultKinds = static_cast<int>(sim::FaultKind::NotReady) + 1;
+  constexpr int kFaultKinds = static_cast<int>(sim::FaultKind::CorruptStore) + 1;  // the last kind
   if (flags & 4)
     options.faults.push_back(
         {static_cast<sim::FaultKind>((fault >> 4) % kFaultKinds), fault & kMaxFaultValue, (flags & 8) != 0});

@@ -22,7 +22,6 @@ class Clock {
 
   // Microseconds on a monotonic scale (for pacing and traces; never wraps).
   virtual std::uint64_t MonotonicUs() = 0;
-  std::uint64_t MonotonicMs() { return MonotonicUs() / 1000; }
 
   // Idle until input is ready on one of the watched descriptors or max_us have passed; 0 looks at
   // the descriptors without sleeping. The real clock sleeps in poll(); the fake clock jumps ahead.

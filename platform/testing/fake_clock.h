@@ -13,6 +13,7 @@ class FakeClock final : public Clock {
   std::uint32_t Ticks() override;
   bool TakeMidnightFlag() override;
   std::uint64_t MonotonicUs() override;
+  std::uint64_t MonotonicMs() { return MonotonicUs() / 1000; }
   void WaitUs(std::uint64_t max_us) override;  // jumps max_us (at least 1 us) ahead
 
   void SetTicks(std::uint32_t ticks);  // the start of that tick, today

@@ -16,13 +16,13 @@ base::Result<OpenedLine> LoopbackSerialPort::Open(int port, const LineSettings& 
 
 std::size_t LoopbackSerialPort::Read(std::span<std::uint8_t> into) {
   if (!open_ || !gone_.empty() || peer_ == nullptr) return 0;
-  return peer_->Transmit(into, clock_.MonotonicMs());
+  return peer_->Transmit(into, NowMs());
 }
 
 bool LoopbackSerialPort::Write(std::uint8_t byte) {
   if (!open_ || !gone_.empty() || stuck_) return false;
   if (keep_written_) written_.push_back(byte);
-  if (peer_ != nullptr) peer_->Receive(byte, clock_.MonotonicMs());
+  if (peer_ != nullptr) peer_->Receive(byte, NowMs());
   return true;
 }
 

@@ -38,6 +38,9 @@ class LoopbackSerialPort final : public SerialPort {
   int open_count() const { return open_count_; }
 
  private:
+  // Peers keep their time in milliseconds.
+  std::uint64_t NowMs() const { return clock_.MonotonicUs() / 1000; }
+
   SerialPeer* peer_;
   Clock& clock_;
   bool open_ = false;

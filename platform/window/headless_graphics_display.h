@@ -1,6 +1,7 @@
 #pragma once
-// Test graphics display: no window, just the modes it is told to accept, the framebuffer that is
-// attached to it and a record of what the program asked of it.
+// A graphics display without a window: just the modes it is told to accept, the framebuffer that is
+// attached to it and a record of what the program asked of it. The export draws its pictures on
+// one; tests watch the program's graphics through one.
 #include <cstdint>
 #include <functional>
 #include <span>

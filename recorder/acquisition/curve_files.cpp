@@ -38,7 +38,7 @@ base::Status CheckRequest(const CurveExport& request) {
 // header byte that is not, as far as the file reaches; none when there is none.
 std::optional<std::size_t> FirstStrangeHeaderByte(std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < std::min(bytes.size(), protocol::CURVE_HEADER_SIZE); ++i)
-    if (i != protocol::CURVE_UNUSED_SIGN && !protocol::IsHexDigit(static_cast<char>(bytes[i]))) return i;
+    if (i != protocol::CURVE_UNUSED_SIGN && !protocol::IsDigitChar(bytes[i])) return i;
   return std::nullopt;
 }
 

@@ -7,8 +7,8 @@
 
 namespace recorder::acquisition {
 
-// A failure box: MessageBox at (250, 150), colour 4, default button 1, the three lines (an empty
-// line stays empty) and the single button.
+// A failure box: MessageBox at (250, 150), colour 4, the three lines (an empty line stays empty)
+// and the single button, which Enter chooses.
 struct FailureBox {
   std::array<std::string_view, 3> lines;
   std::string_view button;

@@ -40,9 +40,7 @@ bool Exchange(std::uint8_t send, std::uint8_t expected) {
   return serial::UartGetByte() == expected;
 }
 
-bool MayStandInRecord(std::uint8_t c) {
-  return protocol::IsHexDigit(static_cast<char>(c)) || c == protocol::END_SIGN;
-}
+bool MayStandInRecord(std::uint8_t c) { return protocol::IsDigitChar(c) || c == protocol::END_SIGN; }
 
 // Each character is stored and echoed; one that did not come is never echoed (a time-out would go
 // back as 00h, the adjustment announcement).

@@ -43,6 +43,12 @@ Layout LayOut(int x, int y, const std::array<std::string_view, 3>& labels) {
   return layout;
 }
 
+// A default beyond the buttons there are takes none.
+std::optional<int> AmongTheButtons(std::optional<int> index, const Layout& layout) {
+  if (index && *index >= 0 && *index < layout.count) return index;
+  return std::nullopt;
+}
+
 void OpeningSquares(int x, int y, std::uint8_t colour) {
   int step = 0;
   for (int cx = x + 118, cy = y + 48, k = 1; cy > y; --cx, --cy, ++k) {
@@ -78,18 +84,18 @@ bool IsHotkey(const Button& b, std::uint16_t key) {
   return textkit::UpperChar(static_cast<std::uint8_t>(key)) == textkit::UpperChar(letter);
 }
 
-std::optional<int> Choice(const textkit::Event& event, const Layout& layout, int default_index) {
+std::optional<int> Choice(const textkit::Event& event, const Layout& layout,
+                          std::optional<int> default_index) {
   for (int i = 0; i < layout.count; ++i) {
     const Button& b = layout.buttons[static_cast<std::size_t>(i)];
     if (event.code == textkit::EV_LEFT_DOWN && Hit(b, event.x, event.y)) return i;
     if (event.code == textkit::EV_KEY && IsHotkey(b, event.key)) return i;
   }
-  if (event.code == textkit::EV_KEY && event.key == textkit::KEY_ENTER && default_index >= 0)
-    return default_index;
+  if (event.code == textkit::EV_KEY && event.key == textkit::KEY_ENTER) return default_index;
   return std::nullopt;
 }
 
-int AwaitChoice(const Layout& layout, int default_index) {
+int AwaitChoice(const Layout& layout, std::optional<int> default_index) {
   while (true) {
     textkit::Event event;
     textkit::EventRead(event);
@@ -108,22 +114,20 @@ std::uint8_t FirstLetterHotkey(std::string_view label) {
   return at == std::string_view::npos ? 0 : static_cast<std::uint8_t>(at + 1);
 }
 
-int MessageBox(int x, int y, std::uint8_t colour, int default_button, std::string_view line1,
-               std::string_view line2, std::string_view line3, std::string_view label1,
-               std::string_view label2, std::string_view label3) {
+int MessageBox(const MessageBoxDescription& box) {
   if (!EnsureGraphics()) return 0;
   textkit::MouseHide();
-  if (TwoColourLook()) colour = kBlack;
-  const Layout layout = LayOut(x, y, {label1, label2, label3});
-  // A default beyond the buttons there are takes none.
-  const int default_index = default_button >= 1 && default_button <= layout.count ? default_button - 1 : -1;
+  const int x = box.x, y = box.y;
+  const std::uint8_t colour = TwoColourLook() ? kBlack : box.colour;
+  const Layout layout = LayOut(x, y, box.labels);
+  const std::optional<int> default_index = AmongTheButtons(box.default_index, layout);
   const graphics::Image behind = KeepScreenUnder(x, y, x + kBoxWidth, y + kBoxHeight);
 
   OpeningSquares(x, y, colour);
-  DrawBox(x, y, colour, {line1, line2, line3});
+  DrawBox(x, y, colour, box.lines);
   for (int i = 0; i < layout.count; ++i) GButton(layout.buttons[static_cast<std::size_t>(i)]);
-  if (default_index >= 0) {
-    const Button& d = layout.buttons[static_cast<std::size_t>(default_index)];
+  if (default_index) {
+    const Button& d = layout.buttons[static_cast<std::size_t>(*default_index)];
     graphics::FrameRect(Screen(), PixelRect(d.x - 4, d.y - 4, d.x + 54, d.y + 18),
                         TwoColourLook() ? kLightGrey : kBlack);
   }

@@ -33,7 +33,8 @@ void ReceiveWindow::ShowComputingLines(std::string_view line_1, std::string_view
 void ReceiveWindow::CloseProgressWindow() { RestoreArea(kWindowX, kWindowY); }
 
 void ReceiveWindow::ShowFailureBox(const acquisition::FailureBox& box) {
-  MessageBox(250, 150, kRed, 1, box.lines[0], box.lines[1], box.lines[2], box.button, "", "");
+  MessageBox(
+      {.x = 250, .y = 150, .colour = kRed, .lines = box.lines, .labels = {box.button}, .default_index = 0});
 }
 
 }  // namespace recorder

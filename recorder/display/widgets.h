@@ -4,7 +4,9 @@
 // that keep the screen behind them, the modal message box and the hand pointer. Each draws in the
 // colour look of the display (two colours on a one-bit display or in black-and-white) and leaves
 // the current drawing colour as it found it.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace recorder {
@@ -42,11 +44,20 @@ void SaveArea(int x, int y, int w, int h, std::uint8_t colour);
 // Puts the kept screen back with its top-left corner at (x, y) and frees it; nothing when none is kept.
 void RestoreArea(int x, int y);
 
-// A modal box of three text lines (empty ones are skipped) and up to three buttons (empty labels
-// last); default_button is 1-based, 0 for none. Gives the 0-based index of the chosen button.
-int MessageBox(int x, int y, std::uint8_t colour, int default_button, std::string_view line1,
-               std::string_view line2, std::string_view line3, std::string_view label1,
-               std::string_view label2, std::string_view label3);
+// What a message box shows, and where: its top-left corner (x, y) and its colour, three text lines
+// (empty ones are skipped) and up to three button labels (empty labels last).
+struct MessageBoxDescription {
+  int x = 0;
+  int y = 0;
+  std::uint8_t colour = 0;
+  std::array<std::string_view, 3> lines{};
+  std::array<std::string_view, 3> labels{};
+  // The button that Enter chooses, framed; none, or one beyond the buttons, leaves Enter unanswered.
+  std::optional<int> default_index;  // 0-based
+};
+
+// A modal box; gives the 0-based index of the chosen button.
+int MessageBox(const MessageBoxDescription& box);
 
 // The 1-based position of a label's hot key: its first character that is not a blank; 0 for none.
 std::uint8_t FirstLetterHotkey(std::string_view label);

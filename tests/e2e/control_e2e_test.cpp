@@ -10,12 +10,13 @@
 
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-using e2e::ScratchDir;
 using e2e::SeparateSimulator;
 using e2e::TmuxSession;
+using testing_support::ScratchFolder;
 
 // The screen row that holds `label`, or nothing.
 std::string RowWith(const std::string& screen, const std::string& label) {
@@ -72,7 +73,7 @@ void MoveTo(TmuxSession& session, const std::string& target, const std::string& 
 }
 
 TEST(ControlScreenInTerminal, JogsMovesEachWayAndRunsTheAutomaticUntilAKey) {
-  ScratchDir dir;
+  ScratchFolder dir;
   TmuxSession session({QTAM2_PATH, "e", "c", "--sim"}, dir.path());
   std::string screen;
   OpenControl(session, &screen);
@@ -109,7 +110,7 @@ TEST(ControlScreenInTerminal, JogsMovesEachWayAndRunsTheAutomaticUntilAKey) {
 }
 
 TEST(ControlScreenInTerminal, NotReadyControllerBeepsThenTheZeroPointIsTaken) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::filesystem::path link = dir.path() / "ttySIM";
   SeparateSimulator simulator(link, {"--fault=not-ready"});
   TmuxSession session({QTAM2_PATH, "e", "c", "--device=" + link.string()}, dir.path());

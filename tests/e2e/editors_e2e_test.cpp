@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
-using e2e::ScratchDir;
 using e2e::TmuxSession;
+using testing_support::ScratchFolder;
 
 // The editors' key loops and the position and angle entries discard keys typed ahead: each key is
 // given once the program has dealt with the one before it.
@@ -31,7 +32,7 @@ void Digits(TmuxSession& session, const std::string& digits) {
 }
 
 TEST(SwitchPointEditorInTerminal, SentPointsComeBackAndASavedFileLoadsAgain) {
-  ScratchDir dir;
+  ScratchFolder dir;
   TmuxSession session({QTAM2_PATH, "e", "c", "--sim"}, dir.path());
   std::string screen;
   ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;
@@ -71,7 +72,7 @@ TEST(SwitchPointEditorInTerminal, SentPointsComeBackAndASavedFileLoadsAgain) {
 }
 
 TEST(TableEditorInTerminal, ATableOfTenPositionsIsSentReceivedSavedAndLoaded) {
-  ScratchDir dir;
+  ScratchFolder dir;
   TmuxSession session({QTEM2_PATH, "e", "c", "--sim"}, dir.path());
   std::string screen;
   ASSERT_TRUE(session.WaitFor("M A I N M E N U", &screen)) << screen;

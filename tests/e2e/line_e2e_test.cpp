@@ -20,6 +20,7 @@
 #include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -28,15 +29,15 @@ using e2e::Background;
 using e2e::Eventually;
 using e2e::FileText;
 using e2e::RunAndRead;
-using e2e::ScratchDir;
 using e2e::SeparateSimulator;
 using e2e::TmuxSession;
+using testing_support::ScratchFolder;
 
 // A table receive whose controller answers slowly, cut by the adapter pulled out: the program says
 // why on standard error with status 1, no step's message blames the controller, and no file is
 // written.
 TEST(PulledAdapter, CutsACommandLineReceiveWithWhyAndLeavesNoFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const fs::path link = dir.path() / "ttyUSB0";
   const fs::path trace = dir.path() / "sim.log";
   SeparateSimulator controller(link, {"--fault=delay:300:always", "--trace=" + trace.string()});
@@ -59,7 +60,7 @@ TEST(PulledAdapter, CutsACommandLineReceiveWithWhyAndLeavesNoFile) {
 // In the switch-point editor: a send works; the adapter is pulled out and the next send says why;
 // plugged in again, the send after that works without a restart of the program.
 TEST(PulledAdapter, TheToolSaysWhyAndWorksAgainOnceTheAdapterIsBack) {
-  ScratchDir dir;
+  const ScratchFolder dir("e2e");  // short: the box keeps the words after the device's path on its line
   const fs::path link = dir.path() / "ttyUSB0";
   auto controller = std::make_unique<SeparateSimulator>(link, std::vector<std::string>{});
   TmuxSession session({QTAM2_PATH, "e", "c", "--device=" + link.string()}, dir.path());
@@ -83,7 +84,7 @@ TEST(PulledAdapter, TheToolSaysWhyAndWorksAgainOnceTheAdapterIsBack) {
 // transfer ends at once with the holder named, and the screens start all the same, with the
 // holder named in a box on the first screen.
 TEST(BusyDevice, IsToldNamingTheProcessThatHoldsIt) {
-  ScratchDir dir;
+  const ScratchFolder dir("e2e");  // short: the box keeps the words after the device's path on its line
   const fs::path link = dir.path() / "ttyUSB0";
   SeparateSimulator controller(link, {});
   const fs::path device = fs::read_symlink(link);

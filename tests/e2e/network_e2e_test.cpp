@@ -11,6 +11,7 @@
 #include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 #include "tests/ser2net_server.h"
 
 namespace {
@@ -20,7 +21,7 @@ using e2e::Background;
 using e2e::Eventually;
 using e2e::FileText;
 using e2e::RunAndRead;
-using e2e::ScratchDir;
+using testing_support::ScratchFolder;
 using e2e::SeparateSimulator;
 using testing_support::Ser2net;
 
@@ -49,7 +50,7 @@ class BehindSer2net : public ::testing::TestWithParam<Port> {
     return status;
   }
 
-  ScratchDir dir_;
+  ScratchFolder dir_;
   const fs::path link_;
   const fs::path trace_;
   SeparateSimulator controller_;

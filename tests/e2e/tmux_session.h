@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/scratch_folder.h"
+
 namespace e2e {
 
 // Runs a command line and gives what it printed; the words are quoted for the shell one by one.
@@ -36,23 +38,6 @@ inline std::string RunAndRead(const std::vector<std::string>& words, int* status
   if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return output;
 }
-
-// A fresh empty directory for one test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class TmuxSession {
  public:
@@ -141,7 +126,7 @@ class TmuxSession {
   std::filesystem::path bell_file() const { return status_dir_.path() / "bells"; }
 
   std::string socket_;
-  ScratchDir status_dir_;
+  testing_support::ScratchFolder status_dir_;
 };
 
 // In qtam2 (English): from the main menu into the switch-point editor, and one send from there

@@ -23,14 +23,15 @@
 #include "tests/device_is_free.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
 using e2e::RunAndRead;
-using e2e::ScratchDir;
 using e2e::SeparateSimulator;
 using e2e::TmuxSession;
 using testing_support::DeviceIsFree;
+using testing_support::ScratchFolder;
 
 std::vector<std::string> Rows(const std::string& screen) {
   std::istringstream in(screen);
@@ -40,7 +41,7 @@ std::vector<std::string> Rows(const std::string& screen) {
 }
 
 TEST(ToolInTerminal, AsksTheSetUpQuestionsThenShowsTheMenuAndEndsFromItsLastEntry) {
-  ScratchDir dir;
+  ScratchFolder dir;
   TmuxSession session({QTAM2_PATH, "--sim"}, dir.path());
   std::string screen;
   ASSERT_TRUE(session.WaitFor("Verwenden Sie einen Color-oder B/W-Monitor (C/B) ? [B]", &screen)) << screen;
@@ -56,7 +57,7 @@ TEST(ToolInTerminal, AsksTheSetUpQuestionsThenShowsTheMenuAndEndsFromItsLastEntr
 }
 
 TEST(ToolInTerminal, QtemBuildShowsItsOwnMenuInEnglish) {
-  ScratchDir dir;
+  ScratchFolder dir;
   TmuxSession session({QTEM2_PATH, "e", "c", "--sim"}, dir.path());
   std::string screen;
   ASSERT_TRUE(session.WaitFor("Q T E M  -  M A I N M E N U", &screen)) << screen;
@@ -86,7 +87,7 @@ std::string FirstLine(const std::filesystem::path& file) {
 // shown the last output. (For a type it does not know, ncurses keeps a little memory that the leak
 // checker would report.)
 TEST(ToolInTerminal, TerminalsTheScreenCannotRunOnEndWithAMessageAndStatusOne) {
-  ScratchDir dir;
+  ScratchFolder dir;
   for (const std::string type : {"no-such-terminal", "dumb"}) {
     const std::string run = "TERM=\"$1\" ASAN_OPTIONS=detect_leaks=0 exec \"$0\" e c --sim 2> refusal.txt";
     TmuxSession session({"sh", "-c", run, QTAM2_PATH, type}, dir.path());
@@ -111,7 +112,7 @@ TEST(ToolInTerminal, TerminalsTheScreenCannotRunOnEndWithAMessageAndStatusOne) {
 // instead of over the last row. (The shell's word comes only after the status 0; the pause after it
 // keeps the pane as it is.)
 TEST(ToolInTerminal, TheEndLeavesTheTerminalCleanWhateverItsType) {
-  ScratchDir dir;
+  ScratchFolder dir;
   for (const std::string type : {"xterm-256color", "linux", "vt100"}) {
     SCOPED_TRACE(type);
     // For the linux type curses would load the console's mouse library, whose memory the leak
@@ -232,7 +233,7 @@ class ToolOnAnUnsignalledTerminal {
 };
 
 TEST(ToolInTerminal, ATerminalThatGoesWithoutAHangUpSignalEndsTheToolAsTheSignalWouldAndFreesItsDevice) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const auto device = dir.path() / "ttyQT";
   SeparateSimulator qtsim(device, {});
   ToolOnAnUnsignalledTerminal tool({"e", "c", "--device=" + device.string()});

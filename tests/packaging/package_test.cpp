@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/serial/serial_devices.h"
 
@@ -58,8 +59,8 @@ class DebianPackage : public ::testing::Test {
     char pattern[] = "/tmp/package_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     work_ = pattern;
-    const CommandRun built = RunCommand(Quoted(kSourceDir / "scripts/make_package.sh") + " " + Quoted(kBuildDir) +
-                                        " " + Quoted(work_) + " none");
+    const CommandRun built = RunCommand(Quoted(kSourceDir / "scripts/make_package.sh") + " " +
+                                        Quoted(kBuildDir) + " " + Quoted(work_) + " none");
     ASSERT_EQ(built.status, 0) << built.output;
     deb_ = built.output.substr(0, built.output.find('\n'));
     const CommandRun unpacked = RunCommand("dpkg-deb -x " + Quoted(deb_) + " " + Quoted(Root()));
@@ -93,6 +94,9 @@ class DebianPackage : public ::testing::Test {
       const fs::path page = Root() / "usr/share/man/man1" / (std::string(program.name) + ".1.gz");
       EXPECT_TRUE(fs::is_regular_file(page)) << page;
     }
+    // The command line's page and completion come with the package even before its program does.
+    EXPECT_TRUE(fs::is_regular_file(Root() / "usr/share/man/man1/qtctl.1.gz"));
+    EXPECT_TRUE(fs::is_regular_file(Root() / "usr/share/bash-completion/completions/qtctl"));
     for (const char* recorder : {"crvqtam2", "crvqtem2"}) {
       const fs::path entry = Root() / "usr/share/applications" / (std::string(recorder) + ".desktop");
       const CommandRun valid = RunCommand("desktop-file-validate " + Quoted(entry));
@@ -144,8 +148,9 @@ TEST(ManualPages, NameEveryLongOptionTheProgramTakes) {
     const char* asks_for_options;  // the argument that makes the program list its long options
     const char* page;
   };
-  for (const Case c : {Case{QTAM2_PATH, "--no-such-option", "qtam2"}, Case{CRVQTAM2_PATH, "--no-such-option", "crvqtam2"},
-                       Case{QTSIM_PATH, "--help", "qtsim"}}) {
+  for (const Case c :
+       {Case{QTAM2_PATH, "--no-such-option", "qtam2"}, Case{CRVQTAM2_PATH, "--no-such-option", "crvqtam2"},
+        Case{QTSIM_PATH, "--help", "qtsim"}}) {
     const CommandRun listed = RunCommand(Quoted(c.program_path) + " " + c.asks_for_options);
     std::set<std::string> options = LongOptionsIn(listed.output);
     options.erase("--no-such-option");
@@ -154,6 +159,83 @@ TEST(ManualPages, NameEveryLongOptionTheProgramTakes) {
     for (const std::string& option : options)
       EXPECT_TRUE(documented.count(option)) << c.page << ".1 does not name " << option;
   }
+}
+
+// Every page that is not a link to another renders without a single warning of troff's.
+TEST(ManualPages, RenderWithoutWarnings) {
+  for (const char* page : {"qtam2", "crvqtam2", "qtsim", "qtctl"}) {
+    const CommandRun rendered = RunCommand("groff -man -Tutf8 -ww -z " +
+                                           Quoted(kSourceDir / "packaging/man" / (std::string(page) + ".1")));
+    EXPECT_EQ(rendered.status, 0) << page;
+    EXPECT_EQ(rendered.output, "") << page;
+  }
+}
+
+// ---- qtctl's bash completion ----
+
+// What bash offers for the words typed so far, the last being the one completed, as bash hands
+// them to the completion: COMP_WORDS split at COMP_WORDBREAKS, so "--model=" arrives as
+// "--model" and "="; a word such as "--model=" stands for a COMP_WORDBREAKS without '='.
+std::string Completions(const std::vector<std::string>& words, const fs::path& in_folder) {
+  std::string array;
+  for (const std::string& word : words) array += "'" + word + "' ";
+  const std::string script = "cd " + Quoted(in_folder) + " && source " +
+                             Quoted(kSourceDir / "packaging/completion/qtctl") +
+                             " && complete -p qtctl >/dev/null && COMP_WORDS=(" + array +
+                             ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _qtctl && "
+                             "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort | paste -sd ' '";
+  std::string quoted_script;  // for the single quotes of the shell that popen starts
+  for (char c : script) quoted_script += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const CommandRun run = RunCommand("bash --norc --noprofile -c '" + quoted_script + "'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  return run.output.substr(0, run.output.find('\n'));
+}
+
+TEST(BashCompletion, OffersCommandsOptionsAndTheirValues) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* offered;
+  } cases[] = {
+      {{"qtctl", "se"}, "send"},
+      {{"qtctl", "s"}, "send show status"},
+      {{"qtctl", "--model", "="}, "qtam qtem"},
+      {{"qtctl", "--model", "=", "qte"}, "qtem"},
+      {{"qtctl", "--model="}, "--model=qtam --model=qtem"},
+      {{"qtctl", "--j"}, "--json"},
+      {{"qtctl", "--model", "=", "qtem", "--sim", "rel"}, "release"},
+      {{"qtctl", "send", "--"}, "--no-verify"},
+      {{"qtctl", "move", "4", "--"}, "--direction= --timeout="},
+      {{"qtctl", "move", "4", "--direction", "=", ""}, "direct left right"},
+      {{"qtctl", "zero", "-"}, "--yes"},
+      {{"qtctl", "fetch", "curves", "--"}, "--limits= --window="},
+      {{"qtctl", "jog", ""}, "left right"},
+      {{"qtctl", "jog", "left", ""}, ""},
+      {{"qtctl", "help", "m"}, "move"},
+  };
+  const fs::path here = fs::temp_directory_path();
+  for (const Case& c : cases) {
+    std::string typed;
+    for (const std::string& word : c.words) typed += word + " ";
+    EXPECT_EQ(Completions(c.words, here), c.offered) << typed;
+  }
+}
+
+// Parameter files by their extension in any case, and folders to walk into; only folders where a
+// folder is wanted.
+TEST(BashCompletion, OffersParameterFilesAndFolders) {
+  char pattern[] = "/tmp/completion_test_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  for (const char* file : {"LINE3.TBM", "LINE3.SPM", "old.rpm", "notes.txt", "LINE3.TBM.bak"})
+    std::ofstream(dir / file);
+  fs::create_directory(dir / "axis3");
+  for (const char* command : {"show", "diff", "send", "receive"})
+    EXPECT_EQ(Completions({"qtctl", command, ""}, dir), "LINE3.SPM LINE3.TBM axis3 old.rpm") << command;
+  EXPECT_EQ(Completions({"qtctl", "send", "LINE3.SPM", "L"}, dir), "LINE3.SPM LINE3.TBM");
+  for (const char* command : {"backup", "fetch"})
+    EXPECT_EQ(Completions({"qtctl", command, ""}, dir), "axis3") << command;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // --open and --export as the recorder's command line takes them: the exported picture of the plots
 // beside the data, and opened curves on the start screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,29 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/png_file.h"
 #include "protocol/curve_frame.h"
 #include "recorder/startup.h"
+#include "tests/png_read.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/golden.h"
 #include "tests/recorder/main_loop/loop_rig.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
 
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(std::filesystem::temp_directory_path() / ("curve_export_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::ScratchFolder;
 
 std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples, std::int32_t target) {
   const std::vector<std::uint8_t> frame = protocol::EncodeCurveFrame(
@@ -90,9 +78,9 @@ TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
     const char* update = std::getenv("UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1")
       std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
-    const auto picture = platform::ReadIndexedPng(written);
+    const auto picture = testing_support::ReadIndexedPng(written);
     ASSERT_TRUE(picture) << picture.error();
-    const auto expected = platform::ReadIndexedPng(golden);
+    const auto expected = testing_support::ReadIndexedPng(golden);
     ASSERT_TRUE(expected) << expected.error() << " (UPDATE_GOLDEN=1 writes it)";
     EXPECT_EQ(picture->width, expected->width) << name;
     EXPECT_EQ(picture->height, expected->height) << name;

@@ -69,13 +69,21 @@ TEST(RecorderLongOptions, AreTakenOutBeforeTheOneLetterRulesAndModeNamesAClass) 
 }
 
 TEST(RecorderLongOptions, AnUnknownOptionOrModeIsKeptForRefusal) {
-  for (const char* arg : {"--mode=svga", "--mode", "--send=a.rpm", "--devce=/dev/ttyS1"}) {
+  for (const char* arg : {"--mode=svga", "--mode", "--send=a.rpm", "--devce=/dev/ttyS1",
+                          "--open=", "--export=", "--record-dir="}) {
     std::vector<std::string> args{arg, "1"};
     const RecorderOptions options = TakeRecorderOptions(args);
     EXPECT_EQ(options.unknown, arg);
     EXPECT_FALSE(options.mode.has_value()) << arg;
     EXPECT_EQ(args, (std::vector<std::string>{"1"}));
   }
+}
+
+TEST(RecorderLongOptions, AnUnknownOneIsToldWithEveryLongOptionTheRecorderTakes) {
+  EXPECT_EQ(UnknownOptionText("CRVQTAM2", "--colour"),
+            "CRVQTAM2: unknown option --colour (long options: --device=PATH --sim --trace=FILE "
+            "--mode=vga|ega|cga|hercules --open=FILE --export=DIR --record-dir=DIR --window=W --limits=FILE "
+            "--stop-on-limit --list-devices --help --version)\n");
 }
 
 TEST(RecorderUsage, IsTheGermanTextOfTheBuildByteForByte) {

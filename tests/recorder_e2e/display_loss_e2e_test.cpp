@@ -12,6 +12,7 @@
 #include "tests/recorder_e2e/recorder_on_line.h"
 #include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(DisplayLoss, EveryRunEndsAtOnceWithStatusOneAndSaysWhy) {
   const LossCase& c = GetParam();
   for (int run = 0; run < kRunsPerCase; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    const e2e::ScratchDir dir;
+    const testing_support::ScratchFolder dir;
     // A long move at the line's own pace: its receive lasts seconds.
     const testing::MoveFrameFile move = testing::WriteMoveFrame(dir.path(), 1200);
     auto server = std::make_unique<e2e::XServer>();

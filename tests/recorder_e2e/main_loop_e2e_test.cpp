@@ -16,6 +16,7 @@
 #include "tests/recorder_e2e/recorder_on_line.h"
 #include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
@@ -54,7 +55,7 @@ class MainLoopOnX : public ::testing::Test {
   }
 
   e2e::XServer server_;
-  e2e::ScratchDir dir_;
+  testing_support::ScratchFolder dir_;
 };
 
 TEST_F(MainLoopOnX, ReceiveShowCompareAndEndAgainstTheSimulator) {

@@ -18,6 +18,7 @@
 #include "tests/recorder_e2e/recorder_on_line.h"
 #include "tests/recorder_e2e/trace_lines.h"
 #include "tests/recorder_e2e/x_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
@@ -90,7 +91,7 @@ class RecorderCommandsOnX : public ::testing::Test {
   }
 
   e2e::XServer server_;
-  e2e::ScratchDir dir_;
+  testing_support::ScratchFolder dir_;
   fs::path trace_ = dir_.path() / "trace.txt";
   std::optional<e2e::ProgramOnDisplay> program_;
   std::string id_;

@@ -12,6 +12,7 @@
 #include "tests/recorder/main_loop/loop_rig.h"
 #include "tests/recorder_e2e/frame_compare.h"
 #include "tests/recorder_e2e/x_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
@@ -77,7 +78,7 @@ class RecorderOnX : public ::testing::Test {
   }
 
   e2e::XServer server_;
-  e2e::ScratchDir dir_;
+  testing_support::ScratchFolder dir_;
 };
 
 TEST_F(RecorderOnX, QtamShowsItsStartScreenAtTwiceTheVgaSizeAndEndsThroughTheConfirmation) {
@@ -98,7 +99,7 @@ TEST_F(RecorderOnX, BlackAndWhiteOnTheEgaClassDrawsInBlackAndGrey) {
 // No X server on the display: the graphics cannot start, the program says so and, with nobody to
 // press a key, ends at once with status 1.
 TEST(RecorderWithoutDisplay, PrintsTheFailureMessagesAndEndsWithStatusOne) {
-  e2e::ScratchDir dir;
+  testing_support::ScratchFolder dir;
   e2e::ProgramOnDisplay program({CRVQTAM2_PATH, "1", "--sim"}, ":4321", dir.path());
   const auto status = program.WaitForExit(20s);
   ASSERT_TRUE(status.has_value()) << "the program waited although standard input is no terminal";

@@ -10,6 +10,7 @@
 #include "platform/window/sdl_window.h"
 #include "tests/recorder_e2e/frame_compare.h"
 #include "tests/recorder_e2e/x_session.h"
+#include "tests/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -93,7 +94,7 @@ class SdlWindowOnX : public ::testing::Test {
   std::vector<std::uint8_t> frame_;
   std::unique_ptr<SdlWindow> window_;
   std::string id_;
-  e2e::ScratchDir dir_;  // each test's own: the tests run side by side
+  testing_support::ScratchFolder dir_;  // each test's own: the tests run side by side
 };
 
 e2e::XServer* SdlWindowOnX::server_ = nullptr;

@@ -25,6 +25,35 @@ class FaultTest : public EngineTest {
     *bcc = Put(reply.back());
     return reply;
   }
+
+  // The PC's block send with its echo check: every byte it sends must come back as it went.
+  void SendChecked(char letter, const std::string& record) {
+    EXPECT_EQ(Put('c'), B("c"));
+    EXPECT_EQ(Put(static_cast<std::uint8_t>(letter)), Bytes{static_cast<std::uint8_t>(letter)});
+    for (char c : record) ASSERT_EQ(Put(static_cast<std::uint8_t>(c)), Bytes{static_cast<std::uint8_t>(c)});
+    const std::uint8_t bcc = protocol::Bcc(record);
+    EXPECT_EQ(Put(bcc), Bytes{bcc});
+    EXPECT_EQ(Put(EOT), Bytes{EOT}) << "the controller acknowledges the block";
+  }
+
+  // The controller's block of this kind (request letter), read back whole as the PC receives it,
+  // without the version ahead of it.
+  std::string ReadBack(char request, std::size_t length) {
+    EXPECT_EQ(Put('c'), B("c"));
+    const auto letter = static_cast<std::uint8_t>(request - 'a' + 'A');
+    EXPECT_EQ(Put(static_cast<std::uint8_t>(request)), Bytes{letter});
+    const Bytes reply = ReceiveEchoing(Put(letter), protocol::VERSION_LENGTH + length);
+    if (reply.size() != protocol::VERSION_LENGTH + length) {
+      ADD_FAILURE() << "read-back of '" << request << "' broke off after " << reply.size() << " bytes";
+      return {};
+    }
+    const std::string record(reply.begin() + protocol::VERSION_LENGTH, reply.end());
+    const std::uint8_t bcc = protocol::Bcc(record);
+    EXPECT_EQ(Put(reply.back()), Bytes{bcc}) << "a well-formed block with its own check byte";
+    EXPECT_EQ(Put(bcc), Bytes{EOT});
+    Put(EOT);
+    return record;
+  }
 };
 
 TEST_F(FaultTest, NoAnswerSilencesOneExchange) {
@@ -165,6 +194,75 @@ TEST_F(FaultTest, CutCurveStopsTheFrame) {
   EXPECT_EQ(frame.size(), 40u);
   EXPECT_EQ(std::count(frame.begin() + protocol::CURVE_HEADER_SIZE, frame.end(), 'E'), 0);
   EXPECT_TRUE(std::equal(frame.begin(), frame.end(), engine->last_curve().begin()));
+}
+
+// Every kind of block, and names at the edges of the change: the exchange is right to the last byte,
+// and what comes back is a valid block that differs from the one sent in its name's first character.
+TEST_F(FaultTest, CorruptStoreAcknowledgesTheBlockAndStoresItWithTheNameChanged) {
+  protocol::RampBlock ramp;
+  ramp.max_speed = 1200;
+  ramp.lag_distance = 33;
+  protocol::SwitchPointBlock points;
+  points.points[3] = {1, 5};
+  protocol::TableBlock table;
+  table.position_count = 4;
+  protocol::AngleTable angles{};
+  protocol::AngleTablePrepare(table, angles, 0);
+  const auto record_of = [&](char letter, std::string_view name) {
+    if (letter == 'R') return protocol::EncodeRampRecord(name, ramp, 9);
+    if (letter == 'S') return protocol::EncodeSwitchPointRecord(name, points);
+    return protocol::EncodeTableRecord(name, table, angles);
+  };
+  struct Case {
+    char letter;
+    std::string sent_name, stored_name;
+  } cases[] = {
+      {'R', "ROUND", "SOUND"}, {'S', "ZONE7", "AONE7"},
+      {'T', "9TAB", "0TAB"},   {'T', "axis", "bxis"},
+      {'S', "zz", "az"},       {'R', "********", "A*******"},
+      {'S', "", "A"},          {'T', "12345678", "22345678"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter) + " " + c.sent_name);
+    options.faults.clear();
+    StartWith("corrupt-store");
+    const std::string sent = record_of(c.letter, c.sent_name);
+    SendChecked(c.letter, sent);
+    const std::string stored = ReadBack(static_cast<char>(c.letter - 'A' + 'a'), sent.size());
+    EXPECT_EQ(stored, record_of(c.letter, c.stored_name));
+    EXPECT_EQ(stored.substr(1), sent.substr(1)) << "nothing but the first character changed";
+  }
+  const auto& model = engine->model();
+  ASSERT_TRUE(model.table());
+  EXPECT_EQ(model.table()->name, "22345678");
+  EXPECT_EQ(model.table()->block, table) << "the values themselves are stored as sent";
+}
+
+TEST_F(FaultTest, CorruptStoreIsUsedUpByTheFirstBlockStoredOnly) {
+  StartWith("corrupt-store");
+  protocol::SwitchPointBlock block;
+  block.points[0] = {1, 4};
+  const std::string record = protocol::EncodeSwitchPointRecord("LINE", block);
+  // A send the controller refuses (a wrong check byte from the PC) stores nothing and spoils nothing.
+  PutAll(B("cS" + record));
+  Put(static_cast<std::uint8_t>(protocol::Bcc(record) ^ 1));
+  Put(EOT);
+  EXPECT_EQ(engine->model().switch_points()->block, protocol::SwitchPointBlock{});
+
+  SendChecked('S', record);
+  EXPECT_EQ(engine->model().switch_points()->name, "MINE");
+  SendChecked('S', record);
+  EXPECT_EQ(engine->model().switch_points()->name, "LINE") << "the next block is stored as sent";
+  EXPECT_EQ(ReadBack('s', record.size()), record);
+}
+
+TEST_F(FaultTest, CorruptStoreAlwaysSpoilsEveryBlock) {
+  StartWith("corrupt-store:always");
+  const std::string record = protocol::EncodeSwitchPointRecord("KEEP", protocol::SwitchPointBlock{});
+  for (int i = 0; i < 3; ++i) {
+    SendChecked('S', record);
+    EXPECT_EQ(engine->model().switch_points()->name, "LEEP") << i;
+  }
 }
 
 }  // namespace

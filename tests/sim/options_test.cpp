@@ -26,6 +26,8 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
       {"not-ready", FaultKind::NotReady, 0, false},
       {"not-ready:always", FaultKind::NotReady, 0, true},
       {"overshoot:40:always", FaultKind::Overshoot, 40, true},
+      {"corrupt-store", FaultKind::CorruptStore, 0, false},
+      {"corrupt-store:always", FaultKind::CorruptStore, 0, true},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -38,9 +40,9 @@ TEST(ParseFaultTest, TakesEveryKindWithItsValueAndAlways) {
 }
 
 TEST(ParseFaultTest, RefusesWhatIsNotAFault) {
-  for (const char* text :
-       {"", "noanswer", "wrong-echo", "wrong-echo:x", "wrong-echo:-1", "delay:10ms", "no-answer:5",
-        "alarm:5:sometimes", "alarm:5:always:", "no-answer:", "alarm:5:always:1", "overshoot"}) {
+  for (const char* text : {"", "noanswer", "wrong-echo", "wrong-echo:x", "wrong-echo:-1", "delay:10ms",
+                           "no-answer:5", "alarm:5:sometimes", "alarm:5:always:", "no-answer:",
+                           "alarm:5:always:1", "overshoot", "corrupt-store:2"}) {
     std::string error;
     EXPECT_FALSE(ParseFault(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;

@@ -3,9 +3,7 @@
 // time, checks that run at a point of the key script, and read-back in the coordinates of an editor
 // window's interior (the full-screen window at column 0, row 1 has its interior at column 1, row 2).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -54,28 +52,6 @@ class EditorFixtureBase : public ToolFixtureBase {
     textkit::VioGetCursor(col, row, start, end);
     return {col - kInteriorCol, row - kInteriorRow};
   }
-};
-
-// The current directory moved into a fresh scratch directory for the life of the object (the file
-// dialogs work in the current directory), and back afterwards.
-class ScratchCurrentDirectory {
- public:
-  ScratchCurrentDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "editor_files_XXXXXX").string();
-    dir_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  ~ScratchCurrentDirectory() {
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
-  }
-  ScratchCurrentDirectory(const ScratchCurrentDirectory&) = delete;
-  ScratchCurrentDirectory& operator=(const ScratchCurrentDirectory&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path dir_, old_dir_;
 };
 
 // The QTAM build.

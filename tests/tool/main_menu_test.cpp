@@ -68,7 +68,9 @@ class MainMenuTest : public ::testing::TestWithParam<MenuParam>, public EditorFi
   // Runs the menu over what was typed, then ends the program from the last entry.
   int RunMenu(platform::CommandRunner& batch_runner) {
     Then([this] {
-      for (int k = MenuSelection(); k < EntryCount() - 1; ++k) Type({KEY_DOWN});
+      const int selected = Selected();
+      ASSERT_GE(selected, 0) << "no entry is highlighted";
+      for (int k = selected; k < EntryCount() - 1; ++k) Type({KEY_DOWN});
       Type({KEY_ENTER});
     });
     try {

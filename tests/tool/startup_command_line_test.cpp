@@ -104,6 +104,12 @@ TEST(LongOptions, HelpVersionAndDeviceListLeaveNoArguments) {
   EXPECT_EQ(options.transfer, Transfer::None);
 }
 
+TEST(LongOptions, AnUnknownOneIsToldWithEveryLongOptionTheToolTakes) {
+  EXPECT_EQ(UnknownOptionText("QTAM2", "--bogus"),
+            "QTAM2: unknown option --bogus (long options: --device=PATH --sim --trace=FILE --send=FILE "
+            "--receive=FILE --list-devices --help --version)\n");
+}
+
 TEST(UsageText, IsTheNineGermanLinesOfEachBuild) {
   const std::string tail =
       " [Sprache] [Farbe] [Schnittstelle]\n"

@@ -56,8 +56,8 @@ bool AddressAnswered(std::string_view missing_text) {
   return false;
 }
 
-bool IsDigitCharacter(std::uint16_t read) {
-  return read <= 0xFF && protocol::IsHexDigit(static_cast<char>(read));
+bool IsDigitReply(std::uint16_t read) {
+  return read <= 0xFF && protocol::IsDigitChar(static_cast<std::uint8_t>(read));
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ int PositionCountQuery() {
     if (&read == &answer[0]) Control().mode_char = read;
     serial::UartPutByte(static_cast<std::uint8_t>(read));
   }
-  if (!IsDigitCharacter(answer[1]) || !IsDigitCharacter(answer[2]) || !IsDigitCharacter(answer[3])) return 0;
+  if (!IsDigitReply(answer[1]) || !IsDigitReply(answer[2]) || !IsDigitReply(answer[3])) return 0;
   Control().position_count = static_cast<std::uint16_t>(protocol::PositionCountFromDigits(
       static_cast<std::uint8_t>(answer[1]), static_cast<std::uint8_t>(answer[2]),
       static_cast<std::uint8_t>(answer[3])));

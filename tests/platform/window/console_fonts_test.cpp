@@ -1,7 +1,6 @@
 #include "platform/window/console_fonts.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "base/cp437.h"
 #include "graphics/psf_font.h"
+#include "tests/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -61,15 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Classes, ConsoleFontsTest,
 
 class FontFolder : public ::testing::Test {
  protected:
-  FontFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fonts.XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  ~FontFolder() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  fs::path dir_;
+  const testing_support::ScratchFolder folder_;
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(FontFolder, WithoutTheFontTheMessageNamesTheFoldersSearched) {

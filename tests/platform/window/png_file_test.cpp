@@ -7,10 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/png_read.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadIndexedPng;
 
 fs::path TempFile(const std::string& name) {
   return fs::temp_directory_path() / (name + "." + std::to_string(::getpid()) + ".png");

@@ -18,6 +18,7 @@
 #include "recorder/acquisition/curve_receive.h"
 #include "controller/curve_recording.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder::acquisition::testing {
 namespace {
@@ -106,7 +107,7 @@ class CurveFilesTest : public ::testing::Test {
     return RunCurveExport({std::move(frames), out, {}}, lag, err);
   }
 
-  e2e::ScratchDir scratch;
+  testing_support::ScratchFolder scratch;
   fs::path out = scratch.path() / "export";
   std::ostringstream err;
 };
@@ -347,7 +348,7 @@ TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
 }
 
 TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {
-  e2e::ScratchDir scratch;
+  testing_support::ScratchFolder scratch;
   const base::Status made = controller::CurveRecordDir::Prepare(scratch.path() / "a" / "b");
   EXPECT_TRUE(made) << made.error();
   EXPECT_TRUE(fs::is_directory(scratch.path() / "a" / "b"));

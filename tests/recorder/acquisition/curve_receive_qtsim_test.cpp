@@ -14,6 +14,7 @@
 #include "controller/curve_recording.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder::acquisition::testing {
 namespace {
@@ -65,7 +66,7 @@ Bytes FileBytes(const fs::path& file) {
 // 17000 bytes without an end sign, the most a frame can be: the 16970 bytes after the header come
 // as one burst, twice as long as the driver's ring.
 TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
-  e2e::ScratchDir scratch;
+  testing_support::ScratchFolder scratch;
   Bytes frame = RampFrame(2829, 300, 900000);
   frame.resize(protocol::CURVE_BUFFER_SIZE);
   const fs::path frame_file = scratch.path() / "full.frame";

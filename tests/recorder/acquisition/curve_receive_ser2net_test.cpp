@@ -18,6 +18,7 @@
 #include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/scratch_folder.h"
 #include "tests/ser2net_server.h"
 
 namespace recorder::acquisition::testing {
@@ -84,7 +85,7 @@ class CurveThroughSer2net : public ::testing::TestWithParam<Port> {
     return GetParam() == Port::Rfc2217 ? server_->rfc2217_url() : server_->socket_url();
   }
 
-  e2e::ScratchDir scratch_;
+  testing_support::ScratchFolder scratch_;
   const fs::path link_ = scratch_.path() / "ttyS0";
   const fs::path trace_ = scratch_.path() / "sim.trace";
   const fs::path kept_ = scratch_.path() / "kept";

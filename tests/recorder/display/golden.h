@@ -11,6 +11,7 @@
 
 #include "platform/window/png_file.h"
 #include "recorder/display/graphics_layer.h"
+#include "tests/png_read.h"
 
 namespace recorder::testing {
 
@@ -33,7 +34,7 @@ inline void ExpectMatchesGolden(const std::string& name) {
     WriteOrFail(golden, fb, fb.pixels(), palette);
     return;
   }
-  const auto expected = platform::ReadIndexedPng(golden);
+  const auto expected = testing_support::ReadIndexedPng(golden);
   ASSERT_TRUE(expected) << expected.error() << " (UPDATE_GOLDEN=1 writes it)";
   const auto actual = fb.pixels();
   bool same = expected->width == fb.width() && expected->height == fb.height();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 
 #include "tests/recorder/display/display_fixture.h"
+#include "tests/scratch_folder.h"
 
 namespace recorder {
 namespace {
@@ -63,13 +63,9 @@ TEST_F(DisplayFixture, NoModeAtAllIsTheSetVideoModeFailure) {
 
 class NoFonts : public DisplayFixture {
  protected:
-  NoFonts() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nofonts.XXXXXX").string();
-    empty_ = ::mkdtemp(pattern.data());
-  }
-  ~NoFonts() override { std::filesystem::remove_all(empty_); }
   platform::ConsoleFonts EmptyFolder() const { return platform::ConsoleFonts({empty_}); }
-  std::filesystem::path empty_;
+  const testing_support::ScratchFolder folder_;
+  const std::filesystem::path& empty_ = folder_.path();
 };
 
 TEST_F(NoFonts, AMissingFontGivesNoClassNamesTheFolderAndLeavesGraphics) {

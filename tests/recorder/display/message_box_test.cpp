@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -19,6 +20,7 @@ using testing::kVga;
 constexpr int kX = 200;
 constexpr int kY = 100;
 constexpr int kButtonRowCell = 22;
+constexpr std::nullopt_t kNoDefault = std::nullopt;
 
 class MessageBoxTest : public testing::DisplayFixture {
  protected:
@@ -26,8 +28,13 @@ class MessageBoxTest : public testing::DisplayFixture {
     Graphic(kEga);
     GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
   }
-  int Ask(int default_button, std::string_view b1, std::string_view b2, std::string_view b3) {
-    return MessageBox(kX, kY, kBlue, default_button, "PROGRAMM ENDE", "Sind Sie sicher ?", "", b1, b2, b3);
+  int Ask(std::optional<int> default_index, std::string_view b1, std::string_view b2, std::string_view b3) {
+    return MessageBox({.x = kX,
+                       .y = kY,
+                       .colour = kBlue,
+                       .lines = {"PROGRAMM ENDE", "Sind Sie sicher ?"},
+                       .labels = {b1, b2, b3},
+                       .default_index = default_index});
   }
   void Click(int pixel_x) { terminal.PushClick(pixel_x / 8, kButtonRowCell); }
 };
@@ -48,7 +55,7 @@ TEST_P(MessageBoxLayoutTest, EachButtonIsChosenByAClickInsideItAndAClickBesideDo
   for (std::size_t i = 0; i < c.inside.size(); ++i) {
     for (const int px : c.outside) Click(px);
     Click(c.inside[i]);
-    EXPECT_EQ(Ask(0, c.labels[0], c.labels[1], c.labels[2]), static_cast<int>(i)) << c.name;
+    EXPECT_EQ(Ask(kNoDefault, c.labels[0], c.labels[1], c.labels[2]), static_cast<int>(i)) << c.name;
   }
 }
 
@@ -65,12 +72,12 @@ TEST_F(MessageBoxTest, AClickOnTheButtonsEdgeOrAboveThemDoesNothing) {
   terminal.PushClick(232 / 8, 21);  // pixel row 168: the button's top edge, not strictly inside
   terminal.PushClick(232 / 8, 23);  // pixel row 184: below it
   terminal.PushKey('n');
-  EXPECT_EQ(Ask(0, "JA", "NEIN", ""), 1);
+  EXPECT_EQ(Ask(kNoDefault, "JA", "NEIN", ""), 1);
 }
 
 struct KeyCase {
   const char* name;
-  int default_button;
+  std::optional<int> default_index;
   std::vector<std::string_view> labels;
   std::vector<platform::KeyCode> keys;
   int choice;
@@ -83,37 +90,42 @@ class MessageBoxKeyTest : public MessageBoxTest, public ::testing::WithParamInte
 TEST_P(MessageBoxKeyTest, HotKeysAndEnterChoose) {
   const KeyCase& c = GetParam();
   for (const auto key : c.keys) terminal.PushKey(key);
-  EXPECT_EQ(Ask(c.default_button, c.labels[0], c.labels[1], c.labels[2]), c.choice);
+  EXPECT_EQ(Ask(c.default_index, c.labels[0], c.labels[1], c.labels[2]), c.choice);
   EXPECT_TRUE(terminal.ScriptDone());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MessageBoxKeyTest,
     ::testing::Values(
-        KeyCase{"lower_case_hot_key", 2, {"JA", "NEIN", ""}, {'j'}, 0},
-        KeyCase{"enter_takes_the_default", 2, {"JA", "NEIN", ""}, {textkit::KEY_ENTER}, 1},
-        KeyCase{"enter_without_default_does_nothing", 0, {"JA", "NEIN", ""}, {textkit::KEY_ENTER, 'J'}, 0},
-        KeyCase{"default_beyond_the_buttons_takes_none", 3, {"JA", "NEIN", ""}, {textkit::KEY_ENTER, 'n'}, 1},
+        KeyCase{"lower_case_hot_key", 1, {"JA", "NEIN", ""}, {'j'}, 0},
+        KeyCase{"enter_takes_the_default", 1, {"JA", "NEIN", ""}, {textkit::KEY_ENTER}, 1},
+        KeyCase{"enter_without_default_does_nothing",
+                kNoDefault,
+                {"JA", "NEIN", ""},
+                {textkit::KEY_ENTER, 'J'},
+                0},
+        KeyCase{"default_beyond_the_buttons_takes_none", 2, {"JA", "NEIN", ""}, {textkit::KEY_ENTER, 'n'}, 1},
+        KeyCase{"negative_default_takes_none", -1, {"JA", "NEIN", ""}, {textkit::KEY_ENTER, 'n'}, 1},
         // Down is 256 + 50h: its low byte is a 'P', which must not choose "PECH".
         KeyCase{
-            "extended_key_is_no_letter", 1, {"NEIN", "PECH", ""}, {textkit::KEY_DOWN, textkit::KEY_ENTER}, 0},
-        KeyCase{"leading_blank_label", 0, {"ZURUECK", " OK ", ""}, {'o'}, 1},
+            "extended_key_is_no_letter", 0, {"NEIN", "PECH", ""}, {textkit::KEY_DOWN, textkit::KEY_ENTER}, 0},
+        KeyCase{"leading_blank_label", kNoDefault, {"ZURUECK", " OK ", ""}, {'o'}, 1},
         KeyCase{"umlaut_hot_key_folds",
-                0,
+                kNoDefault,
                 {"JA",
                  "\x8E"
                  "NDERN",
                  ""},
                 {0x84},
                 1},
-        KeyCase{"first_button_with_the_letter", 0, {"A1", "A2", "A3"}, {'a'}, 0},
-        KeyCase{"other_keys_are_ignored", 0, {"JA", "NEIN", ""}, {'x', textkit::KEY_ESC, 'N'}, 1}),
+        KeyCase{"first_button_with_the_letter", kNoDefault, {"A1", "A2", "A3"}, {'a'}, 0},
+        KeyCase{"other_keys_are_ignored", kNoDefault, {"JA", "NEIN", ""}, {'x', textkit::KEY_ESC, 'N'}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBoxTest, TheScreenIsPutBackAndThePointerShownAfterwards) {
   const auto before = Pixels();
   terminal.PushKey('j');
-  Ask(1, "JA", "NEIN", "");
+  Ask(0, "JA", "NEIN", "");
   EXPECT_EQ(Pixels(), before);
   EXPECT_TRUE(terminal.mouse_cursor_visible());
 }
@@ -122,7 +134,7 @@ TEST_F(MessageBoxTest, TheBoxOpensWithGrowingSquaresInItsColour) {
   std::vector<std::vector<std::uint8_t>> frames;
   display->set_on_present([&](std::span<const std::uint8_t> p) { frames.emplace_back(p.begin(), p.end()); });
   terminal.PushKey('j');
-  Ask(1, "JA", "NEIN", "");
+  Ask(0, "JA", "NEIN", "");
   ASSERT_EQ(frames.size(), 12u);  // 48 squares, shown four at a time
   const auto at = [](const std::vector<std::uint8_t>& f, int x, int y) { return f[y * 640 + x]; };
   // The first square is (x + 118, y + 48)-(x + 120, y + 50), the fourth (x + 115, y + 45)-(x + 123, y + 53).
@@ -133,23 +145,23 @@ TEST_F(MessageBoxTest, TheBoxOpensWithGrowingSquaresInItsColour) {
 }
 
 TEST_F(MessageBoxTest, OnlyAnExistingDefaultButtonIsFramed) {
-  const auto frame_corner = [this](int default_button) {
+  const auto frame_corner = [this](std::optional<int> default_index) {
     std::uint8_t pixel = 0;
     terminal.PushAction([&] { pixel = PixelAt(kX + 150 - 4, kY + 68 - 4); });
     terminal.PushKey('j');
-    Ask(default_button, "JA", "NEIN", "");
+    Ask(default_index, "JA", "NEIN", "");
     return pixel;
   };
-  EXPECT_EQ(frame_corner(2), kBlack);
-  EXPECT_EQ(frame_corner(3), kBlue);
-  EXPECT_EQ(frame_corner(0), kBlue);
+  EXPECT_EQ(frame_corner(1), kBlack);
+  EXPECT_EQ(frame_corner(2), kBlue);
+  EXPECT_EQ(frame_corner(kNoDefault), kBlue);
 }
 
 struct BoxLook {
   const char* name;
   platform::ModeSize mode;
   std::vector<std::string_view> labels;
-  int default_button;
+  std::optional<int> default_index;
 };
 
 void PrintTo(const BoxLook& c, std::ostream* os) { *os << c.name; }
@@ -163,15 +175,20 @@ TEST_P(MessageBoxGoldenTest, TheOpenBoxAsTheGoldenImageShowsIt) {
   terminal.PushAction([&] { testing::ExpectMatchesGolden(std::string("message_box_") + c.name); });
   terminal.PushKey(textkit::KEY_ESC);
   terminal.PushKey(c.labels[0][0]);
-  MessageBox(350, 190, kBlue, c.default_button, CP437("Nicht genug Speicher"), CP437("für zwei Kurven"),
-             CP437("Nur eine Kurve möglich"), c.labels[0], c.labels[1], c.labels[2]);
+  MessageBox(
+      {.x = 350,
+       .y = 190,
+       .colour = kBlue,
+       .lines = {CP437("Nicht genug Speicher"), CP437("für zwei Kurven"), CP437("Nur eine Kurve möglich")},
+       .labels = {c.labels[0], c.labels[1], c.labels[2]},
+       .default_index = c.default_index});
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MessageBoxGoldenTest,
-                         ::testing::Values(BoxLook{"one_vga", kVga, {"PECH", "", ""}, 1},
-                                           BoxLook{"two_vga", kVga, {"JA", "NEIN", ""}, 2},
-                                           BoxLook{"three_vga", kVga, {"EINS", "ZWEI", "DREI"}, 0},
-                                           BoxLook{"two_cga", kCga, {"JA", "NEIN", ""}, 2}),
+                         ::testing::Values(BoxLook{"one_vga", kVga, {"PECH", "", ""}, 0},
+                                           BoxLook{"two_vga", kVga, {"JA", "NEIN", ""}, 1},
+                                           BoxLook{"three_vga", kVga, {"EINS", "ZWEI", "DREI"}, kNoDefault},
+                                           BoxLook{"two_cga", kCga, {"JA", "NEIN", ""}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

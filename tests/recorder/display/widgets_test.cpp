@@ -217,7 +217,9 @@ TEST_F(NoMemoryTest, APopUpWithoutMemoryEndsTheProgramWithAFailure) {
 }
 
 TEST_F(NoMemoryTest, AMessageBoxWithoutMemoryEndsTheProgramWithAFailure) {
-  ExpectEndsTheProgram([] { MessageBox(100, 100, kBlue, 1, "A", "", "", "OK", "", ""); });
+  ExpectEndsTheProgram([] {
+    MessageBox({.x = 100, .y = 100, .colour = kBlue, .lines = {"A"}, .labels = {"OK"}, .default_index = 0});
+  });
 }
 
 TEST_F(NoMemoryTest, ASmallEnoughAreaIsKept) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
@@ -409,7 +411,7 @@ TEST_F(RampEditorTest, KeyHelpShowsUntilAKeyAndLeavesTheScreenAsItWas) {
 
 class RampFileKeysTest : public RampEditorTest {
  protected:
-  testing::ScratchCurrentDirectory dir_;
+  testing_support::ScratchCurrentDirectory dir_;
 };
 
 TEST_F(RampFileKeysTest, LoadRedrawsEveryValueAndTheKvFactor) {

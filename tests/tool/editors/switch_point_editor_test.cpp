@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "protocol/records.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
@@ -191,7 +192,7 @@ class SwitchPointFileKeysTest : public testing::EditorFixture {
     SwitchPointEditorRun();
     EXPECT_TRUE(terminal.ScriptDone());
   }
-  testing::ScratchCurrentDirectory dir_;
+  testing_support::ScratchCurrentDirectory dir_;
 };
 
 TEST_F(SwitchPointFileKeysTest, SaveAndLoadBringTheEditedPointsBack) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/records.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
@@ -256,7 +257,7 @@ TEST_P(TableEditorTest, KeyHelpShowsTheTransferLinesOfTheBuildsModelCode) {
 class TableFileKeysTest : public ::testing::Test, public TableEditorTestBase {
  protected:
   TableFileKeysTest() : TableEditorTestBase(kQtamProfile) {}
-  testing::ScratchCurrentDirectory dir_;
+  testing_support::ScratchCurrentDirectory dir_;
 };
 
 // F3 prepares first: the count lowered after the even table keeps the first eight values as typed

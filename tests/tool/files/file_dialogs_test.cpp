@@ -1,12 +1,9 @@
 #include "tool/files/file_dialogs.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "platform/files/file_save.h"
 #include "platform/terminal/key_codes.h"
 #include "tests/failing_save_step.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
@@ -38,43 +36,16 @@ Bytes SwitchPointFile(std::uint16_t first_position) {
   return controller::EncodeSwitchPointFile(block);
 }
 
-// Each test runs in a fresh current directory, as the dialogs work there.
-class FileDialogTest : public tool::testing::ToolFixture {
+// Each test runs in a fresh current directory, as the dialogs work there; its files are written,
+// read and listed through it.
+class FileDialogTest : public tool::testing::ToolFixture, public testing_support::ScratchCurrentDirectory {
  protected:
-  FileDialogTest() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "dialogs.XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::current_path(dir_);
-  }
-  ~FileDialogTest() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
-  static void Write(const std::string& name, const Bytes& bytes) {
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  static Bytes Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  static std::vector<std::string> Entries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 
   // Runs `check` on the screen as it is when the script reaches this point.
   void CheckScreen(std::function<void()> check) { terminal.PushAction(std::move(check)); }
 
   // The name shown in the load list's row, right-aligned to end at interior column 15.
   std::string ListRow(int row) const { return Text(kLoadX, kLoadY + row, 16); }
-
- private:
-  fs::path previous_;
-  fs::path dir_;
 };
 
 // --- load ---------------------------------------------------------------------------------------

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
 #include "protocol/records.h"
+#include "tests/scratch_folder.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
 #include "tool/files/working_copy_files.h"
@@ -32,15 +31,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::string_view kVersion = "QE0101";
 
-class CommandLineTransferTest : public tool::testing::ToolFixture {
+// The files of a test lie in its scratch folder, written and read through it.
+class CommandLineTransferTest : public tool::testing::ToolFixture, public testing_support::ScratchFolder {
  protected:
   CommandLineTransferTest() {
-    std::string pattern = (fs::temp_directory_path() / "cli.XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     clock.set_wait_budget_ms(10 * 60'000);
     UseBuild(kQtamProfile);
   }
-  ~CommandLineTransferTest() override { fs::remove_all(dir_); }
 
   // As start-up leaves it for a transfer: the port open with the build's time-out.
   void UseBuild(const BuildProfile& build, char language = 'd') {
@@ -50,15 +47,7 @@ class CommandLineTransferTest : public tool::testing::ToolFixture {
     serial::UartSetTimeout(static_cast<std::uint16_t>(build.serial_timeout_tenths));
   }
 
-  fs::path File(const std::string& name) const { return dir_ / name; }
-  void Write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(File(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  Bytes Read(const std::string& name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  fs::path File(const std::string& name) const { return path() / name; }
 
   int Run(bool send, const std::string& name, ScriptedController& controller) {
     port.set_peer(&controller);
@@ -68,9 +57,6 @@ class CommandLineTransferTest : public tool::testing::ToolFixture {
   }
 
   std::ostringstream out, err;
-
- private:
-  fs::path dir_;
 };
 
 protocol::SwitchPointBlock SomeSwitchPoints() {
