@@ -1,5 +1,6 @@
 #include "qtctl/control_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "controller/control_exchange.h"
 #include "controller/control_queries.h"
+#include "controller/figures_text.h"
 #include "protocol/control.h"
 #include "serial/uart.h"
 
@@ -93,15 +95,23 @@ enum class MoveEnd { InPosition, PositioningError, TimeOut, LineLost };
 // Waits for the status byte that ends the move: in position, or the alarm of a positioning
 // error; the time-out counts from the command.
 MoveEnd WaitForMoveEnd(Context& context, ControllerState& state) {
+  constexpr std::uint64_t kLongestSleepUs = 20'000;
+  platform::Clock& clock = context.clock();
   const std::uint64_t deadline =
-      context.clock().MonotonicUs() + static_cast<std::uint64_t>(context.invocation().timeout_seconds * 1e6);
+      clock.MonotonicUs() + static_cast<std::uint64_t>(context.invocation().timeout_seconds * 1e6);
   for (;;) {
     if (state.status & STATUS_ALARM) return MoveEnd::PositioningError;
     if (state.status & STATUS_IN_POSITION) return MoveEnd::InPosition;
     if (!serial::UartLineLost().empty()) return MoveEnd::LineLost;
-    if (context.clock().MonotonicUs() >= deadline) return MoveEnd::TimeOut;
-    const std::uint16_t read = serial::UartGetByte();
-    if (read != serial::UART_TIMEOUT) state.status = static_cast<std::uint8_t>(read);
+    if (serial::UartRxCount() != 0) {
+      const std::uint16_t read = serial::UartGetByte();
+      if (read != serial::UART_TIMEOUT) state.status = static_cast<std::uint8_t>(read);
+      continue;
+    }
+    const std::uint64_t now = clock.MonotonicUs();
+    if (now >= deadline) return MoveEnd::TimeOut;
+    // The wait ends early when a byte comes: the clock sleeps on the line's descriptor.
+    clock.WaitUs(std::min(deadline - now, kLongestSleepUs));
   }
 }
 
@@ -135,8 +145,7 @@ int RunMove(Context& context, ControllerState& state, std::uint8_t command, std:
     case MoveEnd::TimeOut:
       report.Set("in_position", json::Bool(false));
       return report.Finish(1, std::string(what) + ": not in position after " +
-                                  json::NumberText(std::to_string(std::lround(context.invocation().timeout_seconds))) +
-                                  " s (--timeout)");
+                                  controller::PlainNumber(context.invocation().timeout_seconds) + " s (--timeout)");
     case MoveEnd::LineLost:
       return report.Finish(1, std::string(what) + ": " + serial::UartLineLost());
   }
@@ -164,23 +173,24 @@ int Status(Context& context) {
   Report& report = context.report();
   base::Result<ControllerState> state = Ask(context);
   if (!state) return report.Finish(1, state.error());
+  // The answer's status says it: the reads that follow are exchanges of their own.
+  const ControlStatus status = state->status;
+  const bool ready = (status & STATUS_READY) != 0;
   std::optional<int> position;
-  if (state->status & STATUS_IN_POSITION) {
-    const controller::ActualPositionRead read =
-        controller::ReadActualPosition([&](std::uint8_t status) { state->status = status; });
+  if (ready && (status & STATUS_IN_POSITION)) {
+    const controller::ActualPositionRead read = controller::ReadActualPosition([](std::uint8_t) {});
     if (read.result == controller::PositionReadResult::Read) position = read.position;
   }
   Leave(context);
-  const bool ready = (state->status & STATUS_READY) != 0;
   report.Set("ready", json::Bool(ready));
-  report.Set("in_position", json::Bool((state->status & STATUS_IN_POSITION) != 0));
-  report.Set("lamps", LampsJson(state->status));
+  report.Set("in_position", json::Bool((status & STATUS_IN_POSITION) != 0));
+  report.Set("lamps", LampsJson(status));
   report.Set("position_count", json::Number(state->count));
   report.Set("actual_position", position ? json::Number(*position) : json::Null());
   report.Set("start_by_command", json::Bool(state->mode == MODE_START_BY_COMMAND));
   report.Line(std::string("ready            ") + (ready ? "yes" : "no"));
-  report.Line(std::string("in position      ") + ((state->status & STATUS_IN_POSITION) ? "yes" : "no"));
-  report.Line("lamps            " + LampsText(state->status));
+  report.Line(std::string("in position      ") + ((status & STATUS_IN_POSITION) ? "yes" : "no"));
+  report.Line("lamps            " + LampsText(status));
   report.Line("position count   " + std::to_string(state->count));
   report.Line("actual position  " + (position ? std::to_string(*position) : std::string("-")));
   return report.Finish(ready ? 0 : 1, ready ? "" : "the controller is not ready");

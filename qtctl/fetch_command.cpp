@@ -60,13 +60,15 @@ base::Result<Fetched> FetchCurve(Context& context) {
   }
   if (!controller::RequestCurveFrame())
     return base::Failure{Why("curve request: wrong sign or time-out")};
+  // Made first: a new record clears the receive buffer.
+  Fetched fetched{controller::MakeCurveRecord(0), {}};
   controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
   buffer.fill(0);
   const std::optional<std::size_t> end = controller::ReadCurveFrameFromLine(buffer);
   if (!end) return base::Failure{Why("curve request: time-out: the frame broke off")};
   // Copied before an empty frame's clear empties the buffer.
   const auto raw = controller::RawFrame(buffer, *end);
-  Fetched fetched{controller::MakeCurveRecord(0), std::vector<std::uint8_t>(raw.begin(), raw.end())};
+  fetched.frame.assign(raw.begin(), raw.end());
   controller::TakeFrame(*fetched.record, *end, context.model().lag_formula, [] {});
   if (const auto ended = controller::LetterExchange(address, protocol::LETTER_LINK_END);
       ended != controller::LetterResult::Answered)

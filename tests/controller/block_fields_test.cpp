@@ -45,6 +45,8 @@ struct SingleChange {
   std::string before, after;
 };
 
+void PrintTo(const SingleChange& change, std::ostream* os) { *os << change.field; }
+
 class SingleFieldChange : public testing::TestWithParam<SingleChange> {};
 
 TEST_P(SingleFieldChange, IsReportedByItsNameWithBothValues) {

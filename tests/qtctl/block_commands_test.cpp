@@ -25,6 +25,8 @@ struct Model {
   bool has_ramp;
 };
 
+void PrintTo(const Model& model, std::ostream* os) { *os << model.name; }
+
 // The files of every kind the model has, as a receive from a fresh controller writes them.
 std::vector<std::string> KindFiles(const Model& model) {
   std::vector<std::string> files{"LINE1.SPM", "LINE1.TBM"};
@@ -222,6 +224,8 @@ struct BadInput {
   int status;
   std::string message;            // a part of the message on standard error
 };
+
+void PrintTo(const BadInput& input, std::ostream* os) { *os << input.name; }
 
 class BadInputs : public testing::QtctlRig, public ::testing::TestWithParam<BadInput> {};
 
