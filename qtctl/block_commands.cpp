@@ -202,9 +202,14 @@ int Show(Context& context) {
                         .Add("fields", FieldsJson(fields))
                         .Text());
     report.Line(file + " (" + std::string(KindName(block->kind)) + ")");
-    for (const BlockField& field : fields)
-      report.Line("  " + Padded(field.name, 24) + " " + field.value +
-                  (field.unit.empty() ? "" : " " + std::string(field.unit)));
+    for (const BlockField& field : fields) {
+      std::string line = "  ";
+      line += Padded(field.name, 24);
+      line += ' ';
+      line += field.value;
+      if (!field.unit.empty()) (line += ' ') += field.unit;
+      report.Line(line);
+    }
   }
   report.Set("blocks", json::Array(shown));
   return report.Finish(0);

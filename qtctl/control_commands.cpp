@@ -80,7 +80,10 @@ json::Value LampsJson(ControlStatus status) {
 std::string LampsText(ControlStatus status) {
   std::string text;
   for (const Lamp& lamp : kLamps)
-    if (status & lamp.bit) text += (text.empty() ? "" : " ") + std::string(lamp.name);
+    if (status & lamp.bit) {
+      if (!text.empty()) text += ' ';
+      text += lamp.name;
+    }
   return text.empty() ? "none" : text;
 }
 

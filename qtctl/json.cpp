@@ -41,7 +41,10 @@ Value NumberText(std::string_view text) {
 
 Value Array(const std::vector<Value>& items) {
   std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "" : ",") + items[i];
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i != 0) out += ',';
+    out += items[i];
+  }
   return out + ']';
 }
 
@@ -58,8 +61,12 @@ Object& Object::Add(std::string_view key, Value value) {
 
 Value Object::Text() const {
   std::string out = "{";
-  for (std::size_t i = 0; i < fields_.size(); ++i)
-    out += (i == 0 ? "" : ",") + String(fields_[i].first) + ':' + fields_[i].second;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (i != 0) out += ',';
+    out += String(fields_[i].first);
+    out += ':';
+    out += fields_[i].second;
+  }
   return out + '}';
 }
 
