@@ -76,6 +76,15 @@ const std::array<base::LongOption<ProgramOptions>, 2> kProgramOptions{{
     {"--json", "", [](ProgramOptions& options, const std::string&) { return options.json = true; }},
 }};
 
+// The suite's long options and qtctl's own, without the device listing that only the screen
+// programs give.
+std::string ProgramOptionList() {
+  std::string list = base::LongOptionList<ProgramOptions>(kProgramOptions);
+  constexpr std::string_view kListDevices = " --list-devices";
+  if (const std::size_t at = list.find(kListDevices); at != std::string::npos) list.erase(at, kListDevices.size());
+  return list;
+}
+
 struct CommandInfo {
   std::string_view name;
   std::string_view synopsis;  // after "qtctl [OPTIONS] "
@@ -179,8 +188,7 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
   std::vector<std::string> rest(command_at, args.end());
   out.line = base::TakeOptions<ProgramOptions>(global, kProgramOptions);
   if (!out.line.unknown.empty())
-    return Usage(base::UnknownOptionMessage(kProgramName, out.line.unknown,
-                                            base::LongOptionList<ProgramOptions>(kProgramOptions)));
+    return Usage("unknown option " + out.line.unknown + " (long options: " + ProgramOptionList() + ")");
   if (out.line.list_devices) return Usage("--list-devices is the programming tool's; qtctl has no such option");
   const std::optional<ModelProfile> profile = ModelByName(out.line.model);
   if (!profile) return Usage("--model is " + out.line.model + ", it must be qtam or qtem");
