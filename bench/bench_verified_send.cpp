@@ -40,7 +40,9 @@ controller::FileBlock LongestTable() {
 
 // Address, command letter, record, check byte and EOT come back once on the send; address, request
 // letter, the version and every reply character, the check byte and EOT on the read-back.
-std::size_t EchoedCharacters(const std::string& record) { return (2 + record.size() + 2) + (2 + 6 + record.size() + 2); }
+std::size_t EchoedCharacters(const std::string& record) {
+  return (2 + record.size() + 2) + (2 + 6 + record.size() + 2);
+}
 
 void BM_VerifiedTableSend(benchmark::State& state) {
   sim::Options options;
@@ -50,8 +52,7 @@ void BM_VerifiedTableSend(benchmark::State& state) {
   testing_support::ScratchFolder folder;
   const controller::FileBlock table = LongestTable();
   folder.Write("LONGEST.TBM", controller::EncodeFileBlock(table));
-  const std::string record =
-      controller::EncodeRecordBlock(controller::BlockForSending(table, "LONGEST.TBM"));
+  const std::string record = controller::EncodeRecordBlock(controller::BlockForSending(table, "LONGEST.TBM"));
 
   double seconds = 0;
   for (auto _ : state) {

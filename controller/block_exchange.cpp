@@ -62,7 +62,8 @@ class TableCheck {
  public:
   Verdict operator()(std::size_t index, std::uint8_t ch) {
     if (index < kFirstChecked) return kTake;
-    if (index == kFirstChecked) return ch == protocol::TABLE_START ? kTake : Refuse(TransferResult::WrongCount);
+    if (index == kFirstChecked)
+      return ch == protocol::TABLE_START ? kTake : Refuse(TransferResult::WrongCount);
     return n_index_ ? AfterEntries(index, ch) : InEntries(index, ch);
   }
 

@@ -12,15 +12,19 @@ namespace {
 using protocol::BlockKind;
 
 base::Failure Failed(std::string_view doing, TransferResult result) {
-  if (result == TransferResult::LineLost) return base::Failure{std::string(doing) + ": " + serial::UartLineLost()};
+  if (result == TransferResult::LineLost)
+    return base::Failure{std::string(doing) + ": " + serial::UartLineLost()};
   return base::Failure{std::string(doing) + ": " + std::string(TransferFailureText(result))};
 }
 
 std::string KindWord(BlockKind kind) {
   switch (kind) {
-    case BlockKind::Ramp: return "ramp block";
-    case BlockKind::SwitchPoints: return "switch-point block";
-    case BlockKind::Table: return "table block";
+    case BlockKind::Ramp:
+      return "ramp block";
+    case BlockKind::SwitchPoints:
+      return "switch-point block";
+    case BlockKind::Table:
+      return "table block";
   }
   return "block";
 }
@@ -89,16 +93,26 @@ base::Result<RecordBlock> DecodeRecordBlock(BlockKind kind, std::string_view rec
 
 std::string_view TransferFailureText(TransferResult result) {
   switch (result) {
-    case TransferResult::Ok: return "done";
-    case TransferResult::NoValidAnswer: return "no valid answer: the address character was not echoed";
-    case TransferResult::NoValidValues: return "no valid values: the request was not answered";
-    case TransferResult::BadEcho: return "no valid echo or a time-out";
-    case TransferResult::BadBcc: return "the check byte (BCC) differs";
-    case TransferResult::BadEnd: return "the end sign (EOT) did not come back";
-    case TransferResult::TimeOut: return "time-out in the reply";
-    case TransferResult::InvalidCharacter: return "a character of the reply is not valid";
-    case TransferResult::WrongCount: return "the reply has the wrong number of characters";
-    case TransferResult::LineLost: return "the line is lost";
+    case TransferResult::Ok:
+      return "done";
+    case TransferResult::NoValidAnswer:
+      return "no valid answer: the address character was not echoed";
+    case TransferResult::NoValidValues:
+      return "no valid values: the request was not answered";
+    case TransferResult::BadEcho:
+      return "no valid echo or a time-out";
+    case TransferResult::BadBcc:
+      return "the check byte (BCC) differs";
+    case TransferResult::BadEnd:
+      return "the end sign (EOT) did not come back";
+    case TransferResult::TimeOut:
+      return "time-out in the reply";
+    case TransferResult::InvalidCharacter:
+      return "a character of the reply is not valid";
+    case TransferResult::WrongCount:
+      return "the reply has the wrong number of characters";
+    case TransferResult::LineLost:
+      return "the line is lost";
   }
   return "failed";
 }

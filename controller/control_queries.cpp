@@ -32,7 +32,9 @@ ShortExchange Address(char address_char) {
   return echo == UART_TIMEOUT ? ShortExchange::NoAnswer : ShortExchange::BadEcho;
 }
 
-bool IsDigitCharacter(std::uint16_t read) { return read <= 0xFF && protocol::IsDigitChar(static_cast<char>(read)); }
+bool IsDigitCharacter(std::uint16_t read) {
+  return read <= 0xFF && protocol::IsDigitChar(static_cast<char>(read));
+}
 
 PositionCountAnswer PositionCount(char address_char, bool read_status) {
   PositionCountAnswer answer;

@@ -18,8 +18,8 @@ enum class ShortExchange {
 
 struct PositionCountAnswer {
   ShortExchange result = ShortExchange::NoAnswer;
-  std::optional<std::uint8_t> mode;  // the mode character, as soon as it came
-  std::optional<int> count;          // only when all three digits came and are digit characters
+  std::optional<std::uint8_t> mode;    // the mode character, as soon as it came
+  std::optional<int> count;            // only when all three digits came and are digit characters
   std::optional<std::uint8_t> status;  // the status byte that follows the answer, when asked for
 };
 

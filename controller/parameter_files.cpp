@@ -86,7 +86,8 @@ std::optional<FileRefusal> Checked(std::optional<protocol::FieldOutOfRange> outs
 
 FileRefusal NotOfItsKind() { return {"no valid parameter file of its kind", std::nullopt}; }
 
-std::optional<FileRefusal> CheckRamp(std::span<const std::uint8_t> bytes, FileLength length, FileBlock& block) {
+std::optional<FileRefusal> CheckRamp(std::span<const std::uint8_t> bytes, FileLength length,
+                                     FileBlock& block) {
   auto ramp = DecodeRampFile(bytes);
   if (!ramp) return NotOfItsKind();
   protocol::TakeTwoWayFieldsAsShown(*ramp);
@@ -108,7 +109,8 @@ std::optional<FileRefusal> CheckSwitchPoints(std::span<const std::uint8_t> bytes
   return std::nullopt;
 }
 
-std::optional<FileRefusal> CheckTable(std::span<const std::uint8_t> bytes, FileLength length, FileBlock& block) {
+std::optional<FileRefusal> CheckTable(std::span<const std::uint8_t> bytes, FileLength length,
+                                      FileBlock& block) {
   auto table = DecodeTableFile(bytes);
   if (!table) return NotOfItsKind();
   protocol::TakeTwoWayFieldsAsShown(table->block);

@@ -29,7 +29,8 @@ struct TableFileContents {
 
 std::vector<std::uint8_t> EncodeRampFile(const protocol::RampBlock& block);
 std::vector<std::uint8_t> EncodeSwitchPointFile(const protocol::SwitchPointBlock& block);
-std::vector<std::uint8_t> EncodeTableFile(const protocol::TableBlock& block, const protocol::AngleTable& angles);
+std::vector<std::uint8_t> EncodeTableFile(const protocol::TableBlock& block,
+                                          const protocol::AngleTable& angles);
 
 // Nothing when the magic is wrong. A file that ends early gives 0 for what it lacks; a table header
 // that ends early keeps the defaults. The values are as the file holds them, within their limits or

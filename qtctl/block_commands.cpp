@@ -77,8 +77,8 @@ std::vector<BlockField> AsSent(const FileBlock& block, const fs::path& file) {
 void ShowDifferences(Report& report, const std::vector<FieldDifference>& differences, std::string_view first,
                      std::string_view second) {
   for (const FieldDifference& difference : differences)
-    report.Line(difference.name + ": " + std::string(first) + " " + difference.first + ", " + std::string(second) +
-                " " + difference.second);
+    report.Line(difference.name + ": " + std::string(first) + " " + difference.first + ", " +
+                std::string(second) + " " + difference.second);
 }
 
 int DiffFiles(Context& context, const fs::path& a, const fs::path& b) {
@@ -90,7 +90,8 @@ int DiffFiles(Context& context, const fs::path& a, const fs::path& b) {
   if (first->kind != second->kind)
     return report.Finish(2, controller::QuotedFileName(a) + " holds a " + std::string(KindName(first->kind)) +
                                 " block and " + controller::QuotedFileName(b) + " a " +
-                                std::string(KindName(second->kind)) + " block: only blocks of one kind compare");
+                                std::string(KindName(second->kind)) +
+                                " block: only blocks of one kind compare");
   const auto differences =
       controller::CompareFields(controller::FileBlockFields(*first), controller::FileBlockFields(*second));
   report.Set("kind", json::String(KindName(first->kind)));
@@ -137,7 +138,8 @@ std::string BackupName(const RecordBlock& block) {
   for (const char ch : block.name)
     name += (std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_') ? ch : '_';
   // A name of dashes only is the controller's "no name", and no good start of a file name.
-  if (std::none_of(name.begin(), name.end(), [](unsigned char ch) { return std::isalnum(ch); })) name = "NONAME";
+  if (std::none_of(name.begin(), name.end(), [](unsigned char ch) { return std::isalnum(ch); }))
+    name = "NONAME";
   return name + "." + std::string(protocol::Extension(block.block.kind));
 }
 
@@ -235,7 +237,8 @@ int Send(Context& context) {
   for (std::size_t i = 0; i < blocks->size(); ++i) {
     const std::string& file = context.invocation().args[i];
     const FileBlock& block = (*blocks)[i];
-    const RecordBlock sent = controller::BlockForSending(block, controller::FileNameForBlock(file, block.kind));
+    const RecordBlock sent =
+        controller::BlockForSending(block, controller::FileNameForBlock(file, block.kind));
     json::Object entry;
     entry.Add("file", json::String(file)).Add("kind", json::String(KindName(block.kind)));
     if (base::Status sent_ok = controller::SendRecordBlock(context.model().address_char, sent); !sent_ok) {
@@ -261,8 +264,8 @@ int Send(Context& context) {
         report.Line(file + ": " + difference.name + " sent " + difference.first + ", read back " +
                     difference.second);
       return finish(1, file + ": the controller holds another block than the one sent (" +
-                           differences->front().name + " sent " + differences->front().first + ", read back " +
-                           differences->front().second + ")");
+                           differences->front().name + " sent " + differences->front().first +
+                           ", read back " + differences->front().second + ")");
     }
     report.Line(file + ": sent and verified");
   }
@@ -312,8 +315,7 @@ int Backup(Context& context) {
   Report& report = context.report();
   const fs::path dir = context.invocation().args[0];
   std::error_code ec;
-  if (!fs::is_directory(dir, ec))
-    return report.Finish(1, controller::QuotedFileName(dir) + " is no folder");
+  if (!fs::is_directory(dir, ec)) return report.Finish(1, controller::QuotedFileName(dir) + " is no folder");
   if (base::Status line = context.OpenLine(); !line) return report.Finish(1, line.error());
   std::vector<RecordBlock> blocks;
   std::string version;

@@ -6,9 +6,12 @@ using protocol::BlockKind;
 
 std::string_view KindName(BlockKind kind) {
   switch (kind) {
-    case BlockKind::Ramp: return "ramp";
-    case BlockKind::SwitchPoints: return "switch_points";
-    case BlockKind::Table: return "table";
+    case BlockKind::Ramp:
+      return "ramp";
+    case BlockKind::SwitchPoints:
+      return "switch_points";
+    case BlockKind::Table:
+      return "table";
   }
   return "";
 }
@@ -25,8 +28,8 @@ base::Result<BlockKind> KindOfFile(const std::filesystem::path& file, const Mode
   return *kind;
 }
 
-base::Result<controller::FileBlock> ReadBlockFile(const std::filesystem::path& file, const ModelProfile& model,
-                                                  bool for_controller) {
+base::Result<controller::FileBlock> ReadBlockFile(const std::filesystem::path& file,
+                                                  const ModelProfile& model, bool for_controller) {
   const base::Result<BlockKind> kind = KindOfFile(file, model, for_controller);
   if (!kind) return base::Failure{kind.error()};
   const auto bytes = controller::ReadParameterFileBytes(file);

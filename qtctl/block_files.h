@@ -20,7 +20,7 @@ base::Result<protocol::BlockKind> KindOfFile(const std::filesystem::path& file, 
                                              bool for_controller);
 
 // The file's block, read whole and checked.
-base::Result<controller::FileBlock> ReadBlockFile(const std::filesystem::path& file, const ModelProfile& model,
-                                                  bool for_controller);
+base::Result<controller::FileBlock> ReadBlockFile(const std::filesystem::path& file,
+                                                  const ModelProfile& model, bool for_controller);
 
 }  // namespace qtctl

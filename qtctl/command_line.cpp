@@ -42,7 +42,9 @@ const std::array<CommandOption, 2> kMoveOptions{{
        return true;
      }},
     {"--timeout", "S",
-     [](Invocation& out, const std::string& value) { return TakePositive("--timeout", value, out.timeout_seconds, out); }},
+     [](Invocation& out, const std::string& value) {
+       return TakePositive("--timeout", value, out.timeout_seconds, out);
+     }},
 }};
 const std::array<CommandOption, 1> kJogOptions{{kMoveOptions[1]}};
 const std::array<CommandOption, 1> kZeroOptions{{
@@ -81,7 +83,8 @@ const std::array<base::LongOption<ProgramOptions>, 2> kProgramOptions{{
 std::string ProgramOptionList() {
   std::string list = base::LongOptionList<ProgramOptions>(kProgramOptions);
   constexpr std::string_view kListDevices = " --list-devices";
-  if (const std::size_t at = list.find(kListDevices); at != std::string::npos) list.erase(at, kListDevices.size());
+  if (const std::size_t at = list.find(kListDevices); at != std::string::npos)
+    list.erase(at, kListDevices.size());
   return list;
 }
 
@@ -97,43 +100,62 @@ constexpr std::size_t kMany = 1000;
 
 const std::array<CommandInfo, 12>& Commands() {
   static const std::array<CommandInfo, 12> commands{{
-      {"show", "show FILE...",
+      {"show",
+       "show FILE...",
        "prints each parameter file's fields: name, value, unit where there is one; the angle table as\n"
        "numbered entries. Needs no device. Status 0, 2 on a bad file.",
-       1, kMany, {}},
-      {"diff", "diff A B | diff FILE",
+       1,
+       kMany,
+       {}},
+      {"diff",
+       "diff A B | diff FILE",
        "compares two parameter files of one kind field by field, or with a device one file with the\n"
        "controller's block of its kind (the file as a send would leave it in the controller).\n"
        "Status 0 same, 1 differs, 2 error.",
-       1, 2, {}},
+       1,
+       2,
+       {}},
       {"send", "send [--no-verify] FILE...",
        "sends each block in the order given, reads it back and compares it field by field with what\n"
        "was sent (--no-verify: no read-back); stops at the first failure. Status 0 all sent and\n"
        "verified, 1 a transfer failed or the controller holds something else, 2 usage or a bad file.",
        1, kMany, kSendOptions},
-      {"receive", "receive FILE...",
+      {"receive",
+       "receive FILE...",
        "receives the block of each file's kind (.RPM .SPM .TBM) and saves it as that file; nothing is\n"
        "written unless every block came. Status 0 / 1.",
-       1, kMany, {}},
-      {"backup", "backup DIR",
+       1,
+       kMany,
+       {}},
+      {"backup",
+       "backup DIR",
        "receives every block of the model into a new folder DIR/YYYYMMDD-HHMMSS/, each under the name\n"
        "the controller holds for it; nothing is left in DIR unless all blocks came. Status 0 / 1.",
-       1, 1, {}},
-      {"status", "status",
+       1,
+       1,
+       {}},
+      {"status",
+       "status",
        "ready, in position, the eight status lamps, the position count and the actual position.\n"
        "Status 0 ready, 1 not ready or no answer.",
-       0, 0, {}},
+       0,
+       0,
+       {}},
       {"move", "move N [--direction=left|right|direct] [--timeout=S]",
        "sends target N and the move command and waits until the controller reports in position\n"
        "(--timeout, default 60 s). Status 0 in position, 1 positioning error, time-out or no answer,\n"
        "2 N outside 1..count.",
        1, 1, kMoveOptions},
       {"jog", "jog left|right",
-       "jogs the axis as the control screen's keys do and waits until it is in position. Status 0 / 1.",
-       1, 1, kJogOptions},
+       "jogs the axis as the control screen's keys do and waits until it is in position. Status 0 / 1.", 1, 1,
+       kJogOptions},
       {"reset", "reset", "clears the controller's alarm (the recorder's reset). Status 0 / 1.", 0, 0, {}},
-      {"release", "release",
-       "the control screen's status release, sent only to a controller that is ready. Status 0 / 1.", 0, 0, {}},
+      {"release",
+       "release",
+       "the control screen's status release, sent only to a controller that is ready. Status 0 / 1.",
+       0,
+       0,
+       {}},
       {"zero", "zero --yes",
        "the zero-point adjustment: the shaft's position becomes the zero point. It changes the\n"
        "controller, so it is refused without --yes. Status 0 / 1, 2 without --yes.",
@@ -182,14 +204,15 @@ base::Failure Usage(std::string text) { return base::Failure{std::move(text)}; }
 base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
   Invocation out;
   // The options before the command are the program's; those after it belong to the command.
-  const auto command_at = std::find_if(args.begin(), args.end(),
-                                       [](const std::string& arg) { return !arg.starts_with("--"); });
+  const auto command_at =
+      std::find_if(args.begin(), args.end(), [](const std::string& arg) { return !arg.starts_with("--"); });
   std::vector<std::string> global(args.begin(), command_at);
   std::vector<std::string> rest(command_at, args.end());
   out.line = base::TakeOptions<ProgramOptions>(global, kProgramOptions);
   if (!out.line.unknown.empty())
     return Usage("unknown option " + out.line.unknown + " (long options: " + ProgramOptionList() + ")");
-  if (out.line.list_devices) return Usage("--list-devices is the programming tool's; qtctl has no such option");
+  if (out.line.list_devices)
+    return Usage("--list-devices is the programming tool's; qtctl has no such option");
   const std::optional<ModelProfile> profile = ModelByName(out.line.model);
   if (!profile) return Usage("--model is " + out.line.model + ", it must be qtam or qtem");
   out.model = *profile;
@@ -226,9 +249,9 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
   if (out.line.help) return out;
   if (out.args.size() < info->min_args || out.args.size() > info->max_args)
     return Usage(out.command + (out.args.size() < info->min_args ? " needs " : " takes ") +
-                 (info->min_args == info->max_args ? std::to_string(info->min_args)
+                 (info->min_args == info->max_args   ? std::to_string(info->min_args)
                   : out.args.size() < info->min_args ? "at least " + std::to_string(info->min_args)
-                                                      : "at most " + std::to_string(info->max_args)) +
+                                                     : "at most " + std::to_string(info->max_args)) +
                  (info->max_args == 1 && info->min_args == 1 ? " argument" : " arguments") + ": " +
                  std::string(info->synopsis));
   if (out.command == "jog" && out.args[0] != "left" && out.args[0] != "right")
@@ -241,13 +264,15 @@ std::optional<std::string> UsageText(std::string_view command) {
     std::string text(kHeader);
     for (const CommandInfo& info : Commands()) text += CommandUsage(info);
     text += "  help [COMMAND]\n      the usage of one command, or of all.\n";
-    text += "Messages for people on standard error, results on standard output; usage errors end with status 2.\n";
+    text +=
+        "Messages for people on standard error, results on standard output; usage errors end with status "
+        "2.\n";
     return text;
   }
   const CommandInfo* info = FindCommand(command);
   if (info == nullptr) return std::nullopt;
-  return "usage: qtctl [OPTIONS] " + std::string(info->synopsis) + "\n" + CommandUsage(*info).substr(
-      CommandUsage(*info).find('\n') + 1);
+  return "usage: qtctl [OPTIONS] " + std::string(info->synopsis) + "\n" +
+         CommandUsage(*info).substr(CommandUsage(*info).find('\n') + 1);
 }
 
 std::string VersionText() { return "qtctl 1.0\n"; }

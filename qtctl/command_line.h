@@ -15,7 +15,7 @@ namespace qtctl {
 
 // The options before the command.
 struct ProgramOptions : base::CommonOptions {
-  bool json = false;          // --json
+  bool json = false;           // --json
   std::string model = "qtam";  // --model
 };
 
@@ -27,11 +27,11 @@ struct Invocation {
   std::vector<std::string> args;   // the command's arguments, its options taken out
   std::vector<std::string> given;  // everything after the command's name, as typed (for the reports)
   // The commands' options.
-  bool no_verify = false;             // send
-  std::string direction = "direct";   // move: left, right or direct
-  double timeout_seconds = 60;        // move, jog
-  bool yes = false;                   // zero
-  std::optional<double> window;       // fetch
+  bool no_verify = false;                       // send
+  std::string direction = "direct";             // move: left, right or direct
+  double timeout_seconds = 60;                  // move, jog
+  bool yes = false;                             // zero
+  std::optional<double> window;                 // fetch
   std::optional<std::filesystem::path> limits;  // fetch
   std::string refused;                          // why a command option's value is not taken
 };

@@ -35,11 +35,16 @@ constexpr std::array<Lamp, 8> kLamps{{{"ready", STATUS_READY},
 
 std::string ExchangeText(ShortExchange result, std::string_view doing) {
   switch (result) {
-    case ShortExchange::Done: return std::string(doing) + ": done";
-    case ShortExchange::NoAnswer: return std::string(doing) + ": no answer: the controller did not echo its address";
-    case ShortExchange::BadEcho: return std::string(doing) + ": no valid echo";
-    case ShortExchange::TimeOut: return std::string(doing) + ": time-out: the controller's answer did not come";
-    case ShortExchange::LineLost: return std::string(doing) + ": " + serial::UartLineLost();
+    case ShortExchange::Done:
+      return std::string(doing) + ": done";
+    case ShortExchange::NoAnswer:
+      return std::string(doing) + ": no answer: the controller did not echo its address";
+    case ShortExchange::BadEcho:
+      return std::string(doing) + ": no valid echo";
+    case ShortExchange::TimeOut:
+      return std::string(doing) + ": time-out: the controller's answer did not come";
+    case ShortExchange::LineLost:
+      return std::string(doing) + ": " + serial::UartLineLost();
   }
   return std::string(doing) + ": failed";
 }
@@ -60,7 +65,8 @@ base::Result<ControllerState> Ask(Context& context) {
       controller::PositionCountExchange(context.model().address_char, true);
   if (answer.result != ShortExchange::Done)
     return base::Failure{ExchangeText(answer.result, "asking the controller for its state")};
-  if (!answer.count) return base::Failure{"asking the controller for its state: its position count is no number"};
+  if (!answer.count)
+    return base::Failure{"asking the controller for its state: its position count is no number"};
   return ControllerState{*answer.mode, *answer.count, *answer.status};
 }
 
@@ -137,8 +143,9 @@ int RunMove(Context& context, ControllerState& state, std::uint8_t command, std:
                                                                                  : json::Null());
       Leave(context);
       report.Line(std::string(what) + ": in position" +
-                  (read.result == controller::PositionReadResult::Read ? " at " + std::to_string(read.position)
-                                                                       : ""));
+                  (read.result == controller::PositionReadResult::Read
+                       ? " at " + std::to_string(read.position)
+                       : ""));
       return report.Finish(0);
     }
     case MoveEnd::PositioningError:
@@ -148,7 +155,8 @@ int RunMove(Context& context, ControllerState& state, std::uint8_t command, std:
     case MoveEnd::TimeOut:
       report.Set("in_position", json::Bool(false));
       return report.Finish(1, std::string(what) + ": not in position after " +
-                                  controller::PlainNumber(context.invocation().timeout_seconds) + " s (--timeout)");
+                                  controller::PlainNumber(context.invocation().timeout_seconds) +
+                                  " s (--timeout)");
     case MoveEnd::LineLost:
       return report.Finish(1, std::string(what) + ": " + serial::UartLineLost());
   }
@@ -160,7 +168,8 @@ int RunMove(Context& context, ControllerState& state, std::uint8_t command, std:
 bool Ready(Context& context, const ControllerState& state) {
   if (state.status & STATUS_READY) return true;
   context.report().Set("lamps", LampsJson(state.status));
-  context.report().Finish(1, "the controller is not ready (lamps: " + LampsText(state.status) + "); nothing sent");
+  context.report().Finish(
+      1, "the controller is not ready (lamps: " + LampsText(state.status) + "); nothing sent");
   return false;
 }
 
@@ -203,7 +212,8 @@ int Move(Context& context) {
   Report& report = context.report();
   const std::string& text = context.invocation().args[0];
   const std::optional<int> target = Target(text);
-  if (!target || *target < 1) return report.Finish(2, "move " + text + ": the target must be a position number from 1");
+  if (!target || *target < 1)
+    return report.Finish(2, "move " + text + ": the target must be a position number from 1");
   report.Set("target", json::Number(*target));
   report.Set("direction", json::String(context.invocation().direction));
   base::Result<ControllerState> state = Ask(context);
@@ -212,7 +222,8 @@ int Move(Context& context) {
   if (*target > limit) {
     Leave(context);
     return report.Finish(2, "move " + text + ": the target is outside 1.." + std::to_string(limit) +
-                                " (the controller has " + std::to_string(state->count) + " positions); nothing sent");
+                                " (the controller has " + std::to_string(state->count) +
+                                " positions); nothing sent");
   }
   if (!Ready(context, *state)) return 1;
   if (controller::TargetSend(*target, [&] {
@@ -220,7 +231,9 @@ int Move(Context& context) {
       }) != controller::TargetSendResult::Sent)
     return report.Finish(1, "move " + text + ": the controller did not acknowledge the target");
   const std::string& direction = context.invocation().direction;
-  const std::uint8_t command = direction == "left" ? CMD_MOVE_LEFT : direction == "right" ? CMD_MOVE_RIGHT : CMD_MOVE_DIRECT;
+  const std::uint8_t command = direction == "left"    ? CMD_MOVE_LEFT
+                               : direction == "right" ? CMD_MOVE_RIGHT
+                                                      : CMD_MOVE_DIRECT;
   return RunMove(context, *state, command, "move " + text);
 }
 
@@ -242,8 +255,8 @@ int Reset(Context& context) {
   ControllerState state;
   if (!SendAcknowledged(CMD_STATUS_RELEASE, state))
     return report.Finish(1, "reset: " + (serial::UartLineLost().empty()
-                                              ? std::string("the controller did not acknowledge the reset")
-                                              : serial::UartLineLost()));
+                                             ? std::string("the controller did not acknowledge the reset")
+                                             : serial::UartLineLost()));
   report.Set("lamps", LampsJson(state.status));
   report.Line("reset: done (lamps: " + LampsText(state.status) + ")");
   return report.Finish(0);

@@ -21,7 +21,8 @@ constexpr int kLimitBroken = 3;
 
 std::string LetterFailure(controller::LetterResult result, std::string_view doing) {
   switch (result) {
-    case controller::LetterResult::Answered: return {};
+    case controller::LetterResult::Answered:
+      return {};
     case controller::LetterResult::HandshakeTimeOut:
       return std::string(doing) + ": time-out: the controller did not echo its address";
     case controller::LetterResult::HandshakeNoResponse:
@@ -56,10 +57,10 @@ base::Result<Fetched> FetchCurve(Context& context) {
     case controller::HandshakeResult::TimeOut:
       return base::Failure{Why("curve request: time-out: the controller did not echo its address")};
     case controller::HandshakeResult::NoResponse:
-      return base::Failure{Why("curve request: no response: the controller answered its address with other bytes")};
+      return base::Failure{
+          Why("curve request: no response: the controller answered its address with other bytes")};
   }
-  if (!controller::RequestCurveFrame())
-    return base::Failure{Why("curve request: wrong sign or time-out")};
+  if (!controller::RequestCurveFrame()) return base::Failure{Why("curve request: wrong sign or time-out")};
   // Made first: a new record clears the receive buffer.
   Fetched fetched{controller::MakeCurveRecord(0), {}};
   controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
@@ -107,14 +108,18 @@ int Fetch(Context& context) {
   if (!fetched) return report.Finish(1, fetched.error());
   const controller::CurveRecord& record = *fetched->record;
 
-  const controller::CurveRecordDir keeper(dir, [&] { return context.LocalTime(); }, window);
+  const controller::CurveRecordDir keeper(
+      dir, [&] { return context.LocalTime(); }, window);
   const controller::CurveRecordDir::Kept kept = keeper.Keep(record, fetched->frame);
-  if (!kept.saved) return report.Finish(1, "cannot keep the curve as " + (dir / kept.name).string() + ": " + kept.saved.error());
+  if (!kept.saved)
+    return report.Finish(
+        1, "cannot keep the curve as " + (dir / kept.name).string() + ": " + kept.saved.error());
   const controller::MoveFigures figures = controller::ComputeMoveFigures(record, window);
   const std::vector<controller::BrokenLimit> broken = controller::CheckLimits(figures, limits);
 
   std::vector<std::string> files;
-  for (const char* extension : {".frame", ".json", ".csv"}) files.push_back((dir / (kept.name + extension)).string());
+  for (const char* extension : {".frame", ".json", ".csv"})
+    files.push_back((dir / (kept.name + extension)).string());
   report.Set("files", json::Strings(files));
   report.Set("sample_count", json::Number(record.sample_count));
   report.Set("peak_speed", json::Number(record.peak_speed));
@@ -123,15 +128,18 @@ int Fetch(Context& context) {
   if (context.invocation().limits) report.Set("broken_limits", BrokenJson(broken));
 
   for (const std::string& file : files) report.Line(file);
-  report.Line("samples " + std::to_string(record.sample_count) + ", peak speed " + std::to_string(record.peak_speed) +
-              " rpm, peak lag " + controller::FigureNumber(controller::FIGURE_PEAK_LAG, record.peak_lag));
+  report.Line("samples " + std::to_string(record.sample_count) + ", peak speed " +
+              std::to_string(record.peak_speed) + " rpm, peak lag " +
+              controller::FigureNumber(controller::FIGURE_PEAK_LAG, record.peak_lag));
   report.Line(controller::FiguresText(figures));
   for (const controller::BrokenLimit& limit : broken)
-    report.Line("limit broken: " + controller::LimitText(limit.limit) + ", the move has " +
-                (limit.value ? controller::FigureNumber(limit.limit.figure, *limit.value) : std::string("none")));
+    report.Line(
+        "limit broken: " + controller::LimitText(limit.limit) + ", the move has " +
+        (limit.value ? controller::FigureNumber(limit.limit.figure, *limit.value) : std::string("none")));
   if (!broken.empty())
-    return report.Finish(kLimitBroken, std::to_string(broken.size()) + " of " + std::to_string(limits.size()) +
-                                           " limits broken (first: " + controller::LimitText(broken.front().limit) + ")");
+    return report.Finish(kLimitBroken,
+                         std::to_string(broken.size()) + " of " + std::to_string(limits.size()) +
+                             " limits broken (first: " + controller::LimitText(broken.front().limit) + ")");
   return report.Finish(0);
 }
 

@@ -16,8 +16,10 @@ struct ModelProfile {
   controller::LagFormula lag_formula;
 };
 
-inline constexpr ModelProfile kQtam{"qtam", "QTAM", 'c', true, 20, controller::LagFormula::CommandMinusPosition};
-inline constexpr ModelProfile kQtem{"qtem", "QTEM", 'd', false, 10, controller::LagFormula::TargetMinusPosition};
+inline constexpr ModelProfile kQtam{"qtam", "QTAM", 'c',
+                                    true,   20,     controller::LagFormula::CommandMinusPosition};
+inline constexpr ModelProfile kQtem{"qtem", "QTEM", 'd',
+                                    false,  10,     controller::LagFormula::TargetMinusPosition};
 
 inline std::optional<ModelProfile> ModelByName(std::string_view name) {
   if (name == kQtam.name) return kQtam;

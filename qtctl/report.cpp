@@ -4,7 +4,8 @@
 
 namespace qtctl {
 
-Report::Report(bool json, std::ostream& out, std::ostream& err, std::string command, std::vector<std::string> args)
+Report::Report(bool json, std::ostream& out, std::ostream& err, std::string command,
+               std::vector<std::string> args)
     : json_(json), out_(out), err_(err), command_(std::move(command)), args_(std::move(args)) {}
 
 void Report::Line(std::string_view text) {
@@ -21,12 +22,15 @@ int Report::Finish(int status, std::string_view failure) {
   if (!failure.empty()) Message(failure);
   if (!json_) return status;
   json::Object object;
-  object.Add("command", json::String(command_)).Add("args", json::Strings(args_)).Add("ok", json::Bool(status == 0));
+  object.Add("command", json::String(command_))
+      .Add("args", json::Strings(args_))
+      .Add("ok", json::Bool(status == 0));
   object.Add("status", json::Number(status));
   std::string text = object.Text();
   const std::string fields = fields_.Text();
   if (fields.size() > 2) text = text.substr(0, text.size() - 1) + ',' + fields.substr(1);
-  if (!failure.empty()) text = text.substr(0, text.size() - 1) + ",\"message\":" + json::String(failure) + '}';
+  if (!failure.empty())
+    text = text.substr(0, text.size() - 1) + ",\"message\":" + json::String(failure) + '}';
   out_ << text << '\n' << std::flush;
   return status;
 }

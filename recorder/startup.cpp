@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "base/program_end.h"
+#include "controller/curve_file_io.h"
+#include "controller/curve_recording.h"
 #include "controller/figure_limits.h"
 #include "platform/serial/serial_devices.h"
-#include "controller/curve_file_io.h"
 #include "recorder/acquisition/curve_files.h"
-#include "controller/curve_recording.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/acquisition/move_review.h"
 #include "recorder/command_line.h"

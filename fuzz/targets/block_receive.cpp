@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/block_exchange.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
@@ -16,7 +17,6 @@
 #include "protocol/control.h"
 #include "protocol/records.h"
 #include "serial/uart.h"
-#include "controller/block_exchange.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "controller/curve_compute.h"
+#include "controller/frame_intake.h"
 #include "controller/move_figures.h"
 #include "fuzz/fuzz_input.h"
-#include "controller/frame_intake.h"
 #include "serial/uart.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "controller/curve_file_io.h"
 #include "controller/figures_summary.h"
 #include "controller/figures_text.h"
-#include "controller/curve_file_io.h"
 
 namespace recorder::acquisition {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "controller/curve_recording.h"
 #include "controller/figure_limits.h"
 #include "controller/move_figures.h"
-#include "controller/curve_recording.h"
 
 namespace recorder::acquisition {
 
@@ -31,7 +31,8 @@ struct MoveRow {
 
 class MoveLog {
  public:
-  explicit MoveLog(std::filesystem::path dir, controller::CurveRecordDir::LocalTime now = controller::LocalTimeNow)
+  explicit MoveLog(std::filesystem::path dir,
+                   controller::CurveRecordDir::LocalTime now = controller::LocalTimeNow)
       : dir_(std::move(dir)), now_(std::move(now)) {}
 
   // A run starts: its summary takes the rows from here on.

@@ -146,8 +146,11 @@ TEST_P(QtctlAgainstQtsim, TheControlCommandsAndTheFetchInTextAndJson) {
   EXPECT_EQ(outcome.status, 2);
   ExpectJsonReport(outcome, "move", false);
 
-  for (const std::vector<std::string>& command :
-       {std::vector<std::string>{"jog", "left"}, {"jog", "right"}, {"reset"}, {"release"}, {"zero", "--yes"}}) {
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"jog", "left"},
+                                                  {"jog", "right"},
+                                                  {"reset"},
+                                                  {"release"},
+                                                  {"zero", "--yes"}}) {
     outcome = Run(command);
     EXPECT_EQ(outcome.status, 0) << command[0] << ": " << outcome.err;
     EXPECT_FALSE(outcome.out.empty()) << command[0];
@@ -191,8 +194,9 @@ TEST(QtctlProductionCell, FourParallelSendsGiveFourCorrectReports) {
   for (int i = 0; i < kStations; ++i) {
     const fs::path link = script.path() / ("ttySTATION" + std::to_string(i));
     controllers.push_back(std::make_unique<SeparateSimulator>(link, std::vector<std::string>{}));
-    ASSERT_EQ(script.Qtctl({"--device=" + link.string(), "receive",
-                            (script.path() / ("ST" + std::to_string(i) + ".TBM")).string()})
+    ASSERT_EQ(script
+                  .Qtctl({"--device=" + link.string(), "receive",
+                          (script.path() / ("ST" + std::to_string(i) + ".TBM")).string()})
                   .status,
               0);
   }
@@ -200,16 +204,19 @@ TEST(QtctlProductionCell, FourParallelSendsGiveFourCorrectReports) {
   for (int i = 0; i < kStations; ++i) {
     const std::string station = std::to_string(i);
     sends.push_back(std::make_unique<Background>(
-        std::vector<std::string>{QTCTL_PATH, "--json", "--device=" + (script.path() / ("ttySTATION" + station)).string(),
-                                 "send", (script.path() / ("ST" + station + ".TBM")).string()},
+        std::vector<std::string>{QTCTL_PATH, "--json",
+                                 "--device=" + (script.path() / ("ttySTATION" + station)).string(), "send",
+                                 (script.path() / ("ST" + station + ".TBM")).string()},
         script.path() / ("send" + station + ".out"), script.path() / ("send" + station + ".err")));
   }
   for (int i = 0; i < kStations; ++i) {
     const std::string station = std::to_string(i);
-    EXPECT_EQ(sends[static_cast<std::size_t>(i)]->Wait(), 0) << FileText(script.path() / ("send" + station + ".err"));
+    EXPECT_EQ(sends[static_cast<std::size_t>(i)]->Wait(), 0)
+        << FileText(script.path() / ("send" + station + ".err"));
     const std::string report = FileText(script.path() / ("send" + station + ".out"));
     ExpectJsonReport({0, report, ""}, "send", true);
-    EXPECT_TRUE(Has(report, "ST" + station + ".TBM\",\"kind\":\"table\",\"sent\":true,\"verified\":true")) << report;
+    EXPECT_TRUE(Has(report, "ST" + station + ".TBM\",\"kind\":\"table\",\"sent\":true,\"verified\":true"))
+        << report;
   }
 }
 
@@ -226,7 +233,8 @@ TEST(QtctlCommandLine, UsageErrorsEndWithTheUsageAndStatus2AndHelpExplainsEachCo
     EXPECT_TRUE(Has(outcome.out, std::string("\n  ") + command)) << command;
   outcome = script.Qtctl({"help", "move"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(outcome.out.starts_with("usage: qtctl [OPTIONS] move N [--direction=left|right|direct] [--timeout=S]\n"))
+  EXPECT_TRUE(outcome.out.starts_with(
+      "usage: qtctl [OPTIONS] move N [--direction=left|right|direct] [--timeout=S]\n"))
       << outcome.out;
   EXPECT_EQ(script.Qtctl({"send", "--help"}).status, 0);
   EXPECT_EQ(script.Qtctl({"--version"}).out, "qtctl 1.0\n");

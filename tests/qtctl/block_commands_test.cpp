@@ -34,7 +34,9 @@ std::vector<std::string> KindFiles(const Model& model) {
   return files;
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // One JSON object on one line.
 void ExpectOneJsonLine(const std::string& out) {
@@ -109,19 +111,22 @@ TEST_P(BlockCommands, ABlockStoredWithAnotherNameIsReportedByTheFieldWithBothVal
   StartController(GetParam().address, {"corrupt-store"});
   ASSERT_EQ(Qtctl(Args({"send", files.back()})), 1);
   EXPECT_EQ(out.str(), files.back() + ": name sent LINE1, read back MINE1\n");
-  EXPECT_NE(err.str().find("the controller holds another block than the one sent"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("the controller holds another block than the one sent"), std::string::npos)
+      << err.str();
 
   StartController(GetParam().address, {"corrupt-store"});
   ASSERT_EQ(Qtctl(Args({"--json", "send", files.back()})), 1);
   ExpectOneJsonLine(out.str());
-  EXPECT_NE(out.str().find("\"verified\":false,\"differences\":[{\"field\":\"name\",\"sent\":\"LINE1\",\"read_back\":"
-                           "\"MINE1\"}]"),
+  EXPECT_NE(out.str().find(
+                "\"verified\":false,\"differences\":[{\"field\":\"name\",\"sent\":\"LINE1\",\"read_back\":"
+                "\"MINE1\"}]"),
             std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("\"ok\":false"), std::string::npos);
 
   StartController(GetParam().address, {"corrupt-store"});
-  EXPECT_EQ(Qtctl(Args({"send", "--no-verify", files.back()})), 0) << "without the read-back it cannot be seen";
+  EXPECT_EQ(Qtctl(Args({"send", "--no-verify", files.back()})), 0)
+      << "without the read-back it cannot be seen";
   EXPECT_EQ(out.str(), files.back() + ": sent\n");
 }
 
@@ -158,11 +163,12 @@ TEST_P(TransferFaults, EndSendReceiveAndBackupWithStatus1AndLeaveNoFileBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, TransferFaults,
-                         ::testing::Values("no-answer", "wrong-echo:1", "wrong-bcc", "missing-eot", "block-invalid",
-                                           "early-end:20"),
+                         ::testing::Values("no-answer", "wrong-echo:1", "wrong-bcc", "missing-eot",
+                                           "block-invalid", "early-end:20"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
-                           std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
+                           std::replace_if(
+                               name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
                            return name;
                          });
 
@@ -182,8 +188,9 @@ TEST_P(BlockCommands, DiffOfTwoFilesAndOfAFileWithTheController) {
   Write("OTHER.TBM", controller::EncodeTableFile(changed.block, changed.angles));
   ASSERT_EQ(Qtctl(Args({"--json", "diff", table, File("OTHER.TBM")})), 1);
   ExpectOneJsonLine(out.str());
-  EXPECT_NE(out.str().find("\"same\":false,\"differences\":[{\"field\":\"distribution\",\"a\":0,\"b\":1},{\"field\":"
-                           "\"turn_count\",\"a\":1,\"b\":2}"),
+  EXPECT_NE(out.str().find(
+                "\"same\":false,\"differences\":[{\"field\":\"distribution\",\"a\":0,\"b\":1},{\"field\":"
+                "\"turn_count\",\"a\":1,\"b\":2}"),
             std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("{\"field\":\"AngleTable position 4\",\"a\":1228,\"b\":2000}"), std::string::npos);
@@ -199,10 +206,12 @@ TEST_P(BlockCommands, BackupKeepsEveryBlockInAFolderOfItsTimeAndASecondOneBeside
   fs::create_directory(dir);
   ASSERT_EQ(Qtctl(Args({"--json", "backup", dir.string()})), 0) << err.str();
   ExpectOneJsonLine(out.str());
-  EXPECT_NE(out.str().find("\"dir\":\"" + (dir / "20261231-121500").string() + "\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"dir\":\"" + (dir / "20261231-121500").string() + "\""), std::string::npos)
+      << out.str();
   std::vector<std::string> expected{"NONAME.SPM", "NONAME.TBM"};
   if (GetParam().has_ramp) expected.insert(expected.begin(), "NONAME.RPM");
-  for (const std::string& name : expected) EXPECT_TRUE(fs::is_regular_file(dir / "20261231-121500" / name)) << name;
+  for (const std::string& name : expected)
+    EXPECT_TRUE(fs::is_regular_file(dir / "20261231-121500" / name)) << name;
 
   // The blocks the controller holds under a name are kept under it.
   ASSERT_EQ(Qtctl(Args({"receive", File("AXIS7.TBM")})), 0);
@@ -222,7 +231,7 @@ struct BadInput {
   std::string name;
   std::vector<std::string> args;  // FILE stands for the scratch folder
   int status;
-  std::string message;            // a part of the message on standard error
+  std::string message;  // a part of the message on standard error
 };
 
 void PrintTo(const BadInput& input, std::ostream* os) { *os << input.name; }
@@ -243,7 +252,8 @@ TEST_P(BadInputs, AreRefusedWithTheirReasonAndNothingSent) {
   Write("NOTES.TXT", std::vector<std::uint8_t>{'h', 'i'});
 
   std::vector<std::string> args;
-  for (const std::string& arg : GetParam().args) args.push_back(arg.starts_with("@") ? File(arg.substr(1)) : arg);
+  for (const std::string& arg : GetParam().args)
+    args.push_back(arg.starts_with("@") ? File(arg.substr(1)) : arg);
   EXPECT_EQ(Qtctl(args), GetParam().status);
   EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
   EXPECT_TRUE(port.written().empty()) << "nothing is sent";
@@ -252,19 +262,36 @@ TEST_P(BadInputs, AreRefusedWithTheirReasonAndNothingSent) {
 INSTANTIATE_TEST_SUITE_P(
     Refused, BadInputs,
     ::testing::Values(
-        BadInput{"wrong_kind", {"send", "@NOTES.TXT"}, 2, "NOTES.TXT\" is no parameter file: its extension must be .RPM, .SPM or .TBM"},
-        BadInput{"ramp_for_qtem", {"--model=qtem", "send", "@S.SPM", "@R.RPM"}, 2, "R.RPM\": QTEM controllers have no ramp parameters"},
-        BadInput{"ramp_receive_for_qtem", {"--model=qtem", "receive", "@R2.RPM"}, 2, "QTEM controllers have no ramp parameters"},
-        BadInput{"damaged", {"send", "@SHORT.TBM"}, 2, "SHORT.TBM\": ends after 79 bytes, a whole file of its kind has 82"},
+        BadInput{"wrong_kind",
+                 {"send", "@NOTES.TXT"},
+                 2,
+                 "NOTES.TXT\" is no parameter file: its extension must be .RPM, .SPM or .TBM"},
+        BadInput{"ramp_for_qtem",
+                 {"--model=qtem", "send", "@S.SPM", "@R.RPM"},
+                 2,
+                 "R.RPM\": QTEM controllers have no ramp parameters"},
+        BadInput{"ramp_receive_for_qtem",
+                 {"--model=qtem", "receive", "@R2.RPM"},
+                 2,
+                 "QTEM controllers have no ramp parameters"},
+        BadInput{"damaged",
+                 {"send", "@SHORT.TBM"},
+                 2,
+                 "SHORT.TBM\": ends after 79 bytes, a whole file of its kind has 82"},
         BadInput{"out_of_range", {"send", "@WIDE.TBM"}, 2, "WIDE.TBM\": turn_count is 300, allowed 1..256"},
         BadInput{"missing_file", {"send", "@NONE.SPM"}, 2, "NONE.SPM: No such file or directory"},
         BadInput{"two_kinds", {"diff", "@R.RPM", "@S.SPM"}, 2, "R.RPM\" holds a ramp block and"},
         BadInput{"unknown_command", {"frob"}, 2, "qtctl: unknown command frob\nusage: qtctl"},
         BadInput{"unknown_option", {"--colour", "status"}, 2, "unknown option --colour"},
-        BadInput{"option_of_another_command", {"send", "--yes", "@S.SPM"}, 2, "unknown option --yes for send"},
+        BadInput{
+            "option_of_another_command", {"send", "--yes", "@S.SPM"}, 2, "unknown option --yes for send"},
         BadInput{"missing_argument", {"send"}, 2, "send needs at least 1 arguments"},
-        BadInput{"bad_direction", {"move", "3", "--direction=up"}, 2, "--direction is up, it must be left, right or direct"},
-        BadInput{"bad_target", {"move", "three"}, 2, "move three: the target must be a position number from 1"},
+        BadInput{"bad_direction",
+                 {"move", "3", "--direction=up"},
+                 2,
+                 "--direction is up, it must be left, right or direct"},
+        BadInput{
+            "bad_target", {"move", "three"}, 2, "move three: the target must be a position number from 1"},
         BadInput{"zero_without_yes", {"zero"}, 2, "give --yes to do it; nothing sent"},
         BadInput{"bad_model", {"--model=qtx", "status"}, 2, "--model is qtx, it must be qtam or qtem"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
@@ -275,7 +302,8 @@ TEST(BadDevice, AMissingOrBusyDeviceIsNamedWithWhyAndEndsWithStatus1) {
   rig.Write("S.SPM", controller::EncodeSwitchPointFile({}));
   rig.port.set_open_failure("/dev/ttyUSB0 is in use by process 1234 (minicom)");
   EXPECT_EQ(rig.Qtctl({"send", rig.File("S.SPM")}), 1);
-  EXPECT_NE(rig.err.str().find("/dev/ttyUSB0 is in use by process 1234 (minicom)"), std::string::npos) << rig.err.str();
+  EXPECT_NE(rig.err.str().find("/dev/ttyUSB0 is in use by process 1234 (minicom)"), std::string::npos)
+      << rig.err.str();
   rig.port_failure = "cannot open /dev/ttyUSB9: No such file or directory";
   EXPECT_EQ(rig.Qtctl({"--json", "status"}), 1);
   EXPECT_NE(rig.out.str().find("\"message\":\"cannot open /dev/ttyUSB9: No such file or directory\""),

@@ -15,8 +15,8 @@ namespace qtctl {
 namespace {
 
 TEST(CommandLine, TheProgramsOptionsComeBeforeTheCommandAndItsOwnAfterIt) {
-  const auto parsed = ParseCommandLine({"--model=qtem", "--device=/dev/ttyUSB0", "--json", "--trace=t.log", "move",
-                                        "12", "--direction=left", "--timeout=2.5"});
+  const auto parsed = ParseCommandLine({"--model=qtem", "--device=/dev/ttyUSB0", "--json", "--trace=t.log",
+                                        "move", "12", "--direction=left", "--timeout=2.5"});
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed->model.address_char, 'd');
   EXPECT_FALSE(parsed->model.has_ramp_block);
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown option --colour (long options: --device=PATH --sim --trace=FILE --model=qtam|qtem "
                 "--json --help --version)"},
         Refusal{{"--model=qtx", "status"}, "--model is qtx, it must be qtam or qtem"},
-        Refusal{{"--sim", "--device=/dev/ttyS1", "status"}, "--device and --sim name two lines: give one of them"},
+        Refusal{{"--sim", "--device=/dev/ttyS1", "status"},
+                "--device and --sim name two lines: give one of them"},
         Refusal{{"status", "--yes"}, "unknown option --yes for status (it takes none)"},
         Refusal{{"move", "3", "--dir=left"},
                 "unknown option --dir=left for move (it takes --direction=left|right|direct --timeout=S)"},

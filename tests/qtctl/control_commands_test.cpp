@@ -42,11 +42,12 @@ TEST_P(ControlCommands, StatusGivesTheLampsTheCountAndThePosition) {
             "ready            yes\nin position      yes\nlamps            ready in_position\n"
             "position count   10\nactual position  1\n");
   ASSERT_EQ(Run({"--json", "status"}), 0);
-  EXPECT_EQ(out.str(),
-            "{\"command\":\"status\",\"args\":[],\"ok\":true,\"status\":0,\"ready\":true,\"in_position\":true,"
-            "\"lamps\":{\"ready\":true,\"in_position\":true,\"acknowledge\":false,\"direction_left\":false,"
-            "\"direction_right\":false,\"switch_1\":false,\"switch_2\":false,\"alarm\":false},"
-            "\"position_count\":10,\"actual_position\":1,\"start_by_command\":false}\n");
+  EXPECT_EQ(
+      out.str(),
+      "{\"command\":\"status\",\"args\":[],\"ok\":true,\"status\":0,\"ready\":true,\"in_position\":true,"
+      "\"lamps\":{\"ready\":true,\"in_position\":true,\"acknowledge\":false,\"direction_left\":false,"
+      "\"direction_right\":false,\"switch_1\":false,\"switch_2\":false,\"alarm\":false},"
+      "\"position_count\":10,\"actual_position\":1,\"start_by_command\":false}\n");
 }
 
 TEST_P(ControlCommands, StatusOfAControllerThatIsNotReadyOrDoesNotAnswerIsStatus1) {
@@ -56,8 +57,9 @@ TEST_P(ControlCommands, StatusOfAControllerThatIsNotReadyOrDoesNotAnswerIsStatus
   EXPECT_TRUE(Has(err.str(), "the controller is not ready")) << err.str();
   Restart({"no-answer"});
   EXPECT_EQ(Run({"status"}), 1);
-  EXPECT_EQ(err.str(),
-            "qtctl: asking the controller for its state: no answer: the controller did not echo its address\n");
+  EXPECT_EQ(
+      err.str(),
+      "qtctl: asking the controller for its state: no answer: the controller did not echo its address\n");
 }
 
 TEST_P(ControlCommands, MoveGoesToTheTargetInEachDirectionAndReportsWhereItStands) {
@@ -77,7 +79,8 @@ TEST_P(ControlCommands, AMoveThatStopsWithTheAlarmIsAPositioningError) {
   EXPECT_EQ(Run({"--json", "move", "6"}), 1);
   EXPECT_TRUE(Has(out.str(), "\"lamps\":{\"ready\"")) << out.str();
   EXPECT_TRUE(Has(out.str(), "\"alarm\":true")) << out.str();
-  EXPECT_TRUE(Has(out.str(), "\"message\":\"move 6: positioning error (the controller's alarm lamp is on)\""));
+  EXPECT_TRUE(
+      Has(out.str(), "\"message\":\"move 6: positioning error (the controller's alarm lamp is on)\""));
   // The reset clears it, and the axis moves again.
   EXPECT_EQ(Run({"reset"}), 0) << err.str();
   EXPECT_EQ(Run({"move", "6"}), 0) << err.str();
@@ -147,7 +150,8 @@ TEST_P(ControlCommands, FetchAgainstLimitsEndsWithStatus3WhenTheMoveBreaksOne) {
   Restart({"overshoot:40"});
   ASSERT_EQ(Run({"move", "5"}), 0) << err.str();
   EXPECT_EQ(Run({"--json", "fetch", (path() / "over").string(), "--limits=" + File("limits.txt")}), 3);
-  EXPECT_TRUE(Has(out.str(), "\"broken_limits\":[{\"limit\":\"overshoot <= 3\",\"figure\":\"overshoot\",\"value\":"))
+  EXPECT_TRUE(
+      Has(out.str(), "\"broken_limits\":[{\"limit\":\"overshoot <= 3\",\"figure\":\"overshoot\",\"value\":"))
       << out.str();
   EXPECT_TRUE(Has(out.str(), "\"ok\":false")) << out.str();
   EXPECT_TRUE(Has(err.str(), "1 of 2 limits broken (first: overshoot <= 3)")) << err.str();
@@ -169,7 +173,8 @@ TEST_P(ControlCommands, FetchRefusesABadLimitsFileBeforeItAsksAndLeavesNothingOn
   EXPECT_TRUE(Has(err.str(), "link start: time-out")) << err.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModels, ControlCommands, ::testing::Values(Model{"qtam", 'c'}, Model{"qtem", 'd'}),
+INSTANTIATE_TEST_SUITE_P(BothModels, ControlCommands,
+                         ::testing::Values(Model{"qtam", 'c'}, Model{"qtem", 'd'}),
                          [](const ::testing::TestParamInfo<Model>& info) { return info.param.name; });
 
 }  // namespace

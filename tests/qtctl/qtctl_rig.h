@@ -1,14 +1,14 @@
 #pragma once
 // qtctl run in the test's own process against the simulator's engine on a loopback line, with the
 // fake clock: a run of minutes takes no time, and every fault of the simulator can be asked for.
+#include <gtest/gtest.h>
+
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"

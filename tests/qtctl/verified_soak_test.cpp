@@ -64,7 +64,8 @@ class RandomBlocks {
         protocol::AngleTable angles{};
         const auto largest = static_cast<int>(protocol::LargestPositionValue(table.turn_count));
         for (int i = 0; i < table.position_count; ++i)
-          angles[static_cast<std::size_t>(i)] = Between(0, 19) == 0 ? protocol::ANGLE_UNSET : Between(0, largest);
+          angles[static_cast<std::size_t>(i)] =
+              Between(0, 19) == 0 ? protocol::ANGLE_UNSET : Between(0, largest);
         return controller::EncodeTableFile(table, angles);
       }
     }

@@ -101,7 +101,8 @@ int SendTarget() {
 }
 
 int PositionCountQuery() {
-  const controller::PositionCountAnswer answer = controller::PositionCountExchange(Tool().profile->address_char);
+  const controller::PositionCountAnswer answer =
+      controller::PositionCountExchange(Tool().profile->address_char);
   if (answer.mode) Control().mode_char = *answer.mode;
   if (!Shown(answer.result, kControlTexts().no_connection)) return 0;
   if (!answer.count) return 0;

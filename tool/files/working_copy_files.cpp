@@ -31,8 +31,9 @@ std::optional<FileRefusal> StoreParameterFile(BlockKind kind, std::span<const st
       Blocks().switch_points = block.switch_points;
       break;
     case BlockKind::Table:
-      TakeTable(block.table.block,
-                std::span(block.table.angles).first(static_cast<std::size_t>(block.table.block.position_count)));
+      TakeTable(
+          block.table.block,
+          std::span(block.table.angles).first(static_cast<std::size_t>(block.table.block.position_count)));
       break;
   }
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "controller/block_exchange.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
@@ -12,7 +13,6 @@
 #include "tool/error_box.h"
 #include "tool/files/file_dialogs.h"
 #include "tool/parameter_blocks.h"
-#include "controller/block_exchange.h"
 #include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
@@ -63,8 +63,11 @@ int BlockSend(BlockKind kind) {
 
 int BlockReceive(BlockKind kind) {
   controller::ReceivedReply reply;
-  const auto exchange = [kind, &reply] { return controller::ExchangeReceive(Tool().profile->address_char, kind, reply); };
-  if (TransferInWindow(kTransferTexts().receive_title, controller::TransferDirection::Receive, exchange) == 0) return 0;
+  const auto exchange = [kind, &reply] {
+    return controller::ExchangeReceive(Tool().profile->address_char, kind, reply);
+  };
+  if (TransferInWindow(kTransferTexts().receive_title, controller::TransferDirection::Receive, exchange) == 0)
+    return 0;
   // The exchange has checked that the record decodes, so this stores it.
   if (DecodeRecord(kind, reply.record) == 0) return 0;
   device_version() = reply.version;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "controller/block_exchange.h"
 #include "protocol/ramp_math.h"
 #include "serial/uart.h"
 #include "tool/config.h"
 #include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
-#include "controller/block_exchange.h"
 #include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
@@ -40,7 +40,8 @@ std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::
 
 // Prints the transfer's message; 0 when it worked. A line that broke the transfer is a fault of the
 // machine, not the controller's answer, so it is told with the other faults.
-int Report(controller::TransferResult result, controller::TransferDirection direction, std::ostream& out, std::ostream& err) {
+int Report(controller::TransferResult result, controller::TransferDirection direction, std::ostream& out,
+           std::ostream& err) {
   if (result == controller::TransferResult::LineLost) {
     Complain(err, serial::UartLineLost());
     return 1;
@@ -64,7 +65,8 @@ bool LoadForSending(BlockKind kind, const std::filesystem::path& file, std::ostr
 int Send(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   if (!LoadForSending(kind, file, err)) return 1;
   const std::string record = EncodeRecord(kind);
-  return Report(controller::ExchangeSend(Tool().profile->address_char, kind, record), controller::TransferDirection::Send, out, err);
+  return Report(controller::ExchangeSend(Tool().profile->address_char, kind, record),
+                controller::TransferDirection::Send, out, err);
 }
 
 int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
@@ -74,7 +76,8 @@ int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out
     return 1;
   }
   controller::ReceivedReply reply;
-  const controller::TransferResult result = controller::ExchangeReceive(Tool().profile->address_char, kind, reply);
+  const controller::TransferResult result =
+      controller::ExchangeReceive(Tool().profile->address_char, kind, reply);
   if (Report(result, controller::TransferDirection::Receive, out, err) != 0) return 1;
   // The exchange has checked that the record decodes.
   DecodeRecord(kind, reply.record);

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "platform/files/file_save.h"
 #include "controller/curve_recording.h"
+#include "platform/files/file_save.h"
 #include "tests/scratch_folder.h"
 
 namespace recorder::acquisition {

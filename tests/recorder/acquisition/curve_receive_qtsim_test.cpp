@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "acquisition_fixture.h"
+#include "controller/curve_recording.h"
 #include "platform/clock/real_clock.h"
 #include "platform/serial/real_serial_port.h"
 #include "recorder/acquisition/curve_receive.h"
-#include "controller/curve_recording.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/scratch_folder.h"

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "acquisition_fixture.h"
+#include "controller/curve_recording.h"
 #include "platform/clock/real_clock.h"
 #include "platform/serial/system_serial_port.h"
 #include "recorder/acquisition/curve_receive.h"
-#include "controller/curve_recording.h"
 #include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"

@@ -16,8 +16,8 @@
 #include <optional>
 #include <utility>
 
-#include "protocol/control.h"
 #include "controller/curve_recording.h"
+#include "protocol/control.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/display/graphics_layer.h"
 #include "sim/engine.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/curve_recording.h"
 #include "controller/move_figures.h"
 #include "graphics/image.h"
 #include "graphics/primitives.h"
-#include "controller/curve_recording.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/display/widgets.h"
 #include "tests/recorder/display/display_fixture.h"

@@ -1,5 +1,3 @@
-#include "tool/files/working_copy_files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +14,7 @@
 #include "protocol/block_limits.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool/tool_fixture.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 
 namespace tool {
@@ -62,7 +61,8 @@ TEST(ParameterFileLayout, SwitchPointsAreLogicThenPositionInTheOrderL1L2R1R2) {
   block.points[0] = {1, 2};
   block.points[2] = {0, 65535};
   block.points[3] = {1, 0x0102};
-  EXPECT_EQ(controller::EncodeSwitchPointFile(block), WithMagic({1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1, 0, 2, 1}));
+  EXPECT_EQ(controller::EncodeSwitchPointFile(block),
+            WithMagic({1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1, 0, 2, 1}));
 }
 
 TEST(ParameterFileLayout, TableOfTenPositionsIs82Bytes) {
