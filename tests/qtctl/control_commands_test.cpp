@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "controller/parameter_files.h"
+#include "protocol/control.h"
 #include "tests/qtctl/qtctl_rig.h"
 
 namespace qtctl {
@@ -72,6 +75,26 @@ TEST_P(ControlCommands, MoveGoesToTheTargetInEachDirectionAndReportsWhereItStand
   }
   ASSERT_EQ(Run({"status"}), 0);
   EXPECT_TRUE(Has(out.str(), "actual position  2\n")) << out.str();
+}
+
+TEST_P(ControlCommands, AControllerThatStartsByCommandIsGivenTheStart) {
+  ASSERT_EQ(Run({"receive", File("START.TBM")}), 0) << err.str();
+  controller::FileBlock table;
+  table.kind = protocol::BlockKind::Table;
+  ASSERT_FALSE(controller::CheckParameterFile(protocol::BlockKind::Table, Read("START.TBM"),
+                                              controller::FileLength::MustBeWhole, table));
+  table.table.block.start_mode = 1;
+  Write("START.TBM", controller::EncodeFileBlock(table));
+  ASSERT_EQ(Run({"send", File("START.TBM")}), 0) << err.str();
+  ASSERT_EQ(Run({"--json", "status"}), 0);
+  EXPECT_TRUE(Has(out.str(), "\"start_by_command\":true")) << out.str();
+
+  const std::size_t before = port.written().size();
+  ASSERT_EQ(Run({"move", "8"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "move 8: in position at 8\n");
+  const std::vector<std::uint8_t> sent(port.written().begin() + static_cast<std::ptrdiff_t>(before),
+                                       port.written().end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), protocol::CMD_START), sent.end()) << "the start went out";
 }
 
 TEST_P(ControlCommands, AMoveThatStopsWithTheAlarmIsAPositioningError) {
