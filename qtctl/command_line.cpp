@@ -199,6 +199,16 @@ std::string CommandUsage(const CommandInfo& info) {
 
 base::Failure Usage(std::string text) { return base::Failure{std::move(text)}; }
 
+// The model and the line the program's options chose, wherever they stood.
+base::Status TakeLine(Invocation& out) {
+  const std::optional<ModelProfile> profile = ModelByName(out.line.model);
+  if (!profile) return Usage("--model is " + out.line.model + ", it must be qtam or qtem");
+  out.model = *profile;
+  out.json = out.line.json;
+  if (out.line.sim && out.line.device) return Usage("--device and --sim name two lines: give one of them");
+  return {};
+}
+
 }  // namespace
 
 base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
@@ -213,12 +223,8 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
     return Usage("unknown option " + out.line.unknown + " (long options: " + ProgramOptionList() + ")");
   if (out.line.list_devices)
     return Usage("--list-devices is the programming tool's; qtctl has no such option");
-  const std::optional<ModelProfile> profile = ModelByName(out.line.model);
-  if (!profile) return Usage("--model is " + out.line.model + ", it must be qtam or qtem");
-  out.model = *profile;
-  out.json = out.line.json;
-  if (out.line.sim && out.line.device) return Usage("--device and --sim name two lines: give one of them");
   if (rest.empty()) {
+    if (base::Status line = TakeLine(out); !line) return base::Failure{line.error()};
     if (out.line.help || out.line.version) return out;
     return Usage("no command given");
   }
@@ -230,14 +236,23 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
     if (!out.given.empty() && !FindCommand(out.given.front()) && out.given.front() != "help")
       return Usage("unknown command " + out.given.front());
     out.args = out.given;
+    if (base::Status line = TakeLine(out); !line) return base::Failure{line.error()};
     return out;
   }
   if (info == nullptr) return Usage("unknown command " + out.command);
+  // The program's options are taken after the command too (qtctl status --json), so that a script
+  // need not know where they go; the report's arguments are then the command's alone.
+  std::vector<std::string> given;
   for (const std::string& arg : out.given) {
     if (!arg.starts_with("--") || arg.size() == 2) {
       out.args.push_back(arg);
+      given.push_back(arg);
       continue;
     }
+    if (base::TakeFrom<base::CommonOptions>(base::kLineOptions, arg, out.line) ||
+        base::TakeFrom<ProgramOptions>(kProgramOptions, arg, out.line))
+      continue;
+    given.push_back(arg);
     if (!base::TakeFrom(info->options, arg, out) && !base::TakeFrom<Invocation>(kCommandHelp, arg, out)) {
       std::string list;
       for (const CommandOption& option : info->options) base::AppendToList(list, option.name, option.value);
@@ -246,6 +261,8 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
     }
     if (!out.refused.empty()) return Usage(out.refused);
   }
+  out.given = std::move(given);
+  if (base::Status line = TakeLine(out); !line) return base::Failure{line.error()};
   if (out.line.help) return out;
   if (out.args.size() < info->min_args || out.args.size() > info->max_args)
     return Usage(out.command + (out.args.size() < info->min_args ? " needs " : " takes ") +

@@ -30,6 +30,17 @@ TEST(CommandLine, TheProgramsOptionsComeBeforeTheCommandAndItsOwnAfterIt) {
   EXPECT_DOUBLE_EQ(parsed->timeout_seconds, 2.5);
 }
 
+TEST(CommandLine, TheProgramsOptionsAreTakenAfterTheCommandToo) {
+  const auto parsed = ParseCommandLine({"send", "A.TBM", "--json", "--model=qtem", "--no-verify", "--sim"});
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_TRUE(parsed->json);
+  EXPECT_TRUE(parsed->line.sim);
+  EXPECT_EQ(parsed->model.address_char, 'd');
+  EXPECT_TRUE(parsed->no_verify);
+  EXPECT_EQ(parsed->given, (std::vector<std::string>{"A.TBM", "--no-verify"})) << "the command's own words";
+  EXPECT_FALSE(ParseCommandLine({"status", "--model=qtx"}));
+}
+
 TEST(CommandLine, DefaultsAreTheQtamModelADirectMoveAndAMinuteToArrive) {
   const auto parsed = ParseCommandLine({"move", "3"});
   ASSERT_TRUE(parsed) << parsed.error();
