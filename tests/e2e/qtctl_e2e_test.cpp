@@ -186,6 +186,27 @@ TEST(QtctlVerifiedSend, SeesTheBlockStoredWronglyThatTheEchoCannotShow) {
   EXPECT_TRUE(Has(outcome.err, "the controller holds another block than the one sent")) << outcome.err;
 }
 
+TEST(QtctlTransferFaults, EndWithStatus1AndAMessageAndLeaveNoFileBehind) {
+  QtctlScript script;
+  const fs::path backups = script.path() / "backups";
+  fs::create_directory(backups);
+  for (const std::string fault : {"wrong-bcc", "early-end:12", "block-invalid"}) {
+    const fs::path link = script.path() / "ttySIM";
+    SeparateSimulator controller(link, {"--fault=" + fault});
+    const std::string file = (script.path() / "GONE.TBM").string();
+    Outcome outcome = script.Qtctl({"--device=" + link.string(), "receive", file});
+    EXPECT_EQ(outcome.status, 1) << fault;
+    EXPECT_TRUE(Has(outcome.err, "qtctl: receiving the table block: ")) << fault << ": " << outcome.err;
+    EXPECT_FALSE(fs::exists(file)) << fault;
+    SeparateSimulator again(script.path() / "ttySIM2", {"--fault=" + fault});
+    outcome = script.Qtctl(
+        {"--device=" + (script.path() / "ttySIM2").string(), "--json", "backup", backups.string()});
+    EXPECT_EQ(outcome.status, 1) << fault;
+    ExpectJsonReport(outcome, "backup", false);
+    EXPECT_TRUE(fs::is_empty(backups)) << fault;
+  }
+}
+
 // A production cell: four stations, each with its controller, programmed at the same time.
 TEST(QtctlProductionCell, FourParallelSendsGiveFourCorrectReports) {
   QtctlScript script;
