@@ -15,8 +15,15 @@ Context::Context(const Invocation& invocation, Report& report, Services& service
 Context::~Context() = default;
 
 base::Status Context::OpenLine() {
-  if (opened_) return serial::UartLineLost().empty() ? base::Status{} : base::Failure{serial::UartLineLost()};
-  opened_ = true;
+  if (!opened_) {
+    opened_ = true;
+    opened_line_ = Open();
+  }
+  if (!opened_line_) return opened_line_;
+  return serial::UartLineLost().empty() ? base::Status{} : base::Failure{serial::UartLineLost()};
+}
+
+base::Status Context::Open() {
   base::Result<platform::SerialPort*> port = services_.port(invocation_.line, model().address_char);
   if (!port) return base::Failure{port.error()};
   uart_ = std::make_unique<serial::UartSession>(**port, services_.clock, serial::kRecorderReceiveCapacity,

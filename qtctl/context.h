@@ -50,8 +50,11 @@ class Context {
   const Invocation& invocation_;
   Report& report_;
   Services& services_;
+  base::Status Open();
+
   std::unique_ptr<serial::UartSession> uart_;
   bool opened_ = false;
+  base::Status opened_line_;
 };
 
 // 0 when every command of the run did what it was to do; the status of the command otherwise.
