@@ -37,10 +37,12 @@ package: build-release
 fuzz: setup
 	@./scripts/fuzz.sh
 
-# The tool's automatic run for 8 simulated hours with a fault every few minutes (make test runs 15 minutes).
+# The tool's automatic run for 8 simulated hours with a fault every few minutes (make test runs 15 minutes),
+# and 1000 verified qtctl sends of random valid blocks (make test makes 60).
 soak: build-asan
 	@SOAK_MINUTES=480 ./build/asan/tests/test_tool_control --gtest_filter='AutomaticSoak*'
 	@SOAK_MINUTES=480 ./build/asan/tests/test_recorder_main_loop --gtest_filter='AutomaticSoak*'
+	@SOAK_ROUND_TRIPS=1000 ./build/asan/tests/test_qtctl --gtest_filter='VerifiedSoak*'
 
 clean:
 	rm -rf build

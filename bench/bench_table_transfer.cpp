@@ -20,7 +20,7 @@
 #include "tool/config.h"
 #include "tool/parameter_blocks.h"
 #include "tool/session.h"
-#include "tool/transfer/block_transfer_exchange.h"
+#include "controller/block_exchange.h"
 
 namespace {
 
@@ -92,10 +92,10 @@ void Measure(benchmark::State& state, std::size_t echoed, Transfer transfer) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = ProcessCpuSeconds();
-    const tool::TransferResult result = transfer();
+    const controller::TransferResult result = transfer();
     cpu_seconds += ProcessCpuSeconds() - cpu_start;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result != tool::TransferResult::Ok) {
+    if (result != controller::TransferResult::Ok) {
       state.SkipWithError("the transfer failed");
       return;
     }
@@ -114,20 +114,20 @@ void BM_TableSend(benchmark::State& state) {
   const SimulatorLink link = LinkFor(state);
   const std::string record = TableRecordOf1439Positions();
   Measure(state, EchoedOnSend(record),
-          [&] { return tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record); });
+          [&] { return controller::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record); });
 }
 
 void BM_TableReceive(benchmark::State& state) {
   const SimulatorLink link = LinkFor(state);
   const std::string record = TableRecordOf1439Positions();
-  if (tool::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) !=
-      tool::TransferResult::Ok) {
+  if (controller::ExchangeSend(tool::kQtamProfile.address_char, BlockKind::Table, record) !=
+      controller::TransferResult::Ok) {
     state.SkipWithError("the simulator did not take the table");
     return;
   }
   Measure(state, EchoedOnReceive(record), [] {
-    tool::ReceivedReply reply;
-    return tool::ExchangeReceive(tool::kQtamProfile.address_char, BlockKind::Table, reply);
+    controller::ReceivedReply reply;
+    return controller::ExchangeReceive(tool::kQtamProfile.address_char, BlockKind::Table, reply);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "controller/curve_file_io.h"
 #include "controller/figures_text.h"
 
 namespace controller {
@@ -63,6 +64,15 @@ base::Result<std::vector<FigureLimit>> ParseLimits(std::string_view text) {
     if (!limit) return base::Failure{"line " + std::to_string(number) + ": " + limit.error()};
     limits.push_back(*limit);
   }
+  return limits;
+}
+
+base::Result<std::vector<FigureLimit>> ReadLimitsFile(const std::filesystem::path& file) {
+  constexpr std::size_t kLongestLimits = 1 << 20;
+  const auto bytes = ReadFileStart(file, kLongestLimits);
+  if (!bytes) return base::Failure{bytes.error()};
+  auto limits = ParseLimits(std::string(bytes->begin(), bytes->end()));
+  if (!limits) return base::Failure{file.string() + ": " + limits.error()};
   return limits;
 }
 

@@ -2,6 +2,7 @@
 // Limits on the move figures, as a production line passes or fails an axis: a text of lines such
 // as "settle_ms <= 800", "overshoot <= 3" or "speed_ratio_percent >= 95" (blank lines and lines
 // beginning with '#' say nothing), and the check of one move's figures against them.
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,9 @@ struct BrokenLimit {
   FigureLimit limit;
   std::optional<double> value;  // nothing: the move does not have the figure
 };
+
+// The limits of a file of such lines; a failure naming the file, and the line that is no limit.
+base::Result<std::vector<FigureLimit>> ReadLimitsFile(const std::filesystem::path& file);
 
 // The limits the figures break, in the limits' order. A figure the move lacks (a move that never
 // settled has no settle time) breaks every limit on it: it cannot be shown to lie within.

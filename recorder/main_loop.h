@@ -10,10 +10,13 @@
 #include "recorder/acquisition/move_review.h"
 #include "recorder/profile.h"
 
+namespace controller {
+class CurveRecordDir;
+}  // namespace controller
+
 namespace recorder {
 
 namespace acquisition {
-class CurveRecordDir;
 class MoveLog;
 }  // namespace acquisition
 
@@ -21,7 +24,7 @@ struct MainLoopSetup {
   const RecorderProfile& profile;
   char language = 'd';
   // Where every received curve is also kept (--record-dir); none without it.
-  const acquisition::CurveRecordDir* record_dir = nullptr;
+  const controller::CurveRecordDir* record_dir = nullptr;
   // The move figures' window (the F9 window, the automatic run) and the limits each move of the
   // automatic run is checked against; the log of its moves in the recording folder.
   acquisition::FigureSettings figures{};

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "base/program_end.h"
+#include "controller/curve_file_io.h"
+#include "controller/curve_recording.h"
 #include "controller/figure_limits.h"
 #include "platform/serial/serial_devices.h"
-#include "recorder/acquisition/curve_file_io.h"
 #include "recorder/acquisition/curve_files.h"
-#include "recorder/acquisition/curve_recording.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/acquisition/move_review.h"
 #include "recorder/command_line.h"
@@ -57,7 +57,7 @@ void OpenPort(const RecorderSettings& settings, RecorderServices& services) {
 // What the main loop starts with besides the settings: the folder that keeps received curves and
 // the curves opened from files.
 struct LoopStart {
-  std::optional<acquisition::CurveRecordDir> record_dir;
+  std::optional<controller::CurveRecordDir> record_dir;
   std::optional<acquisition::MoveLog> move_log;
   std::vector<std::unique_ptr<controller::CurveRecord>> opened;
   acquisition::FigureSettings figures;
@@ -69,11 +69,8 @@ base::Status TakeFigureSettings(const RecorderOptions& options, acquisition::Fig
   figures.window = options.window.value_or(controller::DEFAULT_FIGURES_WINDOW);
   figures.stop_on_limit = options.stop_on_limit;
   if (!options.limits) return {};
-  constexpr std::size_t kLongestLimits = 1 << 20;
-  const auto bytes = acquisition::ReadFileStart(*options.limits, kLongestLimits);
-  if (!bytes) return base::Failure{bytes.error()};
-  auto limits = controller::ParseLimits(std::string(bytes->begin(), bytes->end()));
-  if (!limits) return base::Failure{options.limits->string() + ": " + limits.error()};
+  auto limits = controller::ReadLimitsFile(*options.limits);
+  if (!limits) return base::Failure{limits.error()};
   figures.limits = std::move(*limits);
   return {};
 }
@@ -98,9 +95,9 @@ base::Status PrepareLoopStart(const RecorderOptions& options, const RecorderProf
                               LoopStart& start) {
   if (base::Status taken = TakeFigureSettings(options, start.figures); !taken) return taken;
   if (options.record_dir) {
-    if (base::Status prepared = acquisition::CurveRecordDir::Prepare(*options.record_dir); !prepared)
+    if (base::Status prepared = controller::CurveRecordDir::Prepare(*options.record_dir); !prepared)
       return prepared;
-    start.record_dir.emplace(*options.record_dir, acquisition::LocalTimeNow, start.figures.window);
+    start.record_dir.emplace(*options.record_dir, controller::LocalTimeNow, start.figures.window);
     start.move_log.emplace(*options.record_dir);
   }
   if (options.open.size() > 2) return base::Failure{"--open takes at most two frames (K1 and K2)"};

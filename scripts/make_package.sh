@@ -48,8 +48,10 @@ Priority: optional
 Description: PC software for the QTAM and QTEM rotary positioning controllers
  qtam2 and qtem2 edit, keep and transfer the parameter blocks of a controller
  in a full-screen terminal program; crvqtam2 and crvqtem2 fetch and plot its
- positioning curves in a window; qtsim simulates a controller on a
- pseudo-terminal, so that everything can be tried without hardware.
+ positioning curves in a window; qtctl scripts the same from a shell (verified
+ sends, backups, diffs, moves, status and curve fetches, with JSON reports);
+ qtsim simulates a controller on a pseudo-terminal, so that everything can be
+ tried without hardware.
 CONTROL
 
 mkdir -p "$out_dir"

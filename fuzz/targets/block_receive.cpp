@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/block_exchange.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
@@ -16,7 +17,6 @@
 #include "protocol/control.h"
 #include "protocol/records.h"
 #include "serial/uart.h"
-#include "tool/transfer/block_transfer_exchange.h"
 
 namespace {
 
@@ -48,11 +48,11 @@ std::size_t RecordLength(BlockKind kind, std::size_t received) {
   return received;
 }
 
-void CheckSuccess(BlockKind kind, char address, const tool::ReceivedReply& reply,
+void CheckSuccess(BlockKind kind, char address, const controller::ReceivedReply& reply,
                   const std::vector<std::uint8_t>& sent) {
   FUZZ_CHECK(reply.version.size() == protocol::VERSION_LENGTH);
   FUZZ_CHECK(reply.record.size() == RecordLength(kind, reply.record.size()));
-  FUZZ_CHECK(reply.record.size() + protocol::VERSION_LENGTH <= tool::kMaxTableReply);
+  FUZZ_CHECK(reply.record.size() + protocol::VERSION_LENGTH <= controller::kMaxTableReply);
   FUZZ_CHECK(protocol::RecordDecodes(kind, reply.record));
   // Address, request, command letter, the echo of every reply character, our check byte, EOT.
   std::string expected{address, protocol::RequestLetter(kind), protocol::SendLetter(kind)};
@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   serial::UartOpen(1, 9600, 'e', 8, 1);
   serial::UartSetTimeout(1);
 
-  tool::ReceivedReply reply{"untouched", "untouched"};
-  const tool::TransferResult result = tool::ExchangeReceive(address, kind, reply);
+  controller::ReceivedReply reply{"untouched", "untouched"};
+  const controller::TransferResult result = controller::ExchangeReceive(address, kind, reply);
   // Every character the PC sends is answered by one or followed by a time-out: no endless exchange.
-  FUZZ_CHECK(controller.received.size() <= 3 + tool::kMaxTableReply + 2);
-  if (result == tool::TransferResult::Ok) {
+  FUZZ_CHECK(controller.received.size() <= 3 + controller::kMaxTableReply + 2);
+  if (result == controller::TransferResult::Ok) {
     CheckSuccess(kind, address, reply, controller.received);
   } else {
     FUZZ_CHECK(reply.version == "untouched" && reply.record == "untouched");

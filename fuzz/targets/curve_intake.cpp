@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "controller/curve_compute.h"
+#include "controller/frame_intake.h"
 #include "controller/move_figures.h"
 #include "fuzz/fuzz_input.h"
-#include "recorder/acquisition/frame_intake.h"
 #include "serial/uart.h"
 
 namespace {
 
-using namespace recorder::acquisition;
+using namespace controller;
 
 bool Finite(float value) { return std::isfinite(value); }
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const controller::CurveRecord held = *record;
 
   std::size_t echoed = 0, read = 0;
-  const auto end = ReadFrame(
+  const auto end = controller::ReadFrame(
       controller::CurveReceiveBuffer(),
       [&]() -> std::uint16_t {
         if (input.empty()) return serial::UART_TIMEOUT;
@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(*end <= protocol::CURVE_BUFFER_SIZE);
-  FUZZ_CHECK(RawFrame(controller::CurveReceiveBuffer(), *end).size() ==
+  FUZZ_CHECK(controller::RawFrame(controller::CurveReceiveBuffer(), *end).size() ==
              std::min(*end + 1, protocol::CURVE_BUFFER_SIZE));
 
   bool computed = false;
-  TakeFrame(*record, *end, formula, [&] { computed = true; });
+  controller::TakeFrame(*record, *end, formula, [&] { computed = true; });
   const int expected = protocol::CurveSampleCount(*end);
   FUZZ_CHECK(record->sample_count == (computed ? expected : 0));
   FUZZ_CHECK(computed == (expected >= 1));

@@ -2,8 +2,6 @@
 // as it was; a loaded one changes only its own kind's block, saves as a file that even a command
 // line's send takes, and a file of exactly its kind's size is saved back byte for byte, except that
 // a two-way field holding anything but 0 is saved as 1.
-#include "tool/files/parameter_files.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/session.h"
 
@@ -19,7 +18,7 @@ namespace {
 
 using protocol::BlockKind;
 
-constexpr std::size_t kMagicSize = tool::kFileMagic.size();
+constexpr std::size_t kMagicSize = controller::kFileMagic.size();
 constexpr std::size_t kTableHeaderSize = 8 * 4;
 
 // The size a file of the kind has when it holds its block whole: nothing when its own header does

@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "protocol/digits.h"
-#include "recorder/acquisition/curve_csv.h"
-#include "recorder/acquisition/curve_file_io.h"
-#include "recorder/acquisition/curve_json.h"
-#include "recorder/acquisition/frame_intake.h"
+#include "controller/curve_csv.h"
+#include "controller/curve_file_io.h"
+#include "controller/curve_json.h"
+#include "controller/frame_intake.h"
 #include "serial/uart.h"
 
 namespace recorder::acquisition {
@@ -52,10 +52,10 @@ std::string StrangeHeaderByte(const std::filesystem::path& file, std::size_t off
 base::Status ExportCurve(const controller::CurveRecord& record, const std::filesystem::path& dir,
                          const std::filesystem::path& stem, double figures_window) {
   for (const auto& [extension, text] :
-       {std::pair{".json", CurveJson(record, 1, figures_window)}, std::pair{".csv", CurveCsv(record)}}) {
+       {std::pair{".json", controller::CurveJson(record, 1, figures_window)}, std::pair{".csv", controller::CurveCsv(record)}}) {
     std::filesystem::path file = dir / stem;
     file += extension;
-    if (base::Status written = ReplaceFile(file, Bytes(text)); !written)
+    if (base::Status written = controller::ReplaceFile(file, controller::Bytes(text)); !written)
       return base::Failure{"cannot write " + file.string() + ": " + written.error()};
   }
   return {};
@@ -85,20 +85,20 @@ base::Status Export(const CurveExport& request, controller::LagFormula lag_formu
 }  // namespace
 
 base::Status OpenCurveFile(const std::filesystem::path& file, controller::CurveRecord& record, controller::LagFormula lag_formula) {
-  const auto bytes = ReadFileStart(file, protocol::CURVE_BUFFER_SIZE);
+  const auto bytes = controller::ReadFileStart(file, protocol::CURVE_BUFFER_SIZE);
   if (!bytes) return base::Failure{bytes.error()};
   if (const auto offset = FirstStrangeHeaderByte(*bytes))
     return base::Failure{StrangeHeaderByte(file, *offset, (*bytes)[*offset])};
   controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
   buffer.fill(0);
   std::size_t next = 0;
-  const auto end = ReadFrame(
+  const auto end = controller::ReadFrame(
       buffer, [&] { return next < bytes->size() ? std::uint16_t{(*bytes)[next++]} : serial::UART_TIMEOUT; },
       [](std::uint8_t) {});
   if (!end)
     return base::Failure{file.string() + ": the frame breaks off after " + std::to_string(bytes->size()) +
                          " bytes, without the end sign"};
-  TakeFrame(record, *end, lag_formula, [] {});
+  controller::TakeFrame(record, *end, lag_formula, [] {});
   return {};
 }
 

@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "protocol/control.h"
-#include "recorder/acquisition/curve_recording.h"
+#include "controller/curve_exchange.h"
+#include "controller/curve_recording.h"
 #include "recorder/acquisition/exchange_failure.h"
-#include "recorder/acquisition/frame_intake.h"
+#include "controller/frame_intake.h"
 #include "recorder/acquisition/link.h"
-#include "serial/uart.h"
 
 namespace recorder::acquisition {
 namespace {
@@ -20,21 +19,9 @@ int Fail(const ReceiveSetup& setup, const FailureBox& box) {
   return 0;
 }
 
-// The request up to the frame: 1 when the controller answered "k" with "K" and the PC has sent "K".
-int RequestFrame() {
-  serial::UartPutByte(protocol::LETTER_CURVE_REQUEST);
-  if (serial::UartGetByte() != protocol::LETTER_CURVE_ANSWER) return 0;
-  serial::UartPutByte(protocol::LETTER_CURVE_ANSWER);
-  return 1;
-}
-
-std::optional<std::size_t> ReadFrameFromLine(controller::ReceiveBuffer& buffer) {
-  return ReadFrame(buffer, serial::UartGetByte, [](std::uint8_t byte) { serial::UartPutByte(byte); });
-}
-
 // A curve that cannot be kept in the recording folder is reported; the receive itself stands.
 void KeepReceived(const ReceiveSetup& setup, const controller::CurveRecord& record, std::span<const std::uint8_t> frame) {
-  const CurveRecordDir::Kept kept = setup.record_dir->Keep(record, frame);
+  const controller::CurveRecordDir::Kept kept = setup.record_dir->Keep(record, frame);
   if (setup.kept_as != nullptr) *setup.kept_as = kept.saved ? kept.name : std::string();
   if (!kept.saved)
     setup.feedback.ShowFailureBox({{setup.texts.not_saved, kept.name, kept.saved.error()}, setup.texts.ok});
@@ -51,15 +38,15 @@ int CurveReceive(controller::CurveRecord& record, const ReceiveSetup& setup) {
     setup.feedback.CloseProgressWindow();
     return 0;
   }
-  if (!RequestFrame()) return Fail(setup, WrongSignBox(texts));
-  const std::optional<std::size_t> end = ReadFrameFromLine(buffer);
+  if (!controller::RequestCurveFrame()) return Fail(setup, WrongSignBox(texts));
+  const std::optional<std::size_t> end = controller::ReadCurveFrameFromLine(buffer);
   if (!end) return Fail(setup, TimeOutBox(texts));
   // Copied before an empty frame's clear empties the buffer.
-  const std::span<const std::uint8_t> raw = RawFrame(buffer, *end);
+  const std::span<const std::uint8_t> raw = controller::RawFrame(buffer, *end);
   const std::vector<std::uint8_t> frame = setup.record_dir != nullptr
                                               ? std::vector<std::uint8_t>(raw.begin(), raw.end())
                                               : std::vector<std::uint8_t>{};
-  TakeFrame(record, *end, setup.profile.lag_formula,
+  controller::TakeFrame(record, *end, setup.profile.lag_formula,
             [&] { setup.feedback.ShowComputingLines(texts.computing_1, texts.computing_2); });
   setup.feedback.CloseProgressWindow();
   if (setup.record_dir != nullptr) KeepReceived(setup, record, frame);

@@ -5,12 +5,11 @@
 
 #include "controller/acquisition_profile.h"
 #include "controller/curve_record.h"
+#include "controller/curve_recording.h"
 #include "recorder/acquisition/receive_feedback.h"
 #include "recorder/acquisition/receive_texts.h"
 
 namespace recorder::acquisition {
-
-class CurveRecordDir;
 
 // What a receive needs of the recorder: the build's data, the texts of the selected language,
 // the widgets it shows itself through, and the folder that keeps every received curve (none
@@ -19,7 +18,7 @@ struct ReceiveSetup {
   controller::AcquisitionProfile profile;
   const ReceiveTexts& texts;
   ReceiveFeedback& feedback;
-  const CurveRecordDir* record_dir = nullptr;
+  const controller::CurveRecordDir* record_dir = nullptr;
   std::string* kept_as = nullptr;  // when given: the name the curve was kept under, empty if it was not
 };
 

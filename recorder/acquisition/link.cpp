@@ -2,22 +2,28 @@
 
 #include <cstdint>
 
+#include "controller/curve_exchange.h"
 #include "protocol/control.h"
 #include "recorder/acquisition/exchange_failure.h"
-#include "serial/uart.h"
 
 namespace recorder::acquisition {
 namespace {
 
-// The address character may come after this many other bytes, not after more.
-constexpr int kMaxWrongReplies = 4;
-
 // The handshake, the letter, and its answer.
 int LetterExchange(char address_char, std::uint8_t letter, const ReceiveTexts& texts,
                    FailureReporter& reporter) {
-  if (!AddressHandshake(address_char, ReceiveHandshakeBoxes(texts), reporter)) return 0;
-  serial::UartPutByte(letter);
-  if (serial::UartGetByte() == letter) return 1;
+  switch (controller::LetterExchange(address_char, letter)) {
+    case controller::LetterResult::Answered:
+      return 1;
+    case controller::LetterResult::HandshakeTimeOut:
+      ShowExchangeFailure(reporter, ReceiveHandshakeBoxes(texts).time_out);
+      return 0;
+    case controller::LetterResult::HandshakeNoResponse:
+      ShowExchangeFailure(reporter, ReceiveHandshakeBoxes(texts).no_response);
+      return 0;
+    case controller::LetterResult::WrongLetter:
+      break;
+  }
   ShowExchangeFailure(reporter, WrongSignBox(texts));
   return 0;
 }
@@ -37,21 +43,17 @@ FailureBox WrongSignBox(const ReceiveTexts& texts) {
 }
 
 int AddressHandshake(char address_char, const HandshakeBoxes& boxes, FailureReporter& reporter) {
-  serial::UartFlush();
-  const auto address = static_cast<std::uint8_t>(address_char);
-  serial::UartPutByte(address);
-  for (int wrong = 0;; ++wrong) {
-    const std::uint16_t reply = serial::UartGetByte();
-    if (reply == address) return 1;
-    if (reply == serial::UART_TIMEOUT) {
+  switch (controller::AddressHandshake(address_char)) {
+    case controller::HandshakeResult::Echoed:
+      return 1;
+    case controller::HandshakeResult::TimeOut:
       ShowExchangeFailure(reporter, boxes.time_out);
       return 0;
-    }
-    if (wrong == kMaxWrongReplies) {
+    case controller::HandshakeResult::NoResponse:
       ShowExchangeFailure(reporter, boxes.no_response);
       return 0;
-    }
   }
+  return 0;
 }
 
 int LinkStart(char address_char, const ReceiveTexts& texts, FailureReporter& reporter) {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "controller/curve_file_io.h"
 #include "controller/figures_summary.h"
 #include "controller/figures_text.h"
-#include "recorder/acquisition/curve_file_io.h"
 
 namespace recorder::acquisition {
 namespace {
@@ -116,7 +116,7 @@ base::Status MoveLog::WriteSummary() const {
   for (std::string line; std::getline(in, line);)
     if (const auto figures = RowFigures(line); figures && line != MoveLogColumns()) moves.push_back(*figures);
   const std::string summary = controller::FiguresSummaryJson(moves);
-  return ReplaceFile(dir_ / MOVE_SUMMARY_FILE, Bytes(summary));
+  return controller::ReplaceFile(dir_ / MOVE_SUMMARY_FILE, controller::Bytes(summary));
 }
 
 }  // namespace recorder::acquisition

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "controller/curve_recording.h"
 #include "controller/figure_limits.h"
 #include "controller/move_figures.h"
-#include "recorder/acquisition/curve_recording.h"
 
 namespace recorder::acquisition {
 
@@ -31,7 +31,8 @@ struct MoveRow {
 
 class MoveLog {
  public:
-  explicit MoveLog(std::filesystem::path dir, CurveRecordDir::LocalTime now = LocalTimeNow)
+  explicit MoveLog(std::filesystem::path dir,
+                   controller::CurveRecordDir::LocalTime now = controller::LocalTimeNow)
       : dir_(std::move(dir)), now_(std::move(now)) {}
 
   // A run starts: its summary takes the rows from here on.
@@ -46,7 +47,7 @@ class MoveLog {
 
  private:
   std::filesystem::path dir_;
-  CurveRecordDir::LocalTime now_;
+  controller::CurveRecordDir::LocalTime now_;
   std::uintmax_t run_start_ = 0;  // the size of moves.csv when the run began
 };
 

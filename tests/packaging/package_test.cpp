@@ -45,11 +45,12 @@ struct Program {
   const char* name;
   const char* version;
 };
-constexpr std::array<Program, 5> kPrograms{{{"qtam2", "QTAM2 V 4.0\n"},
+constexpr std::array<Program, 6> kPrograms{{{"qtam2", "QTAM2 V 4.0\n"},
                                             {"qtem2", "QTEM2 V 4.0\n"},
                                             {"crvqtam2", "CRVQTAM2 V4.1\n"},
                                             {"crvqtem2", "CRVQTEM2 V4.1\n"},
-                                            {"qtsim", "qtsim 1.0\n"}}};
+                                            {"qtsim", "qtsim 1.0\n"},
+                                            {"qtctl", "qtctl 1.0\n"}}};
 
 // The package is built once (a few seconds) and unpacked into a temporary root; ctest runs every
 // test in a process of its own, so the checks of that one package are one test.
@@ -94,8 +95,7 @@ class DebianPackage : public ::testing::Test {
       const fs::path page = Root() / "usr/share/man/man1" / (std::string(program.name) + ".1.gz");
       EXPECT_TRUE(fs::is_regular_file(page)) << page;
     }
-    // The command line's page and completion come with the package even before its program does.
-    EXPECT_TRUE(fs::is_regular_file(Root() / "usr/share/man/man1/qtctl.1.gz"));
+    // The command line's completion comes with it.
     EXPECT_TRUE(fs::is_regular_file(Root() / "usr/share/bash-completion/completions/qtctl"));
     for (const char* recorder : {"crvqtam2", "crvqtem2"}) {
       const fs::path entry = Root() / "usr/share/applications" / (std::string(recorder) + ".desktop");
@@ -150,7 +150,7 @@ TEST(ManualPages, NameEveryLongOptionTheProgramTakes) {
   };
   for (const Case c :
        {Case{QTAM2_PATH, "--no-such-option", "qtam2"}, Case{CRVQTAM2_PATH, "--no-such-option", "crvqtam2"},
-        Case{QTSIM_PATH, "--help", "qtsim"}}) {
+        Case{QTSIM_PATH, "--help", "qtsim"}, Case{QTCTL_PATH, "--help", "qtctl"}}) {
     const CommandRun listed = RunCommand(Quoted(c.program_path) + " " + c.asks_for_options);
     std::set<std::string> options = LongOptionsIn(listed.output);
     options.erase("--no-such-option");

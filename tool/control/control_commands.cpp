@@ -1,5 +1,6 @@
 #include "tool/control/control_commands.h"
 
+#include "controller/control_queries.h"
 #include "protocol/control.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
@@ -18,7 +19,6 @@ namespace {
 using namespace protocol;
 using serial::UART_TIMEOUT;
 
-constexpr int kDigitReads = 3;
 constexpr unsigned kAutomaticStartTicks = 9;
 
 bool SendAcknowledged(std::uint8_t command) {
@@ -134,20 +134,18 @@ int ActualPositionRead() {
     ShowActualPositionUnknown();
     return 0;
   }
-  int position = 0;
-  for (int i = 0, weight = 1; i < kDigitReads; ++i, weight *= 10) {
-    StatusDrain();
-    serial::UartFlush();
-    serial::UartPutByte(static_cast<std::uint8_t>(CMD_READ_DIGIT1 + i));
-    const std::uint16_t ack = AckByteWait();
-    if (ack == UART_TIMEOUT) return 0;
-    if (!(ack & STATUS_IN_POSITION)) {
+  const controller::ActualPositionRead read = controller::ReadActualPosition(TakeStatusShown);
+  switch (read.result) {
+    case controller::PositionReadResult::NoAcknowledgement:
+      AckFailureShown();
+      return 0;
+    case controller::PositionReadResult::NotInPosition:
       ShowActualPositionUnknown();
       return 0;
-    }
-    position += AckDigit(static_cast<ControlStatus>(ack)) * weight;
+    case controller::PositionReadResult::Read:
+      break;
   }
-  ShowActualPosition(position);
+  ShowActualPosition(read.position);
   return 1;
 }
 

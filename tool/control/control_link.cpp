@@ -1,14 +1,13 @@
 #include "tool/control/control_link.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/cp437.h"
 #include "controller/control_exchange.h"
+#include "controller/control_queries.h"
 #include "protocol/control.h"
-#include "protocol/digits.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "tool/config.h"
@@ -42,22 +41,24 @@ std::uint16_t Acknowledged(bool give_acknowledging_byte) {
   return give_acknowledging_byte ? ack->with_ack : ack->after;
 }
 
-std::uint16_t SendAndRead(std::uint8_t byte) {
-  serial::UartPutByte(byte);
-  return serial::UartGetByte();
-}
-
-// Sends the address character and checks its echo; a missing echo means no controller is there.
-bool AddressAnswered(std::string_view missing_text) {
-  const auto address = static_cast<std::uint8_t>(Tool().profile->address_char);
-  const std::uint16_t echo = SendAndRead(address);
-  if (echo == address) return true;
-  ExchangeFailed(echo == UART_TIMEOUT ? missing_text : kControlTexts().bad_echo);
+// The box of a short exchange that failed; true when it was done. no_answer is the text for an
+// address that was not echoed at all.
+bool Shown(controller::ShortExchange result, std::string_view no_answer) {
+  switch (result) {
+    case controller::ShortExchange::Done:
+      return true;
+    case controller::ShortExchange::NoAnswer:
+      ExchangeFailed(no_answer);
+      return false;
+    case controller::ShortExchange::BadEcho:
+      ExchangeFailed(kControlTexts().bad_echo);
+      return false;
+    case controller::ShortExchange::TimeOut:
+    case controller::ShortExchange::LineLost:
+      ExchangeFailed(kControlTexts().time_out);
+      return false;
+  }
   return false;
-}
-
-bool IsDigitReply(std::uint16_t read) {
-  return read <= 0xFF && protocol::IsDigitChar(static_cast<std::uint8_t>(read));
 }
 
 }  // namespace
@@ -100,33 +101,22 @@ int SendTarget() {
 }
 
 int PositionCountQuery() {
-  if (!AddressAnswered(kControlTexts().no_connection)) return 0;
-  serial::UartPutByte(protocol::LETTER_QUERY);
-  // The mode character, then the count's digits, 256s first; each goes back as its echo.
-  std::array<std::uint16_t, 4> answer{};
-  for (std::uint16_t& read : answer) {
-    read = serial::UartGetByte();
-    if (read == UART_TIMEOUT) {
-      ExchangeFailed(kControlTexts().time_out);
-      return 0;
-    }
-    if (&read == &answer[0]) Control().mode_char = read;
-    serial::UartPutByte(static_cast<std::uint8_t>(read));
-  }
-  if (!IsDigitReply(answer[1]) || !IsDigitReply(answer[2]) || !IsDigitReply(answer[3])) return 0;
-  Control().position_count = static_cast<std::uint16_t>(protocol::PositionCountFromDigits(
-      static_cast<std::uint8_t>(answer[1]), static_cast<std::uint8_t>(answer[2]),
-      static_cast<std::uint8_t>(answer[3])));
+  const controller::PositionCountAnswer answer =
+      controller::PositionCountExchange(Tool().profile->address_char);
+  if (answer.mode) Control().mode_char = *answer.mode;
+  if (!Shown(answer.result, kControlTexts().no_connection)) return 0;
+  if (!answer.count) return 0;
+  Control().position_count = static_cast<std::uint16_t>(*answer.count);
   return 1;
 }
 
 int LeaveExchange() {
   serial::UartReconnect();
-  if (!AddressAnswered(kControlTexts().time_out)) return 0;
-  const std::uint16_t echo = SendAndRead(protocol::LETTER_LEAVE);
-  if (echo == protocol::LETTER_LEAVE) return 1;
-  ExchangeFailed(echo == UART_TIMEOUT ? kControlTexts().time_out : kControlTexts().bad_echo);
-  return 0;
+  return Shown(controller::LeaveExchange(Tool().profile->address_char), kControlTexts().time_out) ? 1 : 0;
 }
+
+void TakeStatusShown(std::uint8_t status) { TakeStatus(status); }
+
+void AckFailureShown() { ExchangeFailed(kControlTexts().no_ack); }
 
 }  // namespace tool

@@ -29,6 +29,11 @@ int PositionCountQuery();
 // Tells the controller that the screen is left ('P' after the address). 1 when both echoes were right.
 int LeaveExchange();
 
+// A status byte taken into the state and shown on the lamps.
+void TakeStatusShown(std::uint8_t status);
+// The error box of a command the controller did not acknowledge.
+void AckFailureShown();
+
 // Whether the line is lost (it went away, or the device could not be opened); then why has been
 // shown in the error box.
 bool LineLostShown();

@@ -6,7 +6,7 @@
 
 #include "base/cp437.h"
 #include "base/text_lines.h"
-#include "protocol/control.h"
+#include "controller/control_queries.h"
 #include "serial/uart.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"
@@ -39,29 +39,6 @@ constexpr int kTextColumn = 18;
 constexpr int kMessageRow = 3;
 constexpr int kMessageCells = 38;
 constexpr std::size_t kLineLostRows = 2;
-
-enum class ZeroPointResult { Taken, NoConnection, BadEcho, LineLost };
-
-// A byte is compared by its low 8 bits, so a time-out never matches.
-bool Echoed(std::uint8_t byte) {
-  serial::UartPutByte(byte);
-  return static_cast<std::uint8_t>(serial::UartGetByte() & 0xFF) == byte;
-}
-
-ZeroPointResult ZeroPointSteps() {
-  serial::UartFlush();
-  if (!Echoed(static_cast<std::uint8_t>(Tool().profile->address_char))) return ZeroPointResult::NoConnection;
-  if (!Echoed(protocol::LETTER_ZERO_1) || !Echoed(protocol::LETTER_ZERO_2)) return ZeroPointResult::BadEcho;
-  return ZeroPointResult::Taken;
-}
-
-// Once the line is lost every wait ends at once as a time-out, and the step it broke would blame
-// the controller.
-ZeroPointResult ZeroPointExchange() {
-  const ZeroPointResult result = ZeroPointSteps();
-  return result != ZeroPointResult::Taken && !serial::UartLineLost().empty() ? ZeroPointResult::LineLost
-                                                                             : result;
-}
 
 void BuildScreen() {
   const ZeroPointTexts& texts = kZeroPointTexts();
@@ -97,24 +74,25 @@ bool Adjust() {
   textkit::WinSchatten(dialog.get());
   textkit::WinAktivieren(dialog.get());
   textkit::ViewPutString(1, kMessageRow, texts.please_wait);
-  const ZeroPointResult result = ZeroPointExchange();
+  const controller::ShortExchange result = controller::ZeroPointExchange(Tool().profile->address_char);
   switch (result) {
-    case ZeroPointResult::NoConnection:
+    case controller::ShortExchange::NoAnswer:
+    case controller::ShortExchange::TimeOut:
       ShowFailure(10, texts.no_connection);
       break;
-    case ZeroPointResult::BadEcho:
+    case controller::ShortExchange::BadEcho:
       ShowFailure(4, texts.bad_echo);
       break;
-    case ZeroPointResult::LineLost:
+    case controller::ShortExchange::LineLost:
       ShowLineLost();
       break;
-    case ZeroPointResult::Taken:
+    case controller::ShortExchange::Done:
       textkit::WinLoeschen();
       textkit::ViewPutString(8, kMessageRow, texts.taken);
       break;
   }
   textkit::KeyWait();
-  return result == ZeroPointResult::Taken;
+  return result == controller::ShortExchange::Done;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "textkit/vio.h"
 #include "textkit/window.h"
 #include "tool/config.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/message_table.h"
 #include "tool/parameter_blocks.h"
 
@@ -236,7 +236,7 @@ void ReportWriteError(std::string_view reason) {
 int LoadInDialog(BlockKind kind) {
   const FileDialogTexts& texts = kFileDialogTexts();
   const ScopedWindow window = OpenDialog(30, 8, 20, 7, texts.load_title, Tool().colours.col_file);
-  std::vector<std::string> names = ListParameterFiles(".", kind);
+  std::vector<std::string> names = controller::ListParameterFiles(".", kind);
   if (names.empty()) {
     textkit::ViewPutString(4, 1, texts.no_file_1);
     textkit::ViewPutString(4, 2, texts.no_file_2);
@@ -267,7 +267,7 @@ std::optional<std::string> SaveInDialog(BlockKind kind) {
   const std::string target = name + "." + std::string(protocol::Extension(kind));
   std::error_code ignored;
   if (name.empty() || (std::filesystem::exists(target, ignored) && !ConfirmOverwrite())) return std::nullopt;
-  if (const base::Status saved = WriteFileAtomically(target, EncodeParameterFile(kind)); !saved) {
+  if (const base::Status saved = controller::WriteFileAtomically(target, EncodeParameterFile(kind)); !saved) {
     ReportWriteError(saved.error());
     return std::nullopt;
   }

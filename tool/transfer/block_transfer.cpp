@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "controller/block_exchange.h"
 #include "textkit/input.h"
 #include "textkit/vio.h"
 #include "textkit/window.h"
@@ -12,7 +13,6 @@
 #include "tool/error_box.h"
 #include "tool/files/file_dialogs.h"
 #include "tool/parameter_blocks.h"
-#include "tool/transfer/block_transfer_exchange.h"
 #include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
@@ -33,9 +33,9 @@ textkit::ScopedWindow OpenTransferWindow(std::string_view title) {
 }
 
 // Shows the outcome in the transfer window (a failure in the error box over it); 1 on success.
-int ShowOutcome(TransferResult result, TransferDirection direction) {
+int ShowOutcome(controller::TransferResult result, controller::TransferDirection direction) {
   const std::string message = TransferMessage(result, direction);
-  if (result != TransferResult::Ok) {
+  if (result != controller::TransferResult::Ok) {
     ErrorBoxShow(kTransferTexts().error_title, message);
     return 0;
   }
@@ -46,8 +46,8 @@ int ShowOutcome(TransferResult result, TransferDirection direction) {
 }
 
 // The exchange in the transfer window, which is gone again once the user has seen its outcome.
-int TransferInWindow(std::string_view title, TransferDirection direction,
-                     const std::function<TransferResult()>& exchange) {
+int TransferInWindow(std::string_view title, controller::TransferDirection direction,
+                     const std::function<controller::TransferResult()>& exchange) {
   const textkit::ScopedWindow window = OpenTransferWindow(title);
   return ShowOutcome(exchange(), direction);
 }
@@ -55,16 +55,19 @@ int TransferInWindow(std::string_view title, TransferDirection direction,
 }  // namespace
 
 int BlockSend(BlockKind kind) {
-  return TransferInWindow(kTransferTexts().send_title, TransferDirection::Send, [kind] {
+  return TransferInWindow(kTransferTexts().send_title, controller::TransferDirection::Send, [kind] {
     const std::string record = EncodeRecord(kind);
-    return ExchangeSend(Tool().profile->address_char, kind, record);
+    return controller::ExchangeSend(Tool().profile->address_char, kind, record);
   });
 }
 
 int BlockReceive(BlockKind kind) {
-  ReceivedReply reply;
-  const auto exchange = [kind, &reply] { return ExchangeReceive(Tool().profile->address_char, kind, reply); };
-  if (TransferInWindow(kTransferTexts().receive_title, TransferDirection::Receive, exchange) == 0) return 0;
+  controller::ReceivedReply reply;
+  const auto exchange = [kind, &reply] {
+    return controller::ExchangeReceive(Tool().profile->address_char, kind, reply);
+  };
+  if (TransferInWindow(kTransferTexts().receive_title, controller::TransferDirection::Receive, exchange) == 0)
+    return 0;
   // The exchange has checked that the record decodes, so this stores it.
   if (DecodeRecord(kind, reply.record) == 0) return 0;
   device_version() = reply.version;

@@ -5,27 +5,27 @@
 namespace tool {
 namespace {
 
-std::string_view TableMessage(TransferResult result, TransferDirection direction) {
+std::string_view TableMessage(controller::TransferResult result, controller::TransferDirection direction) {
   const TransferTexts& texts = kTransferTexts();
   switch (result) {
-    case TransferResult::Ok: return direction == TransferDirection::Send ? texts.sent : texts.received;
-    case TransferResult::NoValidAnswer: return texts.no_valid_answer;
-    case TransferResult::NoValidValues: return texts.no_valid_values;
-    case TransferResult::BadEcho: return texts.bad_echo;
-    case TransferResult::BadBcc: return texts.bad_bcc;
-    case TransferResult::BadEnd: return texts.bad_end;
-    case TransferResult::TimeOut: return texts.time_out;
-    case TransferResult::InvalidCharacter: return texts.invalid_character;
-    case TransferResult::WrongCount: return texts.wrong_count;
-    case TransferResult::LineLost: break;
+    case controller::TransferResult::Ok: return direction == controller::TransferDirection::Send ? texts.sent : texts.received;
+    case controller::TransferResult::NoValidAnswer: return texts.no_valid_answer;
+    case controller::TransferResult::NoValidValues: return texts.no_valid_values;
+    case controller::TransferResult::BadEcho: return texts.bad_echo;
+    case controller::TransferResult::BadBcc: return texts.bad_bcc;
+    case controller::TransferResult::BadEnd: return texts.bad_end;
+    case controller::TransferResult::TimeOut: return texts.time_out;
+    case controller::TransferResult::InvalidCharacter: return texts.invalid_character;
+    case controller::TransferResult::WrongCount: return texts.wrong_count;
+    case controller::TransferResult::LineLost: break;
   }
   return texts.no_valid_answer;
 }
 
 }  // namespace
 
-std::string TransferMessage(TransferResult result, TransferDirection direction) {
-  if (result == TransferResult::LineLost) return base::Utf8ToCp437(serial::UartLineLost());
+std::string TransferMessage(controller::TransferResult result, controller::TransferDirection direction) {
+  if (result == controller::TransferResult::LineLost) return base::Utf8ToCp437(serial::UartLineLost());
   return std::string(TableMessage(result, direction));
 }
 

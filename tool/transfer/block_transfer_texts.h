@@ -6,7 +6,7 @@
 
 #include "base/cp437.h"
 #include "tool/message_table.h"
-#include "tool/transfer/block_transfer_exchange.h"
+#include "controller/block_exchange.h"
 
 namespace tool {
 
@@ -30,6 +30,6 @@ inline const MessageTable<TransferTexts> kTransferTexts{
 
 // The line shown for an outcome in the current language: the confirmation of a send or a receive
 // on success, else the failing step's message, or why the line is lost.
-std::string TransferMessage(TransferResult result, TransferDirection direction);
+std::string TransferMessage(controller::TransferResult result, controller::TransferDirection direction);
 
 }  // namespace tool

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/cp437.h"
+#include "controller/block_exchange.h"
 #include "protocol/ramp_math.h"
 #include "serial/uart.h"
 #include "tool/config.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
-#include "tool/transfer/block_transfer_exchange.h"
 #include "tool/transfer/block_transfer_texts.h"
 
 namespace tool {
@@ -25,14 +25,14 @@ void Complain(std::ostream& err, const std::string& text) {
 // The kind the file's extension names, if this build has blocks of it.
 std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::ostream& err) {
   const bool has_ramp = Tool().profile->has_ramp_block;
-  const std::optional<BlockKind> kind = KindOfFileName(file.filename().string());
+  const std::optional<BlockKind> kind = controller::KindOfFileName(file.filename().string());
   if (!kind) {
-    Complain(err, QuotedFileName(file) + " is no parameter file: its extension must be " +
+    Complain(err, controller::QuotedFileName(file) + " is no parameter file: its extension must be " +
                       (has_ramp ? ".RPM, .SPM or .TBM" : ".SPM or .TBM"));
     return std::nullopt;
   }
   if (*kind == BlockKind::Ramp && !has_ramp) {
-    Complain(err, QuotedFileName(file) + ": this build has no ramp parameters, so no .RPM files");
+    Complain(err, controller::QuotedFileName(file) + ": this build has no ramp parameters, so no .RPM files");
     return std::nullopt;
   }
   return kind;
@@ -40,13 +40,14 @@ std::optional<BlockKind> KindToTransfer(const std::filesystem::path& file, std::
 
 // Prints the transfer's message; 0 when it worked. A line that broke the transfer is a fault of the
 // machine, not the controller's answer, so it is told with the other faults.
-int Report(TransferResult result, TransferDirection direction, std::ostream& out, std::ostream& err) {
-  if (result == TransferResult::LineLost) {
+int Report(controller::TransferResult result, controller::TransferDirection direction, std::ostream& out,
+           std::ostream& err) {
+  if (result == controller::TransferResult::LineLost) {
     Complain(err, serial::UartLineLost());
     return 1;
   }
   out << base::Cp437ToUtf8(TransferMessage(result, direction)) << '\n' << std::flush;
-  return result == TransferResult::Ok ? 0 : 1;
+  return result == controller::TransferResult::Ok ? 0 : 1;
 }
 
 // Loads the file into the working copy as the editors' load dialog does, but only a whole file;
@@ -64,22 +65,24 @@ bool LoadForSending(BlockKind kind, const std::filesystem::path& file, std::ostr
 int Send(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   if (!LoadForSending(kind, file, err)) return 1;
   const std::string record = EncodeRecord(kind);
-  return Report(ExchangeSend(Tool().profile->address_char, kind, record), TransferDirection::Send, out, err);
+  return Report(controller::ExchangeSend(Tool().profile->address_char, kind, record),
+                controller::TransferDirection::Send, out, err);
 }
 
 int Receive(BlockKind kind, const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
   // Found before the exchange, so that the controller is not read for a file that cannot be kept.
-  if (const base::Status writable = CanWriteFileAtomically(file); !writable) {
+  if (const base::Status writable = controller::CanWriteFileAtomically(file); !writable) {
     Complain(err, writable.error());
     return 1;
   }
-  ReceivedReply reply;
-  const TransferResult result = ExchangeReceive(Tool().profile->address_char, kind, reply);
-  if (Report(result, TransferDirection::Receive, out, err) != 0) return 1;
+  controller::ReceivedReply reply;
+  const controller::TransferResult result =
+      controller::ExchangeReceive(Tool().profile->address_char, kind, reply);
+  if (Report(result, controller::TransferDirection::Receive, out, err) != 0) return 1;
   // The exchange has checked that the record decodes.
   DecodeRecord(kind, reply.record);
   device_version() = reply.version;
-  if (const base::Status saved = WriteFileAtomically(file, EncodeParameterFile(kind)); !saved) {
+  if (const base::Status saved = controller::WriteFileAtomically(file, EncodeParameterFile(kind)); !saved) {
     Complain(err, saved.error());
     return 1;
   }

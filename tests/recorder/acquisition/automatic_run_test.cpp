@@ -385,7 +385,7 @@ class AutomaticRunLogTest : public AutomaticRunTest {
   sim::Engine engine{OvershootingAxis()};
   TappedPeer tap{engine};
   testing_support::ScratchFolder folder;
-  CurveRecordDir kept{folder.path(), Noon};
+  controller::CurveRecordDir kept{folder.path(), Noon};
   MoveLog log{folder.path(), Noon};
   FigureSettings settings;
 };

@@ -13,10 +13,10 @@
 
 #include "acquisition_fixture.h"
 #include "curve_peer.h"
-#include "recorder/acquisition/curve_csv.h"
-#include "recorder/acquisition/curve_json.h"
+#include "controller/curve_csv.h"
+#include "controller/curve_json.h"
 #include "recorder/acquisition/curve_receive.h"
-#include "recorder/acquisition/curve_recording.h"
+#include "controller/curve_recording.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/scratch_folder.h"
 
@@ -147,7 +147,7 @@ TEST(CurveCsvTest, SampleTimesAreTheTimeAxisInExactMilliseconds) {
     auto record = controller::MakeCurveRecord(0);
     record->sample_count = 3;
     record->sample_period = c.sample_period;
-    std::istringstream csv(CurveCsv(*record));
+    std::istringstream csv(controller::CurveCsv(*record));
     std::string line, times;
     std::getline(csv, line);
     while (std::getline(csv, line)) {
@@ -262,7 +262,7 @@ TEST_F(CurveFilesTest, TheHeadersUnevaluatedSignCharacterMayBeAnyByte) {
 
 class RecordDirTest : public CurveFilesTest {
  protected:
-  int Receive(controller::CurveRecord& record, const Bytes& frame, const CurveRecordDir& dir) {
+  int Receive(controller::CurveRecord& record, const Bytes& frame, const controller::CurveRecordDir& dir) {
     CurvePeer peer('c', frame);
     rig.Connect(peer);
     feedback.calls.clear();
@@ -278,23 +278,23 @@ class RecordDirTest : public CurveFilesTest {
 // The kept frame is what the controller sent after "K"; opening it gives the same curves and so
 // the same JSON, byte for byte.
 TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
-  const base::Status prepared = CurveRecordDir::Prepare(kept);
+  const base::Status prepared = controller::CurveRecordDir::Prepare(kept);
   ASSERT_TRUE(prepared) << prepared.error();
-  const CurveRecordDir dir(kept, NewYearsEve);
+  const controller::CurveRecordDir dir(kept, NewYearsEve);
   auto received = controller::MakeCurveRecord(0);
   ASSERT_EQ(Receive(*received, MoveFrame(), dir), 1);
   EXPECT_EQ(Names(kept), (std::vector<std::string>{"K1-20261231-121500.csv", "K1-20261231-121500.frame",
                                                    "K1-20261231-121500.json"}));
   EXPECT_EQ(FileBytes(kept / "K1-20261231-121500.frame"), MoveFrame());
   const std::string json = FileText(kept / "K1-20261231-121500.json");
-  EXPECT_EQ(json, CurveJson(*received, 1));
+  EXPECT_EQ(json, controller::CurveJson(*received, 1));
   EXPECT_NE(received->peak_speed, 0) << "a curve with a speed";
 
   auto opened = controller::MakeCurveRecord(0);
   const base::Status kept_opened =
       OpenCurveFile(kept / "K1-20261231-121500.frame", *opened, controller::LagFormula::CommandMinusPosition);
   ASSERT_TRUE(kept_opened) << kept_opened.error();
-  EXPECT_EQ(CurveJson(*opened, 1), json);
+  EXPECT_EQ(controller::CurveJson(*opened, 1), json);
   ASSERT_EQ(Export({kept / "K1-20261231-121500.frame"}), 0) << err.str();
   EXPECT_EQ(FileText(out / "K1-20261231-121500.json"), json);
   EXPECT_EQ(FileText(out / "K1-20261231-121500.csv"), FileText(kept / "K1-20261231-121500.csv"));
@@ -305,7 +305,7 @@ TEST_F(RecordDirTest, AKeptFrameOpensToTheSameJson) {
 TEST_F(RecordDirTest, NoKeptFileIsEverOverwritten) {
   fs::create_directory(kept);
   WriteBytes(kept / "K1-20261231-121500-2.json", {'m', 'i', 'n', 'e'});
-  const CurveRecordDir dir(kept, NewYearsEve);
+  const controller::CurveRecordDir dir(kept, NewYearsEve);
   auto k1 = controller::MakeCurveRecord(0);
   auto k2 = controller::MakeCurveRecord(1);
   const Bytes empty = Frame(Header(10), {});
@@ -326,7 +326,7 @@ TEST_F(RecordDirTest, NoKeptFileIsEverOverwritten) {
 
 // A curve that cannot be kept is reported in a box after the window has gone; the receive stands.
 TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
-  const CurveRecordDir dir(kept, NewYearsEve);  // never made
+  const controller::CurveRecordDir dir(kept, NewYearsEve);  // never made
   auto record = controller::MakeCurveRecord(0);
   ASSERT_EQ(Receive(*record, kSmallFrame, dir), 1);
   EXPECT_EQ(record->sample_count, 3);
@@ -338,7 +338,7 @@ TEST_F(RecordDirTest, ACurveThatCannotBeKeptIsReportedAndTheReceiveStands) {
 
 TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
   fs::create_directory(kept);
-  const CurveRecordDir dir(kept);
+  const controller::CurveRecordDir dir(kept);
   auto k2 = controller::MakeCurveRecord(1);
   ASSERT_EQ(Receive(*k2, kSmallFrame, dir), 1);
   const std::vector<std::string> names = Names(kept);
@@ -349,11 +349,11 @@ TEST_F(RecordDirTest, NamesCarryTheLocalDateAndTime) {
 
 TEST(CurveRecordDirTest, PrepareMakesAMissingFolderAndRefusesAFile) {
   testing_support::ScratchFolder scratch;
-  const base::Status made = CurveRecordDir::Prepare(scratch.path() / "a" / "b");
+  const base::Status made = controller::CurveRecordDir::Prepare(scratch.path() / "a" / "b");
   EXPECT_TRUE(made) << made.error();
   EXPECT_TRUE(fs::is_directory(scratch.path() / "a" / "b"));
   WriteBytes(scratch.path() / "file", {'x'});
-  const base::Status refused = CurveRecordDir::Prepare(scratch.path() / "file");
+  const base::Status refused = controller::CurveRecordDir::Prepare(scratch.path() / "file");
   EXPECT_FALSE(refused);
   EXPECT_EQ(refused.error().find("cannot keep curves in " + (scratch.path() / "file").string() + ": "), 0u)
       << refused.error();

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
+#include "controller/curve_recording.h"
 #include "platform/files/file_save.h"
-#include "recorder/acquisition/curve_recording.h"
 #include "tests/scratch_folder.h"
 
 namespace recorder::acquisition {
@@ -35,7 +35,7 @@ TEST(CurveKeepCrash, EveryKeptFileIsWholeAfterAStopAtAnyStep) {
   const auto record = controller::MakeCurveRecord(0);
   const Bytes frame{'0', '0', '0', '1', 'E'};
   testing_support::ScratchFolder reference;
-  ASSERT_TRUE(CurveRecordDir(reference.path(), Noon).Keep(*record, frame).saved);
+  ASSERT_TRUE(controller::CurveRecordDir(reference.path(), Noon).Keep(*record, frame).saved);
   const auto whole = Files(reference);
   ASSERT_EQ(whole.size(), 3u);
 
@@ -49,11 +49,11 @@ TEST(CurveKeepCrash, EveryKeptFileIsWholeAfterAStopAtAnyStep) {
         if (saves == save && static_cast<int>(now) == step) throw Crash{};
         return 0;
       });
-      EXPECT_THROW(CurveRecordDir(folder.path(), Noon).Keep(*record, frame), Crash);
+      EXPECT_THROW(controller::CurveRecordDir(folder.path(), Noon).Keep(*record, frame), Crash);
       platform::SetSaveStepHook({});
       for (const auto& [name, bytes] : Files(folder)) EXPECT_EQ(bytes, whole.at(name)) << name << " is torn";
 
-      ASSERT_TRUE(CurveRecordDir(folder.path(), Noon).Keep(*record, frame).saved);
+      ASSERT_TRUE(controller::CurveRecordDir(folder.path(), Noon).Keep(*record, frame).saved);
       for (const std::string& name : folder.Entries()) EXPECT_FALSE(platform::IsSaveTemporary(name)) << name;
     }
   }

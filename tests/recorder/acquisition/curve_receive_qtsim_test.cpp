@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "acquisition_fixture.h"
+#include "controller/curve_recording.h"
 #include "platform/clock/real_clock.h"
 #include "platform/serial/real_serial_port.h"
 #include "recorder/acquisition/curve_receive.h"
-#include "recorder/acquisition/curve_recording.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/scratch_folder.h"
@@ -84,9 +84,9 @@ TEST(CurveReceiveAgainstQtsim, AFullFrameArrivesWholeAndIsKeptAsItCame) {
   serial::UartSetTimeout(40);
 
   const fs::path kept = scratch.path() / "kept";
-  const base::Status prepared = CurveRecordDir::Prepare(kept);
+  const base::Status prepared = controller::CurveRecordDir::Prepare(kept);
   ASSERT_TRUE(prepared) << prepared.error();
-  const CurveRecordDir dir(kept, [] { return std::tm{}; });
+  const controller::CurveRecordDir dir(kept, [] { return std::tm{}; });
   RecordingFeedback feedback;
   auto record = controller::MakeCurveRecord(0);
   ASSERT_EQ(CurveReceive(*record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback, &dir}), 1)

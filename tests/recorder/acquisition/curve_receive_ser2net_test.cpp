@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "acquisition_fixture.h"
+#include "controller/curve_recording.h"
 #include "platform/clock/real_clock.h"
 #include "platform/serial/system_serial_port.h"
 #include "recorder/acquisition/curve_receive.h"
-#include "recorder/acquisition/curve_recording.h"
 #include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
 #include "tests/e2e/tmux_session.h"
@@ -72,12 +72,12 @@ class CurveThroughSer2net : public ::testing::TestWithParam<Port> {
     clock_.SetWatchedDescriptors([this](std::vector<int>& fds) { fds.push_back(port_->fd()); });
     session_ = std::make_unique<serial::UartSession>(*port_, clock_, serial::kRecorderReceiveCapacity, 40);
     ASSERT_EQ(serial::UartOpen(1, 9600, 'e', 8, 1), 1) << serial::UartLineLost();
-    const base::Status prepared = CurveRecordDir::Prepare(kept_);
+    const base::Status prepared = controller::CurveRecordDir::Prepare(kept_);
     ASSERT_TRUE(prepared) << prepared.error();
   }
 
   int Receive(controller::CurveRecord& record) {
-    const CurveRecordDir dir(kept_, [] { return std::tm{}; });
+    const controller::CurveRecordDir dir(kept_, [] { return std::tm{}; });
     return CurveReceive(record, ReceiveSetup{kQtam, kReceiveTextsGerman, feedback_, &dir});
   }
 

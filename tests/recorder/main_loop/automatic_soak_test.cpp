@@ -16,8 +16,8 @@
 #include <optional>
 #include <utility>
 
+#include "controller/curve_recording.h"
 #include "protocol/control.h"
-#include "recorder/acquisition/curve_recording.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/display/graphics_layer.h"
 #include "sim/engine.h"
@@ -165,7 +165,7 @@ class AutomaticSoakTest : public ::testing::Test {
 
   testing::LoopRig rig{kQtamRecorder, testing::kEga};
   testing_support::ScratchFolder folder;
-  const acquisition::CurveRecordDir kept{folder.path()};
+  const controller::CurveRecordDir kept{folder.path()};
   acquisition::MoveLog log{folder.path()};
   sim::Engine engine{testing::ControllerFor(kQtamRecorder, {}, {})};
   const std::uint64_t end_ = testing_support::SoakMs(24);

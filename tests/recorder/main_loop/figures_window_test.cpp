@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "controller/curve_recording.h"
 #include "controller/move_figures.h"
 #include "graphics/image.h"
 #include "graphics/primitives.h"
-#include "recorder/acquisition/curve_recording.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/display/widgets.h"
 #include "tests/recorder/display/display_fixture.h"
@@ -124,7 +124,7 @@ bool CellShows(std::size_t i, const std::string& text) {
 
 TEST(FiguresWindowNumbersTest, TheWindowTheKeptJsonAndTheLogRowOfAMoveShowTheSameNumbers) {
   testing_support::ScratchFolder folder;
-  const acquisition::CurveRecordDir kept(folder.path());
+  const controller::CurveRecordDir kept(folder.path());
   acquisition::MoveLog log(folder.path());
   LoopRig rig(kQtamRecorder, testing::kEga, 'd', false, {}, kOvershooting);
   const auto idle = [] { return Screen().GetPixel(439, 327) == kWhite; };  // the automatic key is up

@@ -13,7 +13,7 @@
 #include "tests/tool/editor_fixture.h"
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 
@@ -416,7 +416,7 @@ class RampFileKeysTest : public RampEditorTest {
 
 TEST_F(RampFileKeysTest, LoadRedrawsEveryValueAndTheKvFactor) {
   const protocol::RampBlock stored{900, 300, 41, 1, 250, 0, 6};
-  const std::vector<std::uint8_t> bytes = EncodeRampFile(stored);
+  const std::vector<std::uint8_t> bytes = controller::EncodeRampFile(stored);
   std::ofstream("LOADME.RPM", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                        static_cast<std::streamsize>(bytes.size()));
   Tabs(4);
@@ -448,9 +448,9 @@ TEST_F(RampFileKeysTest, SaveWritesTheEditedBlock) {
   Type({KEY_ENTER});
   Then([&] { EXPECT_EQ(At(13, 20, 12), "  EDITED.RPM"); });
   Run();
-  const auto bytes = ReadParameterFileBytes("EDITED.RPM");
+  const auto bytes = controller::ReadParameterFileBytes("EDITED.RPM");
   ASSERT_TRUE(bytes) << bytes.error();
-  const auto block = DecodeRampFile(*bytes);
+  const auto block = controller::DecodeRampFile(*bytes);
   ASSERT_TRUE(block.has_value());
   EXPECT_EQ(block->max_speed, 250);
   EXPECT_EQ(block->target_speed, 100);

@@ -13,7 +13,7 @@
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "textkit/window.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 

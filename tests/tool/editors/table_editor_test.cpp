@@ -14,7 +14,7 @@
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "textkit/window.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 
@@ -270,10 +270,10 @@ TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
   Type("HAND");
   Type({KEY_ENTER});
   RunEditor();
-  const auto bytes = ReadParameterFileBytes("HAND.TBM");
+  const auto bytes = controller::ReadParameterFileBytes("HAND.TBM");
   ASSERT_TRUE(bytes) << bytes.error();
   EXPECT_EQ(bytes->size(), 10u + 32 + 4 * 8);
-  const auto saved = DecodeTableFile(*bytes);
+  const auto saved = controller::DecodeTableFile(*bytes);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->block.position_count, 8);
   EXPECT_EQ(saved->block.distribution, 1);
@@ -301,7 +301,7 @@ TEST_F(TableFileKeysTest, SaveAndLoadKeepTheTableAndLoadRedrawsEveryValue) {
 // and the screen keeps the values it showed.
 TEST_F(TableFileKeysTest, AFilesHugeTurnCountIsRefusedAndTheScreenKeepsItsValues) {
   RunEditor();
-  const std::vector<std::uint8_t> bytes = EncodeTableFile({1, 0, 0, 0, 0, 0, 10, 2147483647}, {});
+  const std::vector<std::uint8_t> bytes = controller::EncodeTableFile({1, 0, 0, 0, 0, 0, 10, 2147483647}, {});
   std::ofstream("HUGE.TBM", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   Type({KEY_F2, KEY_ENTER});

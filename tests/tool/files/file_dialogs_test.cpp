@@ -14,7 +14,7 @@
 #include "tests/failing_save_step.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool/tool_fixture.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 
 namespace tool {
@@ -33,7 +33,7 @@ constexpr int kWarningX = 39, kWarningY = 13;
 Bytes SwitchPointFile(std::uint16_t first_position) {
   protocol::SwitchPointBlock block;
   block.points[0] = {1, first_position};
-  return EncodeSwitchPointFile(block);
+  return controller::EncodeSwitchPointFile(block);
 }
 
 // Each test runs in a fresh current directory, as the dialogs work there; its files are written,
@@ -51,7 +51,7 @@ class FileDialogTest : public tool::testing::ToolFixture, public testing_support
 // --- load ---------------------------------------------------------------------------------------
 
 TEST_F(FileDialogTest, LoadWithoutFilesSaysSoAndWaitsForAKey) {
-  Write("A.TBM", EncodeTableFile({}, {}));  // another kind does not count
+  Write("A.TBM", controller::EncodeTableFile({}, {}));  // another kind does not count
   CheckScreen([this] {
     EXPECT_EQ(Text(kLoadX + 4, kLoadY + 1, 11), "Keine Datei");
     EXPECT_EQ(Text(kLoadX + 4, kLoadY + 2, 11), "vorhanden !");
@@ -117,7 +117,7 @@ TEST_F(FileDialogTest, LoadOfAWrongMagicBeepsAndChangesNothing) {
 TEST_F(FileDialogTest, LoadOfAValueOutsideItsFieldSaysWhichAndChangesNothing) {
   protocol::TableBlock block;
   block.position_count = 1441;
-  Write("BIG.TBM", EncodeTableFile(block, {}));
+  Write("BIG.TBM", controller::EncodeTableFile(block, {}));
   const ParameterBlocks before = Blocks();
   for (const char language : {'d', 'e'}) {
     UseLanguage(language);
@@ -162,7 +162,7 @@ TEST_F(FileDialogTest, SaveTakesUpToEightLettersAndDigitsInUpperCase) {
   terminal.PushKey(KEY_ENTER);
 
   EXPECT_EQ(ParamFileSave(BlockKind::SwitchPoints), 1);
-  EXPECT_EQ(Read("ABC1DE.SPM"), EncodeSwitchPointFile(Blocks().switch_points));
+  EXPECT_EQ(Read("ABC1DE.SPM"), controller::EncodeSwitchPointFile(Blocks().switch_points));
   EXPECT_EQ(file_name(BlockKind::SwitchPoints), "ABC1DE.SPM");
   EXPECT_EQ(Text(13, 20, 12), "  ABC1DE.SPM");
 }
@@ -197,7 +197,7 @@ TEST_F(FileDialogTest, OverwriteIsConfirmedByJOrYInEitherCase) {
     });
     terminal.PushKey(answer.key);
     EXPECT_EQ(ParamFileSave(BlockKind::SwitchPoints), answer.overwrites ? 1 : 0) << answer.key;
-    const Bytes expected = answer.overwrites ? EncodeSwitchPointFile(Blocks().switch_points) : Bytes{1, 2, 3};
+    const Bytes expected = answer.overwrites ? controller::EncodeSwitchPointFile(Blocks().switch_points) : Bytes{1, 2, 3};
     EXPECT_EQ(Read("OLD.SPM"), expected) << answer.key;
     EXPECT_TRUE(terminal.ScriptDone());
   }

@@ -12,7 +12,7 @@
 #include "tests/scratch_folder.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 #include "tool/transfer/command_line_transfer.h"
@@ -27,16 +27,16 @@ using testing_support::FailingSaveStep;
 TEST(ParameterFileSave, ErrorsNameTheUsersFileAndTheReason) {
   testing_support::ScratchFolder folder;
   const auto missing = folder.path() / "nodir" / "r1.RPM";
-  const base::Status checked = CanWriteFileAtomically(missing);
+  const base::Status checked = controller::CanWriteFileAtomically(missing);
   EXPECT_FALSE(checked);
   EXPECT_EQ(checked.error(), "cannot save " + missing.string() + ": No such file or directory");
-  const base::Status written = WriteFileAtomically(missing, Bytes{1});
+  const base::Status written = controller::WriteFileAtomically(missing, Bytes{1});
   EXPECT_FALSE(written);
   EXPECT_EQ(written.error(), "cannot save " + missing.string() + ": No such file or directory");
 
   folder.Write("A.SPM", Bytes{9, 9});
   const FailingSaveStep full_disk(platform::SaveStep::Write, ENOSPC);
-  const base::Status on_full_disk = WriteFileAtomically(folder.path() / "A.SPM", Bytes(16, 1));
+  const base::Status on_full_disk = controller::WriteFileAtomically(folder.path() / "A.SPM", Bytes(16, 1));
   EXPECT_FALSE(on_full_disk);
   EXPECT_EQ(on_full_disk.error(),
             "cannot save " + (folder.path() / "A.SPM").string() + ": No space left on device");

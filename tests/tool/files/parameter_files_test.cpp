@@ -1,5 +1,3 @@
-#include "tool/files/parameter_files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +14,7 @@
 #include "protocol/block_limits.h"
 #include "tests/scratch_folder.h"
 #include "tests/tool/tool_fixture.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 
 namespace tool {
@@ -53,7 +52,7 @@ using TempDir = testing_support::ScratchFolder;
 
 TEST(ParameterFileLayout, RampIsTheMagicAndSevenLittleEndianFields) {
   const protocol::RampBlock block{500, 100, 100, 0, 0x1234, 1, -1};
-  EXPECT_EQ(EncodeRampFile(block),
+  EXPECT_EQ(controller::EncodeRampFile(block),
             WithMagic({0xF4, 0x01, 100, 0, 100, 0, 0, 0, 0x34, 0x12, 1, 0, 0xFF, 0xFF}));
 }
 
@@ -62,7 +61,8 @@ TEST(ParameterFileLayout, SwitchPointsAreLogicThenPositionInTheOrderL1L2R1R2) {
   block.points[0] = {1, 2};
   block.points[2] = {0, 65535};
   block.points[3] = {1, 0x0102};
-  EXPECT_EQ(EncodeSwitchPointFile(block), WithMagic({1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1, 0, 2, 1}));
+  EXPECT_EQ(controller::EncodeSwitchPointFile(block),
+            WithMagic({1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1, 0, 2, 1}));
 }
 
 TEST(ParameterFileLayout, TableOfTenPositionsIs82Bytes) {
@@ -76,7 +76,7 @@ TEST(ParameterFileLayout, TableOfTenPositionsIs82Bytes) {
                              .turn_count = 2};
   protocol::AngleTable angles{};
   for (int i = 0; i < 12; ++i) angles[static_cast<std::size_t>(i)] = 1000 * i - 1;
-  const Bytes bytes = EncodeTableFile(block, angles);
+  const Bytes bytes = controller::EncodeTableFile(block, angles);
   ASSERT_EQ(bytes.size(), 82u);
   EXPECT_EQ(bytes,
             TableFile({3, 1, 0, 1, 1, 1, 10, 2}, {-1, 999, 1999, 2999, 3999, 4999, 5999, 6999, 7999, 8999}));
@@ -84,16 +84,16 @@ TEST(ParameterFileLayout, TableOfTenPositionsIs82Bytes) {
 
 TEST(ParameterFileLayout, EachKindReadsBackWhatWasWritten) {
   const protocol::RampBlock ramp{250, 30, 17, 1, 400, 0, 7};
-  EXPECT_EQ(DecodeRampFile(EncodeRampFile(ramp)), ramp);
+  EXPECT_EQ(controller::DecodeRampFile(controller::EncodeRampFile(ramp)), ramp);
 
   protocol::SwitchPointBlock points;
   points.points[1] = {1, 40000};
-  EXPECT_EQ(DecodeSwitchPointFile(EncodeSwitchPointFile(points)), points);
+  EXPECT_EQ(controller::DecodeSwitchPointFile(controller::EncodeSwitchPointFile(points)), points);
 
   protocol::TableBlock table{.position_count = 1440, .turn_count = 256};
   protocol::AngleTable angles{};
   for (std::size_t i = 0; i < angles.size(); ++i) angles[i] = static_cast<std::int32_t>(i * 728);
-  const auto contents = DecodeTableFile(EncodeTableFile(table, angles));
+  const auto contents = controller::DecodeTableFile(controller::EncodeTableFile(table, angles));
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->block, table);
   EXPECT_EQ(contents->angles, angles);
@@ -111,22 +111,22 @@ TEST(ParameterFileLoad, RefusesAWrongMagicForEveryKind) {
   };
   for (Bytes bytes : corrupt) {
     if (bytes.size() == kMagic.size()) bytes.resize(bytes.size() + 40, 0);  // a block after the magic
-    EXPECT_FALSE(DecodeRampFile(bytes));
-    EXPECT_FALSE(DecodeSwitchPointFile(bytes));
-    EXPECT_FALSE(DecodeTableFile(bytes));
+    EXPECT_FALSE(controller::DecodeRampFile(bytes));
+    EXPECT_FALSE(controller::DecodeSwitchPointFile(bytes));
+    EXPECT_FALSE(controller::DecodeTableFile(bytes));
   }
 }
 
 TEST(ParameterFileLoad, ShortRampFileGivesZeroForTheFieldsItLacks) {
   // max_speed and target_speed whole, lag_distance only half there.
-  const auto ramp = DecodeRampFile(WithMagic({0x2C, 0x01, 50, 0, 9}));
+  const auto ramp = controller::DecodeRampFile(WithMagic({0x2C, 0x01, 50, 0, 9}));
   ASSERT_TRUE(ramp);
   EXPECT_EQ(*ramp, (protocol::RampBlock{300, 50, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(DecodeRampFile(kMagic), (protocol::RampBlock{0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(controller::DecodeRampFile(kMagic), (protocol::RampBlock{0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(ParameterFileLoad, ShortSwitchPointFileFillsWhatItHoldsByteForByte) {
-  const auto points = DecodeSwitchPointFile(WithMagic({1, 0, 7, 0, 1, 0, 0x34}));
+  const auto points = controller::DecodeSwitchPointFile(WithMagic({1, 0, 7, 0, 1, 0, 0x34}));
   ASSERT_TRUE(points);
   EXPECT_EQ(points->points[0], (protocol::SwitchPoint{1, 7}));
   EXPECT_EQ(points->points[1], (protocol::SwitchPoint{1, 0x34}));
@@ -135,7 +135,7 @@ TEST(ParameterFileLoad, ShortSwitchPointFileFillsWhatItHoldsByteForByte) {
 }
 
 TEST(ParameterFileLoad, ShortTableFileGivesZeroForTheEntriesItLacks) {
-  const auto contents = DecodeTableFile(TableFile({2, 0, 1, 0, 0, 1, 10, 1}, {11, 22, 33}));
+  const auto contents = controller::DecodeTableFile(TableFile({2, 0, 1, 0, 0, 1, 10, 1}, {11, 22, 33}));
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->block.position_count, 10);
   EXPECT_EQ(contents->block.start_mode, 1);
@@ -145,7 +145,7 @@ TEST(ParameterFileLoad, ShortTableFileGivesZeroForTheEntriesItLacks) {
 }
 
 TEST(ParameterFileLoad, TableHeaderThatEndsEarlyKeepsTheDefaultsForTheRest) {
-  const auto contents = DecodeTableFile(TableFile({5, 1, 1}, {}));
+  const auto contents = controller::DecodeTableFile(TableFile({5, 1, 1}, {}));
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->block.position_width, 5);
   EXPECT_EQ(contents->block.start_mode, 1);
@@ -188,7 +188,7 @@ TEST_F(WorkingCopyFiles, TableFileReplacesHeaderAndTheWholeAngleTable) {
 
 // --- what a block may hold ----------------------------------------------------------------------
 
-Bytes RampFile(protocol::RampBlock block) { return EncodeRampFile(block); }
+Bytes RampFile(protocol::RampBlock block) { return controller::EncodeRampFile(block); }
 
 struct DamagedFile {
   const char* name;
@@ -229,12 +229,12 @@ TEST_F(WorkingCopyFiles, AValueOutsideItsFieldRefusesTheFileNamingFieldValueAndR
   for (const DamagedFile& file : files) {
     SCOPED_TRACE(file.name);
     dir.Write(file.name, file.bytes);
-    const auto kind = KindOfFileName(file.name);
+    const auto kind = controller::KindOfFileName(file.name);
     const auto refusal = LoadParameterFile(*kind, dir.path() / file.name, FileLength::MayEndEarly);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->field, file.outside);
     EXPECT_EQ(refusal->reason,
-              QuotedFileName(dir.path() / file.name) + ": " + protocol::Describe(file.outside));
+              controller::QuotedFileName(dir.path() / file.name) + ": " + protocol::Describe(file.outside));
     EXPECT_EQ(Blocks(), before);
   }
   EXPECT_EQ(protocol::Describe(files.front().outside), "turn_count is 100000, allowed 1..256");
@@ -267,7 +267,7 @@ TEST_F(WorkingCopyFiles, TwoWayFieldsAreLoadedAsTheScreensShowThem) {
 
   protocol::SwitchPointBlock points;
   points.points = {{{5, 10}, {0, 20}, {-1, 30}, {1, 40}}};
-  ASSERT_FALSE(StoreParameterFile(BlockKind::SwitchPoints, EncodeSwitchPointFile(points)));
+  ASSERT_FALSE(StoreParameterFile(BlockKind::SwitchPoints, controller::EncodeSwitchPointFile(points)));
   EXPECT_EQ(Blocks().switch_points.points,
             (std::array<protocol::SwitchPoint, 4>{{{1, 10}, {0, 20}, {1, 30}, {1, 40}}}));
 
@@ -322,16 +322,16 @@ TEST_F(WorkingCopyFiles, ATableSavedAfterItsTurnsWereLoweredLoadsAgain) {
 // --- names --------------------------------------------------------------------------------------
 
 TEST(ParameterFileNames, KindComesFromTheExtensionInAnyCase) {
-  EXPECT_EQ(KindOfFileName("A.RPM"), BlockKind::Ramp);
-  EXPECT_EQ(KindOfFileName("b.spm"), BlockKind::SwitchPoints);
-  EXPECT_EQ(KindOfFileName("x.y.TbM"), BlockKind::Table);
+  EXPECT_EQ(controller::KindOfFileName("A.RPM"), BlockKind::Ramp);
+  EXPECT_EQ(controller::KindOfFileName("b.spm"), BlockKind::SwitchPoints);
+  EXPECT_EQ(controller::KindOfFileName("x.y.TbM"), BlockKind::Table);
   for (const char* none : {"TBM", "A.TBMX", "A.TB", "A.RPM.bak", "A."})
-    EXPECT_FALSE(KindOfFileName(none)) << none;
+    EXPECT_FALSE(controller::KindOfFileName(none)) << none;
 }
 
 TEST(ParameterFileNames, BlockFileNameIsTheUpperCaseNameOfAtMostEightAndTheKindsExtension) {
-  EXPECT_EQ(FileNameForBlock("abc1.spm", BlockKind::SwitchPoints), "ABC1.SPM");
-  EXPECT_EQ(FileNameForBlock("dir/LongerName.tbm", BlockKind::Table), "LONGERNA.TBM");
+  EXPECT_EQ(controller::FileNameForBlock("abc1.spm", BlockKind::SwitchPoints), "ABC1.SPM");
+  EXPECT_EQ(controller::FileNameForBlock("dir/LongerName.tbm", BlockKind::Table), "LONGERNA.TBM");
 }
 
 TEST(ParameterFileListing, MatchesTheKindInAnyCaseSortedAsSpelledOnDisk) {
@@ -339,9 +339,9 @@ TEST(ParameterFileListing, MatchesTheKindInAnyCaseSortedAsSpelledOnDisk) {
   for (const char* name : {"b.SPM", "A.spm", "c.Spm", "D.TBM", "E.RPM", "F.SPMX", "G"})
     dir.Write(name, kMagic);
   fs::create_directory(dir.path() / "H.SPM");
-  EXPECT_EQ(ListParameterFiles(dir.path(), BlockKind::SwitchPoints),
+  EXPECT_EQ(controller::ListParameterFiles(dir.path(), BlockKind::SwitchPoints),
             (std::vector<std::string>{"A.spm", "b.SPM", "c.Spm"}));
-  EXPECT_EQ(ListParameterFiles(dir.path(), BlockKind::Table), std::vector<std::string>{"D.TBM"});
+  EXPECT_EQ(controller::ListParameterFiles(dir.path(), BlockKind::Table), std::vector<std::string>{"D.TBM"});
 }
 
 // The dialog has room for 8 name characters; a longer name would not show in its row, and the
@@ -350,14 +350,14 @@ TEST(ParameterFileListing, ListsOnlyNamesOfOneToEightCharacters) {
   TempDir dir;
   for (const char* name : {"EIGHTCHR.SPM", "NINECHARS.SPM", "A_VERY_LONG_NAME.spm", ".SPM", "x.SPM"})
     dir.Write(name, kMagic);
-  EXPECT_EQ(ListParameterFiles(dir.path(), BlockKind::SwitchPoints),
+  EXPECT_EQ(controller::ListParameterFiles(dir.path(), BlockKind::SwitchPoints),
             (std::vector<std::string>{"EIGHTCHR.SPM", "x.SPM"}));
 }
 
 TEST(ParameterFileListing, ShowsTheFirstFiftyOfSixtyInSortedOrder) {
   TempDir dir;
   for (int i = 59; i >= 0; --i) dir.Write("P" + std::to_string(100 + i) + ".SPM", kMagic);
-  const std::vector<std::string> names = ListParameterFiles(dir.path(), BlockKind::SwitchPoints);
+  const std::vector<std::string> names = controller::ListParameterFiles(dir.path(), BlockKind::SwitchPoints);
   ASSERT_EQ(names.size(), 50u);
   EXPECT_EQ(names.front(), "P100.SPM");
   EXPECT_EQ(names.back(), "P149.SPM");
@@ -368,7 +368,7 @@ TEST(ParameterFileListing, ShowsTheFirstFiftyOfSixtyInSortedOrder) {
 
 TEST(ParameterFileDisk, ReadingAMissingFileSaysWhichAndWhy) {
   TempDir dir;
-  const auto read = ReadParameterFileBytes(dir.path() / "NONE.SPM");
+  const auto read = controller::ReadParameterFileBytes(dir.path() / "NONE.SPM");
   EXPECT_FALSE(read);
   EXPECT_NE(read.error().find("NONE.SPM"), std::string::npos);
   EXPECT_NE(read.error().find("No such file"), std::string::npos);
@@ -381,16 +381,16 @@ TEST(ParameterFileDisk, AnythingButARegularFileIsRefusedWithoutOpeningIt) {
   ASSERT_EQ(::mkfifo((dir.path() / "FIFO.TBM").c_str(), 0600), 0);
   fs::create_directory(dir.path() / "DIR.SPM");
   for (const fs::path& file : {dir.path() / "FIFO.TBM", dir.path() / "DIR.SPM", fs::path("/dev/null")}) {
-    const auto read = ReadParameterFileBytes(file);
+    const auto read = controller::ReadParameterFileBytes(file);
     EXPECT_FALSE(read) << file;
-    EXPECT_EQ(read.error(), QuotedFileName(file) + " is no regular file");
+    EXPECT_EQ(read.error(), controller::QuotedFileName(file) + " is no regular file");
   }
 }
 
 TEST(ParameterFileDisk, WriteReplacesTheFileAndLeavesNoTemporary) {
   TempDir dir;
   dir.Write("A.SPM", Bytes(100, 0xAA));
-  const base::Status written = WriteFileAtomically(dir.path() / "A.SPM", kMagic);
+  const base::Status written = controller::WriteFileAtomically(dir.path() / "A.SPM", kMagic);
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(dir.Read("A.SPM"), kMagic);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"A.SPM"});
@@ -402,7 +402,7 @@ TEST(ParameterFileDisk, TargetThatIsADirectoryFailsAndLeavesEverythingAsItWas) {
   TempDir dir;
   fs::create_directory(dir.path() / "A.TBM");
   dir.Write("A.TBM/inside", Bytes{1, 2, 3});
-  const base::Status written = WriteFileAtomically(dir.path() / "A.TBM", kMagic);
+  const base::Status written = controller::WriteFileAtomically(dir.path() / "A.TBM", kMagic);
   EXPECT_FALSE(written);
   EXPECT_FALSE(written.error().empty());
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"A.TBM"}) << "the temporary file was left behind";
@@ -411,7 +411,7 @@ TEST(ParameterFileDisk, TargetThatIsADirectoryFailsAndLeavesEverythingAsItWas) {
 
 TEST(ParameterFileDisk, MissingDirectoryFailsWithAReason) {
   TempDir dir;
-  const base::Status written = WriteFileAtomically(dir.path() / "nodir" / "A.SPM", kMagic);
+  const base::Status written = controller::WriteFileAtomically(dir.path() / "nodir" / "A.SPM", kMagic);
   EXPECT_FALSE(written);
   EXPECT_NE(written.error().find("No such file"), std::string::npos);
   EXPECT_TRUE(dir.Entries().empty());
@@ -422,7 +422,7 @@ TEST(ParameterFileDisk, ReadOnlyDirectoryKeepsTheOldFile) {
   TempDir dir;
   dir.Write("A.SPM", Bytes{9, 9});
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(WriteFileAtomically(dir.path() / "A.SPM", kMagic));
+  EXPECT_FALSE(controller::WriteFileAtomically(dir.path() / "A.SPM", kMagic));
   EXPECT_EQ(dir.Read("A.SPM"), (Bytes{9, 9}));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"A.SPM"});
 }

@@ -15,7 +15,7 @@
 #include "tests/tool/screen_golden.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 #include "tool/transfer/block_transfer_texts.h"
@@ -391,7 +391,7 @@ TEST_F(BlockTransferTest, TableReplyOfNoPositionsIsStoredAsAFileOfNoPositionsLoa
   const ParameterBlocks received = Blocks();
   EXPECT_EQ(received.table.position_count, 0);
   Blocks() = ParameterBlocks{};
-  ASSERT_FALSE(StoreParameterFile(BlockKind::Table, EncodeTableFile(received.table, received.angle_table)));
+  ASSERT_FALSE(StoreParameterFile(BlockKind::Table, controller::EncodeTableFile(received.table, received.angle_table)));
   EXPECT_EQ(Blocks().table, received.table);
   EXPECT_EQ(Blocks().angle_table, received.angle_table);
   EXPECT_EQ(Blocks().prepared_count, received.prepared_count);
@@ -544,15 +544,15 @@ TEST_F(BlockTransferTest, AReasonTooLongForItsRowTakesTheRowsAbove) {
 // --- the texts of both languages ----------------------------------------------------------------
 
 struct MessageCase {
-  TransferResult result;
-  TransferDirection direction;
+  controller::TransferResult result;
+  controller::TransferDirection direction;
   std::string_view german, english;
 };
 
 TEST_F(BlockTransferTest, EveryOutcomeHasItsMessageInBothLanguages) {
-  using R = TransferResult;
-  constexpr auto kSend = TransferDirection::Send;
-  constexpr auto kReceive = TransferDirection::Receive;
+  using R = controller::TransferResult;
+  constexpr auto kSend = controller::TransferDirection::Send;
+  constexpr auto kReceive = controller::TransferDirection::Receive;
   const std::vector<MessageCase> cases{
       {R::Ok, kSend, CP437("Daten korrekt übertragen !"), " Data Transmission OK "},
       {R::Ok, kReceive, CP437("Daten korrekt empfangen !"), " Data Transmission OK "},

@@ -16,7 +16,7 @@
 #include "tests/scratch_folder.h"
 #include "tests/tool/scripted_controller.h"
 #include "tests/tool/tool_fixture.h"
-#include "tool/files/parameter_files.h"
+#include "tool/files/working_copy_files.h"
 #include "tool/parameter_blocks.h"
 #include "tool/startup.h"
 
@@ -68,7 +68,7 @@ protocol::SwitchPointBlock SomeSwitchPoints() {
 // --- send ---------------------------------------------------------------------------------------
 
 TEST_F(CommandLineTransferTest, SendsTheFilesBlockUnderItsNameAndPrintsTheMessageInUtf8) {
-  Write("line7.spm", EncodeSwitchPointFile(SomeSwitchPoints()));
+  Write("line7.spm", controller::EncodeSwitchPointFile(SomeSwitchPoints()));
   ScriptedController controller;
 
   EXPECT_EQ(Run(true, "line7.spm", controller), 0);
@@ -81,7 +81,7 @@ TEST_F(CommandLineTransferTest, SendsTheFilesBlockUnderItsNameAndPrintsTheMessag
 }
 
 TEST_F(CommandLineTransferTest, SendsARampFileWithTheGainTheEditorWouldCompute) {
-  Write("DEFAULT.RPM", EncodeRampFile(protocol::RampBlock{}));
+  Write("DEFAULT.RPM", controller::EncodeRampFile(protocol::RampBlock{}));
   ScriptedController controller;
 
   EXPECT_EQ(Run(true, "DEFAULT.RPM", controller), 0);
@@ -91,7 +91,7 @@ TEST_F(CommandLineTransferTest, SendsARampFileWithTheGainTheEditorWouldCompute) 
 TEST_F(CommandLineTransferTest, SendsATableWithItsAngleTablePrepared) {
   protocol::TableBlock block;
   block.position_count = 2;
-  Write("T.TbM", EncodeTableFile(block, {}));
+  Write("T.TbM", controller::EncodeTableFile(block, {}));
   ScriptedController controller;
 
   EXPECT_EQ(Run(true, "T.TbM", controller), 0);
@@ -100,10 +100,10 @@ TEST_F(CommandLineTransferTest, SendsATableWithItsAngleTablePrepared) {
 
 // What the screen shows is what is sent: every option value but 0 goes out as 1.
 TEST_F(CommandLineTransferTest, SendsEveryTwoWayValueAsTheScreensShowIt) {
-  Write("OPTIONS.TBM", EncodeTableFile({1, 7, 9, 5, 3, 2, 1, 1}, {}));
+  Write("OPTIONS.TBM", controller::EncodeTableFile({1, 7, 9, 5, 3, 2, 1, 1}, {}));
   protocol::SwitchPointBlock logic;
   logic.points = {{{5, 1}, {0, 2}, {-1, 3}, {1, 4}}};
-  Write("LOGIC.SPM", EncodeSwitchPointFile(logic));
+  Write("LOGIC.SPM", controller::EncodeSwitchPointFile(logic));
   ScriptedController controller;
   ASSERT_EQ(Run(true, "OPTIONS.TBM", controller), 0) << err.str();
   // After the 'N': direction, distribution, type, width, start mode, count, turns - 1, travel.
@@ -125,7 +125,7 @@ TEST_F(CommandLineTransferTest, FailedSendPrintsTheFailingStepAndEndsWith1) {
       {std::nullopt, 'd', "Fehlerhaftes Echo oder Time Out\n"},
       {'?', 'e', " No valid echo or timeout\n"},
   };
-  Write("A.SPM", EncodeSwitchPointFile({}));
+  Write("A.SPM", controller::EncodeSwitchPointFile({}));
   for (const SendFailure& failure : failures) {
     UseBuild(kQtamProfile, failure.language);
     ScriptedController controller;
@@ -141,23 +141,23 @@ TEST_F(CommandLineTransferTest, FailedSendPrintsTheFailingStepAndEndsWith1) {
 }
 
 TEST_F(CommandLineTransferTest, FilesThatCannotBeSentAreToldAndNothingGoesOnTheLine) {
-  Bytes wrong_magic = EncodeSwitchPointFile({});
+  Bytes wrong_magic = controller::EncodeSwitchPointFile({});
   wrong_magic[0] = 'X';
   Write("BAD.SPM", wrong_magic);
   protocol::TableBlock huge;
   huge.position_count = 5000;
-  Write("HUGE.TBM", EncodeTableFile(huge, {}));
-  Write("TURNS.TBM", EncodeTableFile({.turn_count = 100000}, {}));
+  Write("HUGE.TBM", controller::EncodeTableFile(huge, {}));
+  Write("TURNS.TBM", controller::EncodeTableFile({.turn_count = 100000}, {}));
   protocol::AngleTable below_zero{};
   below_zero[3] = -2;
-  Write("ANGLE.TBM", EncodeTableFile({.distribution = 1}, below_zero));
-  Write("RAMP.TBM", EncodeRampFile({}));  // an .RPM renamed
-  Bytes short_file = EncodeSwitchPointFile({});
+  Write("ANGLE.TBM", controller::EncodeTableFile({.distribution = 1}, below_zero));
+  Write("RAMP.TBM", controller::EncodeRampFile({}));  // an .RPM renamed
+  Bytes short_file = controller::EncodeSwitchPointFile({});
   short_file.pop_back();
   Write("SHORT.SPM", short_file);
   fs::create_directory(File("DIR.SPM"));
   ASSERT_EQ(::mkfifo(File("FIFO.TBM").c_str(), 0600), 0);  // opened, it would block the send for ever
-  Write("NOTES.TXT", EncodeSwitchPointFile({}));
+  Write("NOTES.TXT", controller::EncodeSwitchPointFile({}));
   const std::vector<std::pair<std::string, std::string>> cases{
       {"MISSING.SPM", "No such file"},
       {"BAD.SPM", "no valid parameter file"},
@@ -181,8 +181,8 @@ TEST_F(CommandLineTransferTest, FilesThatCannotBeSentAreToldAndNothingGoesOnTheL
 
 TEST_F(CommandLineTransferTest, QtemRefusesRampFilesAndAddressesItsOwnController) {
   UseBuild(kQtemProfile);
-  Write("R.RPM", EncodeRampFile({}));
-  Write("S.SPM", EncodeSwitchPointFile({}));
+  Write("R.RPM", controller::EncodeRampFile({}));
+  Write("S.SPM", controller::EncodeSwitchPointFile({}));
   for (const bool send : {true, false}) {
     ScriptedController controller;
     EXPECT_EQ(Run(send, "R.RPM", controller), 1);
@@ -202,7 +202,7 @@ TEST_F(CommandLineTransferTest, ReceivesTheBlockAndReplacesTheFileWithIt) {
       'S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", SomeSwitchPoints())));
 
   EXPECT_EQ(Run(false, "OUT.SPM", controller), 0);
-  EXPECT_EQ(Read("OUT.SPM"), EncodeSwitchPointFile(SomeSwitchPoints()));
+  EXPECT_EQ(Read("OUT.SPM"), controller::EncodeSwitchPointFile(SomeSwitchPoints()));
   EXPECT_EQ(out.str(), "Daten korrekt empfangen !\n");
   EXPECT_EQ(controller.received_text().substr(0, 3), "csS");
   EXPECT_EQ(controller.received().back(), 0x04);
@@ -218,7 +218,7 @@ TEST_F(CommandLineTransferTest, ReceivedTableIsWrittenWithTheCountOfTheReply) {
                                 ControllerReply(kVersion, protocol::EncodeTableRecord("T", block, angles)));
 
   EXPECT_EQ(Run(false, "new.tbm", controller), 0);
-  EXPECT_EQ(Read("new.tbm"), EncodeTableFile(block, angles));
+  EXPECT_EQ(Read("new.tbm"), controller::EncodeTableFile(block, angles));
   EXPECT_EQ(Read("new.tbm").size(), 10u + 32 + 12);
 }
 
@@ -255,7 +255,7 @@ TEST_F(CommandLineTransferTest, ALineThatGoesAwayIsToldOnStandardErrorAndNothing
   for (const bool send : {true, false}) {
     SCOPED_TRACE(send ? "send" : "receive");
     UseBuild(kQtamProfile);
-    if (send) Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
+    if (send) Write("P.SPM", controller::EncodeSwitchPointFile(SomeSwitchPoints()));
     ScriptedController controller =
         send ? ScriptedController()
              : ScriptedController('S', ControllerReply(kVersion, protocol::EncodeSwitchPointRecord("X", {})));
@@ -294,7 +294,7 @@ class NoBatch final : public platform::CommandRunner {
 };
 
 TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheStatus) {
-  Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
+  Write("P.SPM", controller::EncodeSwitchPointFile(SomeSwitchPoints()));
   ScriptedController controller;
   port.set_peer(&controller);
   LoopbackBackends backends(port);
@@ -313,7 +313,7 @@ TEST_F(CommandLineTransferTest, ProgramSendsWithTheOneLetterSettingsAndGivesTheS
 // A port that cannot be had ends the transfer before it starts: no exchange waits out its time-outs
 // to add a controller's message.
 TEST_F(CommandLineTransferTest, ProgramEndsAtOnceWithTheOpenErrorWhenThePortCannotBeHad) {
-  Write("P.SPM", EncodeSwitchPointFile(SomeSwitchPoints()));
+  Write("P.SPM", controller::EncodeSwitchPointFile(SomeSwitchPoints()));
   const std::string busy = "/dev/ttyUSB0 is in use by process 1234 (minicom)";
   port.Close();
   port.set_open_failure(busy);
@@ -329,7 +329,7 @@ TEST_F(CommandLineTransferTest, ProgramEndsAtOnceWithTheOpenErrorWhenThePortCann
     EXPECT_EQ(program_err.str(), "QTAM2: " + busy + "\n") << transfer;
     EXPECT_EQ(clock.MonotonicMs() - start, 0u) << transfer;
   }
-  EXPECT_EQ(Read("P.SPM"), EncodeSwitchPointFile(SomeSwitchPoints()));
+  EXPECT_EQ(Read("P.SPM"), controller::EncodeSwitchPointFile(SomeSwitchPoints()));
 }
 
 // --- the programs themselves against their simulated controller ---------------------------------
@@ -356,7 +356,7 @@ TEST_F(CommandLineTransferTest, ProgramsReceiveFromAndSendToTheSimulatedControll
   EXPECT_EQ(received.output, "Daten korrekt empfangen !\n");
   const Bytes file = Read("line.tbm");
   ASSERT_GE(file.size(), 42u);
-  const auto table = DecodeTableFile(file);
+  const auto table = controller::DecodeTableFile(file);
   ASSERT_TRUE(table);
   EXPECT_EQ(file.size(), 42u + 4 * static_cast<std::size_t>(table->block.position_count));
 
@@ -367,7 +367,7 @@ TEST_F(CommandLineTransferTest, ProgramsReceiveFromAndSendToTheSimulatedControll
 
 TEST_F(CommandLineTransferTest, ProgramsEndWith1OnFilesTheyCannotUse) {
   const fs::path dir = File("");
-  Write("R.RPM", EncodeRampFile({}));
+  Write("R.RPM", controller::EncodeRampFile({}));
   const ProgramRun ramp = RunProgram(dir, QTEM2_PATH, "--sim --send=R.RPM");
   EXPECT_EQ(ramp.status, 1);
   EXPECT_NE(ramp.output.find("no ramp parameters"), std::string::npos) << ramp.output;

@@ -1,7 +1,9 @@
 #pragma once
 // Parameter files on disk, without any screen: the byte layout of each kind (the magic, then the
-// block's fields little-endian in block order), reading them back, writing them so that a failed
-// write never damages the file it was to replace, and listing a directory's files of a kind.
+// block's fields little-endian in block order), reading them back and the checks a block from a
+// file passes, writing them so that a failed write never damages the file it was to replace, and
+// listing a directory's files of a kind. The tool loads them into its working copies, qtctl shows,
+// compares and sends them.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +17,7 @@
 #include "protocol/block_limits.h"
 #include "protocol/blocks.h"
 
-namespace tool {
+namespace controller {
 
 inline constexpr std::array<std::uint8_t, 10> kFileMagic{'V', 'L', 'M', 'R', ' ', '0', '0', '0', '3', 0};
 inline constexpr std::size_t kMaxListedFiles = 50;
@@ -27,7 +29,8 @@ struct TableFileContents {
 
 std::vector<std::uint8_t> EncodeRampFile(const protocol::RampBlock& block);
 std::vector<std::uint8_t> EncodeSwitchPointFile(const protocol::SwitchPointBlock& block);
-std::vector<std::uint8_t> EncodeTableFile(const protocol::TableBlock& block, const protocol::AngleTable& angles);
+std::vector<std::uint8_t> EncodeTableFile(const protocol::TableBlock& block,
+                                          const protocol::AngleTable& angles);
 
 // Nothing when the magic is wrong. A file that ends early gives 0 for what it lacks; a table header
 // that ends early keeps the defaults. The values are as the file holds them, within their limits or
@@ -59,39 +62,37 @@ base::Status WriteFileAtomically(const std::filesystem::path& target, std::span<
 // beside it), or why not. Nothing is left behind.
 base::Status CanWriteFileAtomically(const std::filesystem::path& target);
 
-}  // namespace tool
-
-namespace tool {
-
-// The working copy of a kind as a parameter file's bytes.
-std::vector<std::uint8_t> EncodeParameterFile(protocol::BlockKind kind);
-
 // The screens take a file that ends early (what it lacks is 0); a send from a command line takes
 // only a whole one, so that no value of the block is made up on its way to a controller.
 enum class FileLength { MayEndEarly, MustBeWhole };
 
 // Why a parameter file is not taken.
 struct FileRefusal {
-  // For people. From StoreParameterFile the words that follow the file's name and a colon; from
-  // LoadParameterFile the whole line, the file named.
+  // For people: the words that follow the file's name and a colon.
   std::string reason;
   std::optional<protocol::FieldOutOfRange> field;  // the value outside its limits, when that is why
 };
 
-// Stores a parameter file's bytes into the working copy of the kind, its two-way fields as the
-// screens show them. Nothing changes when the bytes are no such file, hold a value outside the
-// block's limits, or (MustBeWhole) end early; the refusal says which.
-std::optional<FileRefusal> StoreParameterFile(protocol::BlockKind kind, std::span<const std::uint8_t> bytes,
-                                              FileLength length = FileLength::MayEndEarly);
+// One block as a parameter file holds it: only the part of its kind is meaningful.
+struct FileBlock {
+  protocol::BlockKind kind = protocol::BlockKind::Ramp;
+  protocol::RampBlock ramp;
+  protocol::SwitchPointBlock switch_points;
+  TableFileContents table;
+  bool operator==(const FileBlock&) const = default;
+};
 
-// The file_name a file on disk gives the block: at most 8 name characters in upper case, then the
-// kind's extension.
+// The block of a parameter file's bytes, its two-way fields as the screens show them; a refusal
+// when the bytes are no such file, hold a value outside the block's limits, or (MustBeWhole) end
+// early.
+std::optional<FileRefusal> CheckParameterFile(protocol::BlockKind kind, std::span<const std::uint8_t> bytes,
+                                              FileLength length, FileBlock& block);
+
+// The file's bytes of a block.
+std::vector<std::uint8_t> EncodeFileBlock(const FileBlock& block);
+
+// The name a file on disk gives the block in the controller: at most 8 name characters in upper
+// case, then the kind's extension.
 std::string FileNameForBlock(const std::filesystem::path& file, protocol::BlockKind kind);
 
-// Reads the parameter file into the working copy of the kind, whose file_name then becomes the
-// file's (FileNameForBlock). A refusal, with nothing changed, when the file cannot be read or is not
-// taken by StoreParameterFile.
-std::optional<FileRefusal> LoadParameterFile(protocol::BlockKind kind, const std::filesystem::path& file,
-                                             FileLength length);
-
-}  // namespace tool
+}  // namespace controller

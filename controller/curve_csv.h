@@ -5,10 +5,10 @@
 
 #include "controller/curve_record.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 inline constexpr const char* CURVE_CSV_HEADER = "sample,time_ms,position,command,speed,lag\n";
 
-std::string CurveCsv(const controller::CurveRecord& record);
+std::string CurveCsv(const CurveRecord& record);
 
-}  // namespace recorder::acquisition
+}  // namespace controller

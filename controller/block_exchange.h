@@ -1,6 +1,6 @@
 #pragma once
 // The byte exchange of a parameter-block transfer over the UART driver, without any screen: the
-// editors' transfer dialogs and the command-line transfers share it. Each failing step has its own
+// tool's transfer dialogs, its command-line transfers and qtctl share it. Each failing step has its own
 // result, which the callers turn into their one message.
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "protocol/blocks.h"
 
-namespace tool {
+namespace controller {
 
 enum class TransferResult {
   Ok,
@@ -41,4 +41,4 @@ struct ReceivedReply {
 // is filled in only on success.
 TransferResult ExchangeReceive(char address, protocol::BlockKind kind, ReceivedReply& reply);
 
-}  // namespace tool
+}  // namespace controller

@@ -1,4 +1,4 @@
-#include "tool/files/parameter_files.h"
+#include "controller/parameter_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,8 @@
 
 #include "platform/files/file_save.h"
 #include "protocol/records.h"
-#include "tool/parameter_blocks.h"
 
-namespace tool {
+namespace controller {
 namespace {
 
 using protocol::AngleTable;
@@ -87,36 +86,38 @@ std::optional<FileRefusal> Checked(std::optional<protocol::FieldOutOfRange> outs
 
 FileRefusal NotOfItsKind() { return {"no valid parameter file of its kind", std::nullopt}; }
 
-std::optional<FileRefusal> StoreRamp(std::span<const std::uint8_t> bytes, FileLength length) {
+std::optional<FileRefusal> CheckRamp(std::span<const std::uint8_t> bytes, FileLength length,
+                                     FileBlock& block) {
   auto ramp = DecodeRampFile(bytes);
   if (!ramp) return NotOfItsKind();
   protocol::TakeTwoWayFieldsAsShown(*ramp);
   if (auto refusal = Checked(protocol::OutOfRange(*ramp), bytes, EncodeRampFile(*ramp).size(), length))
     return refusal;
-  Blocks().ramp = *ramp;
+  block.ramp = *ramp;
   return std::nullopt;
 }
 
 // Every position a switch point's 16 bits can hold fits its field.
-std::optional<FileRefusal> StoreSwitchPoints(std::span<const std::uint8_t> bytes, FileLength length) {
+std::optional<FileRefusal> CheckSwitchPoints(std::span<const std::uint8_t> bytes, FileLength length,
+                                             FileBlock& block) {
   auto points = DecodeSwitchPointFile(bytes);
   if (!points) return NotOfItsKind();
   protocol::TakeTwoWayFieldsAsShown(*points);
   if (auto refusal = Checked(std::nullopt, bytes, EncodeSwitchPointFile(*points).size(), length))
     return refusal;
-  Blocks().switch_points = *points;
+  block.switch_points = *points;
   return std::nullopt;
 }
 
-std::optional<FileRefusal> StoreTable(std::span<const std::uint8_t> bytes, FileLength length) {
+std::optional<FileRefusal> CheckTable(std::span<const std::uint8_t> bytes, FileLength length,
+                                      FileBlock& block) {
   auto table = DecodeTableFile(bytes);
   if (!table) return NotOfItsKind();
   protocol::TakeTwoWayFieldsAsShown(table->block);
   if (auto refusal = Checked(protocol::OutOfRange(table->block, table->angles), bytes,
                              EncodeTableFile(table->block, table->angles).size(), length))
     return refusal;
-  TakeTable(table->block,
-            std::span(table->angles).first(static_cast<std::size_t>(table->block.position_count)));
+  block.table = *table;
   return std::nullopt;
 }
 
@@ -251,30 +252,36 @@ base::Status WriteFileAtomically(const std::filesystem::path& target, std::span<
   return SaveStatus(target, platform::SaveFile(target, bytes, platform::SaveMode::Replace));
 }
 
-std::vector<std::uint8_t> EncodeParameterFile(BlockKind kind) {
-  const ParameterBlocks& blocks = Blocks();
+std::optional<FileRefusal> CheckParameterFile(BlockKind kind, std::span<const std::uint8_t> bytes,
+                                              FileLength length, FileBlock& block) {
+  FileBlock checked;
+  checked.kind = kind;
+  std::optional<FileRefusal> refusal;
   switch (kind) {
     case BlockKind::Ramp:
-      return EncodeRampFile(blocks.ramp);
+      refusal = CheckRamp(bytes, length, checked);
+      break;
     case BlockKind::SwitchPoints:
-      return EncodeSwitchPointFile(blocks.switch_points);
+      refusal = CheckSwitchPoints(bytes, length, checked);
+      break;
     case BlockKind::Table:
-      return EncodeTableFile(blocks.table, blocks.angle_table);
+      refusal = CheckTable(bytes, length, checked);
+      break;
   }
-  return {};
+  if (!refusal) block = checked;
+  return refusal;
 }
 
-std::optional<FileRefusal> StoreParameterFile(BlockKind kind, std::span<const std::uint8_t> bytes,
-                                              FileLength length) {
-  switch (kind) {
+std::vector<std::uint8_t> EncodeFileBlock(const FileBlock& block) {
+  switch (block.kind) {
     case BlockKind::Ramp:
-      return StoreRamp(bytes, length);
+      return EncodeRampFile(block.ramp);
     case BlockKind::SwitchPoints:
-      return StoreSwitchPoints(bytes, length);
+      return EncodeSwitchPointFile(block.switch_points);
     case BlockKind::Table:
-      return StoreTable(bytes, length);
+      return EncodeTableFile(block.table.block, block.table.angles);
   }
-  return NotOfItsKind();
+  return {};
 }
 
 std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) {
@@ -284,16 +291,4 @@ std::string FileNameForBlock(const std::filesystem::path& file, BlockKind kind) 
   return name + "." + std::string(protocol::Extension(kind));
 }
 
-std::optional<FileRefusal> LoadParameterFile(BlockKind kind, const std::filesystem::path& file,
-                                             FileLength length) {
-  const auto bytes = ReadParameterFileBytes(file);
-  if (!bytes) return FileRefusal{bytes.error(), std::nullopt};
-  if (auto refusal = StoreParameterFile(kind, *bytes, length)) {
-    refusal->reason = QuotedFileName(file) + ": " + refusal->reason;
-    return refusal;
-  }
-  file_name(kind) = FileNameForBlock(file, kind);
-  return std::nullopt;
-}
-
-}  // namespace tool
+}  // namespace controller

@@ -1,11 +1,11 @@
-#include "recorder/acquisition/frame_intake.h"
+#include "controller/frame_intake.h"
 
 #include "controller/curve_compute.h"
 #include "serial/uart.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
-std::optional<std::size_t> ReadFrame(controller::ReceiveBuffer& buffer, const FrameByteSource& next,
+std::optional<std::size_t> ReadFrame(ReceiveBuffer& buffer, const FrameByteSource& next,
                                      const HeaderEcho& echo) {
   for (std::size_t i = 0; i < buffer.size(); ++i) {
     const std::uint16_t value = next();
@@ -18,17 +18,17 @@ std::optional<std::size_t> ReadFrame(controller::ReceiveBuffer& buffer, const Fr
   return buffer.size();
 }
 
-std::span<const std::uint8_t> RawFrame(const controller::ReceiveBuffer& buffer, std::size_t end) {
+std::span<const std::uint8_t> RawFrame(const ReceiveBuffer& buffer, std::size_t end) {
   return std::span(buffer).first(end < buffer.size() ? end + 1 : buffer.size());
 }
 
-void TakeFrame(controller::CurveRecord& record, std::size_t end, controller::LagFormula lag_formula,
+void TakeFrame(CurveRecord& record, std::size_t end, LagFormula lag_formula,
                const std::function<void()>& before_compute) {
   const int sample_count = protocol::CurveSampleCount(end);
-  if (sample_count < 1) return controller::CurveClear(record);
+  if (sample_count < 1) return CurveClear(record);
   before_compute();
   record.sample_count = static_cast<std::int16_t>(sample_count);
-  controller::CurveCompute(record, lag_formula);
+  CurveCompute(record, lag_formula);
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

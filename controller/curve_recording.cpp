@@ -1,14 +1,14 @@
-#include "recorder/acquisition/curve_recording.h"
+#include "controller/curve_recording.h"
 
 #include <array>
 #include <system_error>
 #include <vector>
 
-#include "recorder/acquisition/curve_csv.h"
-#include "recorder/acquisition/curve_file_io.h"
-#include "recorder/acquisition/curve_json.h"
+#include "controller/curve_csv.h"
+#include "controller/curve_file_io.h"
+#include "controller/curve_json.h"
 
-namespace recorder::acquisition {
+namespace controller {
 namespace {
 
 constexpr int kMaxCurvesPerSecond = 100;
@@ -60,7 +60,7 @@ base::Status CurveRecordDir::Prepare(const std::filesystem::path& dir) {
                        (ec ? ec.message() : "it is no folder")};
 }
 
-CurveRecordDir::Kept CurveRecordDir::Keep(const controller::CurveRecord& record,
+CurveRecordDir::Kept CurveRecordDir::Keep(const CurveRecord& record,
                                           std::span<const std::uint8_t> frame) const {
   const std::string json = CurveJson(record, 1, figures_window_);
   const std::string csv = CurveCsv(record);
@@ -76,4 +76,4 @@ CurveRecordDir::Kept CurveRecordDir::Keep(const controller::CurveRecord& record,
   return {name, base::Failure{"every name of this second is taken"}};
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

@@ -1,4 +1,4 @@
-#include "tool/transfer/block_transfer_exchange.h"
+#include "controller/block_exchange.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@
 #include "protocol/records.h"
 #include "serial/uart.h"
 
-namespace tool {
+namespace controller {
 namespace {
 
 using protocol::BlockKind;
@@ -62,7 +62,8 @@ class TableCheck {
  public:
   Verdict operator()(std::size_t index, std::uint8_t ch) {
     if (index < kFirstChecked) return kTake;
-    if (index == kFirstChecked) return ch == protocol::TABLE_START ? kTake : Refuse(TransferResult::WrongCount);
+    if (index == kFirstChecked)
+      return ch == protocol::TABLE_START ? kTake : Refuse(TransferResult::WrongCount);
     return n_index_ ? AfterEntries(index, ch) : InEntries(index, ch);
   }
 
@@ -166,4 +167,4 @@ TransferResult ExchangeReceive(char address, BlockKind kind, ReceivedReply& repl
   return UnlessLineLost(Receive(address, kind, reply));
 }
 
-}  // namespace tool
+}  // namespace controller

@@ -1,9 +1,9 @@
-#include "recorder/acquisition/number_text.h"
+#include "controller/number_text.h"
 
 #include <array>
 #include <charconv>
 
-namespace recorder::acquisition {
+namespace controller {
 
 void AppendNumber(std::string& out, float value) {
   std::array<char, 64> text{};  // the longest float in plain notation has 39 digits before the point
@@ -13,4 +13,4 @@ void AppendNumber(std::string& out, float value) {
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

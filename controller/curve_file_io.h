@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 // Up to `limit` bytes from the start of the file, or why it cannot be read. A file that is not a
 // regular file is refused without being opened: opening a FIFO waits for a writer that may never
@@ -29,4 +29,4 @@ base::Status ReplaceFile(const std::filesystem::path& file, std::span<const std:
 // The bytes of a text, for the writers above.
 std::span<const std::uint8_t> Bytes(const std::string& text);
 
-}  // namespace recorder::acquisition
+}  // namespace controller

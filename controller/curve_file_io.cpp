@@ -1,4 +1,4 @@
-#include "recorder/acquisition/curve_file_io.h"
+#include "controller/curve_file_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "platform/files/file_save.h"
 
-namespace recorder::acquisition {
+namespace controller {
 namespace {
 
 struct FileCloser {
@@ -69,4 +69,4 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

@@ -1,4 +1,4 @@
-#include "recorder/acquisition/curve_json.h"
+#include "controller/curve_json.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "controller/figures_text.h"
-#include "recorder/acquisition/number_text.h"
+#include "controller/number_text.h"
 
-namespace recorder::acquisition {
+namespace controller {
 namespace {
 
 // One field per line, arrays on theirs.
@@ -53,14 +53,14 @@ class JsonObject {
   bool first_ = true;
 };
 
-std::span<const float> Cut(const controller::CurveArray& curve, int count) {
+std::span<const float> Cut(const CurveArray& curve, int count) {
   return std::span(curve).first(
       static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(curve.size()))));
 }
 
 }  // namespace
 
-std::string CurveJson(const controller::CurveRecord& r, int receive_result, double figures_window) {
+std::string CurveJson(const CurveRecord& r, int receive_result, double figures_window) {
   JsonObject json;
   json.Field("receive_result", receive_result);
   json.Field("curve_index", r.curve_index);
@@ -84,8 +84,8 @@ std::string CurveJson(const controller::CurveRecord& r, int receive_result, doub
   json.Field("peak_speed", r.peak_speed);
   json.Field("curve_valid", r.curve_valid);
   json.Field("peak_lag", r.peak_lag);
-  json.Object("figures", controller::FiguresJson(controller::ComputeMoveFigures(r, figures_window)));
+  json.Object("figures", FiguresJson(ComputeMoveFigures(r, figures_window)));
   return std::move(json).Close();
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

@@ -12,7 +12,7 @@
 #include "controller/curve_record.h"
 #include "controller/move_figures.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 // The local time of day and date now.
 std::tm LocalTimeNow();
@@ -23,7 +23,7 @@ class CurveRecordDir {
 
   // figures_window: the window of the move figures in the JSON files.
   explicit CurveRecordDir(std::filesystem::path dir, LocalTime now = LocalTimeNow,
-                          double figures_window = controller::DEFAULT_FIGURES_WINDOW)
+                          double figures_window = DEFAULT_FIGURES_WINDOW)
       : dir_(std::move(dir)), now_(std::move(now)), figures_window_(figures_window) {}
 
   // For the start-up: the folder exists (it is made when missing), or a failure naming it.
@@ -35,7 +35,7 @@ class CurveRecordDir {
   };
   // The three files of a received curve. A second curve within the same second gets "-2" after
   // the time, a third "-3", and so on. A failure leaves no file of that curve behind.
-  Kept Keep(const controller::CurveRecord& record, std::span<const std::uint8_t> frame) const;
+  Kept Keep(const CurveRecord& record, std::span<const std::uint8_t> frame) const;
 
   const std::filesystem::path& dir() const { return dir_; }
 
@@ -45,4 +45,4 @@ class CurveRecordDir {
   double figures_window_;
 };
 
-}  // namespace recorder::acquisition
+}  // namespace controller

@@ -1,11 +1,11 @@
-#include "recorder/acquisition/curve_csv.h"
+#include "controller/curve_csv.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "recorder/acquisition/number_text.h"
+#include "controller/number_text.h"
 
-namespace recorder::acquisition {
+namespace controller {
 namespace {
 
 // Sample k lies k × 0.00109 × sample_period ms into the move, so its time is a whole number of
@@ -23,7 +23,7 @@ void AppendSampleTime(std::string& out, int sample, int sample_period) {
 
 }  // namespace
 
-std::string CurveCsv(const controller::CurveRecord& record) {
+std::string CurveCsv(const CurveRecord& record) {
   std::string csv = CURVE_CSV_HEADER;
   for (int k = 0; k < record.sample_count; ++k) {
     const auto i = static_cast<std::size_t>(k);
@@ -40,4 +40,4 @@ std::string CurveCsv(const controller::CurveRecord& record) {
   return csv;
 }
 
-}  // namespace recorder::acquisition
+}  // namespace controller

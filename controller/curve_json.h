@@ -7,9 +7,9 @@
 #include "controller/curve_record.h"
 #include "controller/move_figures.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
-std::string CurveJson(const controller::CurveRecord& record, int receive_result,
-                      double figures_window = controller::DEFAULT_FIGURES_WINDOW);
+std::string CurveJson(const CurveRecord& record, int receive_result,
+                      double figures_window = DEFAULT_FIGURES_WINDOW);
 
-}  // namespace recorder::acquisition
+}  // namespace controller

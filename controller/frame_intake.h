@@ -11,7 +11,7 @@
 #include "controller/acquisition_profile.h"
 #include "controller/curve_record.h"
 
-namespace recorder::acquisition {
+namespace controller {
 
 // The next byte of the frame (0 .. 255), or serial::UART_TIMEOUT when none came.
 using FrameByteSource = std::function<std::uint16_t()>;
@@ -21,15 +21,15 @@ using HeaderEcho = std::function<void(std::uint8_t)>;
 // Stores byte after byte at positions 0, 1, … of the cleared buffer, echoing the header bytes,
 // until the end sign is stored or the buffer is full. The end's position (the end sign's, or the
 // buffer's size), or nothing when a byte did not come.
-std::optional<std::size_t> ReadFrame(controller::ReceiveBuffer& buffer, const FrameByteSource& next,
+std::optional<std::size_t> ReadFrame(ReceiveBuffer& buffer, const FrameByteSource& next,
                                      const HeaderEcho& echo);
 
 // The frame as it came: through the end sign, or the whole full buffer.
-std::span<const std::uint8_t> RawFrame(const controller::ReceiveBuffer& buffer, std::size_t end);
+std::span<const std::uint8_t> RawFrame(const ReceiveBuffer& buffer, std::size_t end);
 
 // With the frame's end at `end`: a frame without a usable sample clears the record; otherwise
 // before_compute runs and the curves are computed from the receive buffer.
-void TakeFrame(controller::CurveRecord& record, std::size_t end, controller::LagFormula lag_formula,
+void TakeFrame(CurveRecord& record, std::size_t end, LagFormula lag_formula,
                const std::function<void()>& before_compute);
 
-}  // namespace recorder::acquisition
+}  // namespace controller
