@@ -314,8 +314,11 @@ int Receive(Context& context) {
 int Backup(Context& context) {
   Report& report = context.report();
   const fs::path dir = context.invocation().args[0];
+  // A missing folder is made once every block has come, as mkdir -p would make it.
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return report.Finish(1, controller::QuotedFileName(dir) + " is no folder");
+  const bool missing = !fs::exists(dir, ec);
+  if (!missing && !fs::is_directory(dir, ec))
+    return report.Finish(1, controller::QuotedFileName(dir) + " is no folder");
   if (base::Status line = context.OpenLine(); !line) return report.Finish(1, line.error());
   std::vector<RecordBlock> blocks;
   std::string version;
@@ -328,8 +331,10 @@ int Backup(Context& context) {
   }
   const fs::path folder = BackupFolder(dir, TimeStamp(context.LocalTime()));
   std::vector<std::string> names;
-  if (base::Status written = WriteBackup(folder, blocks, names); !written)
+  if (base::Status written = WriteBackup(folder, blocks, names); !written) {
+    if (missing) fs::remove(dir, ec);  // only when it is still empty
     return report.Finish(1, written.error() + "; no backup made");
+  }
   report.Set("dir", json::String(folder.string()));
   report.Set("files", json::Strings(names));
   report.Set("version", json::String(version));

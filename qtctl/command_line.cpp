@@ -264,13 +264,14 @@ base::Result<Invocation> ParseCommandLine(std::vector<std::string> args) {
   out.given = std::move(given);
   if (base::Status line = TakeLine(out); !line) return base::Failure{line.error()};
   if (out.line.help) return out;
-  if (out.args.size() < info->min_args || out.args.size() > info->max_args)
-    return Usage(out.command + (out.args.size() < info->min_args ? " needs " : " takes ") +
-                 (info->min_args == info->max_args   ? std::to_string(info->min_args)
-                  : out.args.size() < info->min_args ? "at least " + std::to_string(info->min_args)
-                                                     : "at most " + std::to_string(info->max_args)) +
-                 (info->max_args == 1 && info->min_args == 1 ? " argument" : " arguments") + ": " +
+  if (out.args.size() < info->min_args || out.args.size() > info->max_args) {
+    const bool too_few = out.args.size() < info->min_args;
+    const std::size_t bound = too_few ? info->min_args : info->max_args;
+    return Usage(out.command + (too_few ? " needs " : " takes ") +
+                 (info->min_args == info->max_args ? "" : too_few ? "at least " : "at most ") +
+                 std::to_string(bound) + (bound == 1 ? " argument" : " arguments") + ": " +
                  std::string(info->synopsis));
+  }
   if (out.command == "jog" && out.args[0] != "left" && out.args[0] != "right")
     return Usage("jog " + out.args[0] + ": the direction must be left or right");
   return out;

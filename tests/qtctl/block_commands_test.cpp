@@ -160,6 +160,10 @@ TEST_P(TransferFaults, EndSendReceiveAndBackupWithStatus1AndLeaveNoFileBehind) {
   EXPECT_NE(out.str().find("\"ok\":false"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("no backup made"), std::string::npos) << out.str();
   EXPECT_TRUE(fs::is_empty(path() / "backups"));
+
+  StartController('c', {GetParam()});
+  EXPECT_EQ(Qtctl({"backup", (path() / "missing").string()}), 1);
+  EXPECT_FALSE(fs::exists(path() / "missing")) << "a folder made for a backup that did not come";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, TransferFaults,
@@ -202,8 +206,7 @@ TEST_P(BlockCommands, DiffOfTwoFilesAndOfAFileWithTheController) {
 }
 
 TEST_P(BlockCommands, BackupKeepsEveryBlockInAFolderOfItsTimeAndASecondOneBesideIt) {
-  const fs::path dir = path() / "backups";
-  fs::create_directory(dir);
+  const fs::path dir = path() / "backups" / "axis 3";  // made when missing, parents too
   ASSERT_EQ(Qtctl(Args({"--json", "backup", dir.string()})), 0) << err.str();
   ExpectOneJsonLine(out.str());
   EXPECT_NE(out.str().find("\"dir\":\"" + (dir / "20261231-121500").string() + "\""), std::string::npos)
@@ -285,13 +288,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"unknown_option", {"--colour", "status"}, 2, "unknown option --colour"},
         BadInput{
             "option_of_another_command", {"send", "--yes", "@S.SPM"}, 2, "unknown option --yes for send"},
-        BadInput{"missing_argument", {"send"}, 2, "send needs at least 1 arguments"},
+        BadInput{"missing_argument", {"send"}, 2, "send needs at least 1 argument: "},
         BadInput{"bad_direction",
                  {"move", "3", "--direction=up"},
                  2,
                  "--direction is up, it must be left, right or direct"},
         BadInput{
             "bad_target", {"move", "three"}, 2, "move three: the target must be a position number from 1"},
+        BadInput{"backup_onto_a_file", {"backup", "@NOTES.TXT"}, 1, "NOTES.TXT\" is no folder"},
         BadInput{"zero_without_yes", {"zero"}, 2, "give --yes to do it; nothing sent"},
         BadInput{"bad_model", {"--model=qtx", "status"}, 2, "--model is qtx, it must be qtam or qtem"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.name; });
