@@ -146,9 +146,10 @@ const std::array<CommandInfo, 12>& Commands() {
        "(--timeout, default 60 s). Status 0 in position, 1 positioning error, time-out or no answer,\n"
        "2 N outside 1..count.",
        1, 1, kMoveOptions},
-      {"jog", "jog left|right",
-       "jogs the axis as the control screen's keys do and waits until it is in position. Status 0 / 1.", 1, 1,
-       kJogOptions},
+      {"jog", "jog left|right [--timeout=S]",
+       "jogs the axis as the control screen's keys do and waits until it is in position (--timeout,\n"
+       "default 60 s). Status 0 / 1.",
+       1, 1, kJogOptions},
       {"reset", "reset", "clears the controller's alarm (the recorder's reset). Status 0 / 1.", 0, 0, {}},
       {"release",
        "release",

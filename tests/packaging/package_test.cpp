@@ -210,6 +210,7 @@ TEST(BashCompletion, OffersCommandsOptionsAndTheirValues) {
       {{"qtctl", "fetch", "curves", "--"}, "--limits= --window="},
       {{"qtctl", "jog", ""}, "left right"},
       {{"qtctl", "jog", "left", ""}, ""},
+      {{"qtctl", "jog", "left", "--"}, "--timeout="},
       {{"qtctl", "help", "m"}, "move"},
   };
   const fs::path here = fs::temp_directory_path();
