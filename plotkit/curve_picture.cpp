@@ -1,13 +1,12 @@
-#include "recorder/curve_picture.h"
+#include "plotkit/curve_picture.h"
 
 #include "graphics/primitives.h"
 #include "platform/window/headless_graphics_display.h"
 #include "platform/window/png_file.h"
-#include "recorder/display/graphics_layer.h"
-#include "recorder/display/plot.h"
-#include "recorder/texts.h"
+#include "plotkit/graphics_layer.h"
+#include "plotkit/plot.h"
 
-namespace recorder {
+namespace plotkit {
 
 namespace {
 
@@ -25,8 +24,7 @@ base::Status WriteCurvePicture(const controller::CurveRecord& record, const std:
   if (GraphicsInit() == kClassNone) return base::Failure{"cannot draw " + file.string() + ":" + messages};
   const graphics::Rect region = PixelRect(kRegionX0, kRegionY0, kRegionX1, kRegionY1);
   graphics::FillRect(Screen(), region, TwoColourLook() ? kBlack : kLightGrey);
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, record,
-             PlotStyleFor(style.profile.has_ramp_keys, *RecorderText().axis_titles));
+  PlotColumn(kSmallPlotX, kSmallPlotWidth, record, style.plots);
 
   const graphics::Image picture = graphics::GetImage(Screen(), region);
   const base::Status written =
@@ -35,4 +33,4 @@ base::Status WriteCurvePicture(const controller::CurveRecord& record, const std:
   return {};
 }
 
-}  // namespace recorder
+}  // namespace plotkit
