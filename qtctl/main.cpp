@@ -6,6 +6,7 @@
 #include "controller/curve_recording.h"
 #include "platform/clock/real_clock.h"
 #include "platform/process/real_signals.h"
+#include "platform/window/console_fonts.h"
 #include "qtctl/context.h"
 #include "sim/program_port.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   platform::InstallTerminationHandlers();
   platform::RealClock clock;
   sim::ProgramPort port;
+  platform::ConsoleFonts fonts;
   clock.SetWatchedDescriptors([&port](std::vector<int>& fds) {
     if (port.fd() >= 0) fds.push_back(port.fd());
   });
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
                            [&](const base::CommonOptions& line, char address_char) {
                              return port.Make(line, address_char, clock);
                            },
-                           controller::LocalTimeNow};
+                           controller::LocalTimeNow, fonts};
   const int status = qtctl::RunQtctl(std::vector<std::string>(argv + 1, argv + argc), services);
   port.Close();
   return status;
