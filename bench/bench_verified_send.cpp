@@ -18,6 +18,7 @@
 #include "controller/parameter_files.h"
 #include "platform/clock/real_clock.h"
 #include "platform/serial/system_serial_port.h"
+#include "platform/window/console_fonts.h"
 #include "protocol/records.h"
 #include "qtctl/context.h"
 #include "sim/child_simulator.h"
@@ -62,6 +63,7 @@ void BM_VerifiedTableSend(benchmark::State& state) {
       if (line && line->fd() >= 0) fds.push_back(line->fd());
     });
     std::ostringstream out, err;
+    platform::ConsoleFonts fonts;  // a send draws nothing
     qtctl::Services services{out, err, clock,
                              [&](const base::CommonOptions&, char) -> base::Result<platform::SerialPort*> {
                                auto made = platform::MakeSerialLine((*simulator)->device_path());
@@ -72,7 +74,8 @@ void BM_VerifiedTableSend(benchmark::State& state) {
                              [] {
                                const std::time_t now = std::time(nullptr);
                                return *std::localtime(&now);
-                             }};
+                             },
+                             fonts};
     const auto start = std::chrono::steady_clock::now();
     const int status = qtctl::RunQtctl({"send", (folder.path() / "LONGEST.TBM").string()}, services);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
