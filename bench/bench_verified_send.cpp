@@ -64,7 +64,10 @@ void BM_VerifiedTableSend(benchmark::State& state) {
     });
     std::ostringstream out, err;
     platform::ConsoleFonts fonts;  // a send draws nothing
-    qtctl::Services services{out, err, clock,
+    qtctl::Services services{out,
+                             err,
+                             clock,
+                             fonts,
                              [&](const base::CommonOptions&, char) -> base::Result<platform::SerialPort*> {
                                auto made = platform::MakeSerialLine((*simulator)->device_path());
                                if (!made) return base::Failure{made.error()};
@@ -74,8 +77,7 @@ void BM_VerifiedTableSend(benchmark::State& state) {
                              [] {
                                const std::time_t now = std::time(nullptr);
                                return *std::localtime(&now);
-                             },
-                             fonts};
+                             }};
     const auto start = std::chrono::steady_clock::now();
     const int status = qtctl::RunQtctl({"send", (folder.path() / "LONGEST.TBM").string()}, services);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -37,7 +37,8 @@ base::Status WriteCurvePicture(const controller::CurveRecord& record, const std:
   std::string messages;
   GraphicsSession session(display, fonts, [&messages](std::string_view text) { messages += text; });
   SetBlackAndWhite(style.black_and_white);
-  if (GraphicsInit() == kClassNone) return base::Failure{"cannot draw " + file.string() + ": " + OneLine(messages)};
+  if (GraphicsInit() == kClassNone)
+    return base::Failure{"cannot draw " + file.string() + ": " + OneLine(messages)};
   const graphics::Rect region = PixelRect(kRegionX0, kRegionY0, kRegionX1, kRegionY1);
   graphics::FillRect(Screen(), region, TwoColourLook() ? kBlack : kLightGrey);
   PlotColumn(kSmallPlotX, kSmallPlotWidth, record, style.plots);

@@ -20,16 +20,16 @@ class UartSession;
 
 namespace qtctl {
 
-// The machine: the streams, the clock, the serial port the line options ask for, the local time,
-// and the fonts the curve's picture is drawn with.
+// The machine: the streams, the clock, the fonts the curve's picture is drawn with, the serial
+// port the line options ask for, the local time.
 struct Services {
   std::ostream& out;
   std::ostream& err;
   platform::Clock& clock;
+  platform::FontSource& fonts;
   // The port of --device, --sim or the default device, for a controller answering address_char.
   std::function<base::Result<platform::SerialPort*>(const base::CommonOptions& line, char address_char)> port;
   std::function<std::tm()> local_time;
-  platform::FontSource& fonts;
 };
 
 class Context {

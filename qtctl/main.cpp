@@ -18,11 +18,14 @@ int main(int argc, char** argv) {
   clock.SetWatchedDescriptors([&port](std::vector<int>& fds) {
     if (port.fd() >= 0) fds.push_back(port.fd());
   });
-  qtctl::Services services{std::cout, std::cerr, clock,
+  qtctl::Services services{std::cout,
+                           std::cerr,
+                           clock,
+                           fonts,
                            [&](const base::CommonOptions& line, char address_char) {
                              return port.Make(line, address_char, clock);
                            },
-                           controller::LocalTimeNow, fonts};
+                           controller::LocalTimeNow};
   const int status = qtctl::RunQtctl(std::vector<std::string>(argv + 1, argv + argc), services);
   port.Close();
   return status;

@@ -185,8 +185,8 @@ TEST_P(QtctlAgainstQtsim, TheControlCommandsAndTheFetchInTextAndJson) {
     picture.replace_extension(".png");
     EXPECT_TRUE(Has(outcome.out, "\"" + picture.string() + "\"") || Has(first_out, picture.string() + "\n"))
         << picture << " is named";
-    const Outcome exported =
-        Program({recorder, "e", "--open=" + entry.path().string(), "--export=" + (path() / "export").string()});
+    const Outcome exported = Program(
+        {recorder, "e", "--open=" + entry.path().string(), "--export=" + (path() / "export").string()});
     ASSERT_EQ(exported.status, 0) << exported.err;
     const auto fetched = testing_support::ReadIndexedPng(picture);
     ASSERT_TRUE(fetched) << fetched.error();

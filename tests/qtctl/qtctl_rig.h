@@ -54,13 +54,16 @@ class QtctlRig : public testing_support::ScratchFolder {
   int Qtctl(std::vector<std::string> args) {
     out.str({});
     err.str({});
-    Services services{out, err, clock,
+    Services services{out,
+                      err,
+                      clock,
+                      *fonts,
                       [this](const base::CommonOptions&, char) -> base::Result<platform::SerialPort*> {
                         ++ports_made;
                         if (!port_failure.empty()) return base::Failure{port_failure};
                         return &port;
                       },
-                      FixedTime, *fonts};
+                      FixedTime};
     return RunQtctl(std::move(args), services);
   }
 
