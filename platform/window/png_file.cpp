@@ -60,11 +60,12 @@ base::Status WriteIndexedPng(const std::filesystem::path& path, int width, int h
   for (int y = 0; y < height; ++y) rows.push_back(copy.data() + static_cast<std::size_t>(y) * width);
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return base::Failure{"cannot create " + path.string() + ": " + std::strerror(errno)};
-  // A picture cut short is no picture: it goes, so that no reader takes it for one.
+  // A picture cut short is no picture: it goes, so that no reader takes it for one. Only a file
+  // goes, never a device that was written to.
   const auto broken = [&](std::string reason) {
     file.reset();
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
     return base::Failure{std::move(reason)};
   };
   if (!WriteRows(file.get(), width, height, rows.data(), colours.data()))
