@@ -12,10 +12,11 @@
 #include "controller/curve_compute.h"
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
+#include "plotkit/graphics_layer.h"
+#include "plotkit/plot.h"
 #include "protocol/curve_frame.h"
-#include "recorder/display/graphics_layer.h"
-#include "recorder/display/plot.h"
 #include "recorder/main_loop_screen.h"
+#include "recorder/plot_kit.h"
 #include "recorder/start_screen.h"
 
 namespace {

@@ -9,8 +9,9 @@
 
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/main_loop_screen.h"
+#include "recorder/plot_kit.h"
 #include "recorder/profile.h"
 #include "recorder/start_screen.h"
 

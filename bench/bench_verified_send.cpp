@@ -18,6 +18,7 @@
 #include "controller/parameter_files.h"
 #include "platform/clock/real_clock.h"
 #include "platform/serial/system_serial_port.h"
+#include "platform/window/console_fonts.h"
 #include "protocol/records.h"
 #include "qtctl/context.h"
 #include "sim/child_simulator.h"
@@ -62,7 +63,11 @@ void BM_VerifiedTableSend(benchmark::State& state) {
       if (line && line->fd() >= 0) fds.push_back(line->fd());
     });
     std::ostringstream out, err;
-    qtctl::Services services{out, err, clock,
+    platform::ConsoleFonts fonts;  // a send draws nothing
+    qtctl::Services services{out,
+                             err,
+                             clock,
+                             fonts,
                              [&](const base::CommonOptions&, char) -> base::Result<platform::SerialPort*> {
                                auto made = platform::MakeSerialLine((*simulator)->device_path());
                                if (!made) return base::Failure{made.error()};

@@ -163,9 +163,11 @@ const std::array<CommandInfo, 12>& Commands() {
        0, 0, kZeroOptions},
       {"fetch", "fetch DIR [--window=W] [--limits=FILE]",
        "fetches the recording of the last move (link start, curve request, link end) and writes it as\n"
-       "the recorder's --record-dir does (frame, JSON, CSV); prints the sample count, the peaks and the\n"
-       "move figures in the window W around the target (default 1). With --limits (lines such as\n"
-       "\"settle_ms <= 800\") status 3 when a limit is broken. Status 0 / 1 / 3.",
+       "the recorder's --record-dir does (frame, JSON, CSV), with the plots as a PNG as the recorder's\n"
+       "--export draws them; prints the sample count, the peaks and the move figures in the window W\n"
+       "around the target (default 1). With --limits (lines such as \"settle_ms <= 800\") status 3\n"
+       "when a limit is broken. Status 0 / 1 / 3; 1 also when the picture cannot be drawn or written\n"
+       "(the data files stay).",
        1, 1, kFetchOptions},
   }};
   return commands;

@@ -10,6 +10,7 @@
 #include "base/result.h"
 #include "platform/clock/clock.h"
 #include "platform/serial/serial_port.h"
+#include "platform/window/font_source.h"
 #include "qtctl/command_line.h"
 #include "qtctl/report.h"
 
@@ -19,11 +20,13 @@ class UartSession;
 
 namespace qtctl {
 
-// The machine: the streams, the clock, the serial port the line options ask for, the local time.
+// The machine: the streams, the clock, the fonts the curve's picture is drawn with, the serial
+// port the line options ask for, the local time.
 struct Services {
   std::ostream& out;
   std::ostream& err;
   platform::Clock& clock;
+  platform::FontSource& fonts;
   // The port of --device, --sim or the default device, for a controller answering address_char.
   std::function<base::Result<platform::SerialPort*>(const base::CommonOptions& line, char address_char)> port;
   std::function<std::tm()> local_time;
@@ -41,6 +44,7 @@ class Context {
   Report& report() { return report_; }
   platform::Clock& clock() { return services_.clock; }
   std::tm LocalTime() const { return services_.local_time(); }
+  platform::FontSource& fonts() { return services_.fonts; }
 
   // The line to the controller, opened on the first call; a failure names the device and why
   // (missing, in use by another program).

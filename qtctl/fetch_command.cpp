@@ -11,6 +11,8 @@
 #include "controller/figures_text.h"
 #include "controller/frame_intake.h"
 #include "controller/move_figures.h"
+#include "plotkit/axis_titles.h"
+#include "plotkit/curve_picture.h"
 #include "protocol/control.h"
 #include "serial/uart.h"
 
@@ -89,6 +91,19 @@ json::Value BrokenJson(const std::vector<controller::BrokenLimit>& broken) {
   return json::Array(items);
 }
 
+// The recorder's export picture of the model: the commanded position beside the actual one on the
+// controller that has ramp parameters, the titles in English as qtctl speaks it.
+base::Status WritePicture(Context& context, const controller::CurveRecord& record,
+                          const std::filesystem::path& file) {
+  // As the folder's other files, a picture already there is never overwritten.
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+    return base::Failure{"cannot write " + file.string() + ": a file of that name is already there"};
+  const plotkit::CurvePictureStyle style{
+      plotkit::PlotStyleFor(context.model().has_ramp_block, plotkit::AxisTitlesFor('e'))};
+  return plotkit::WriteCurvePicture(record, file, style, context.fonts());
+}
+
 }  // namespace
 
 int Fetch(Context& context) {
@@ -120,6 +135,10 @@ int Fetch(Context& context) {
   std::vector<std::string> files;
   for (const char* extension : {".frame", ".json", ".csv"})
     files.push_back((dir / (kept.name + extension)).string());
+  // The data are kept whatever becomes of the picture: a script can still read them.
+  const std::filesystem::path picture = dir / (kept.name + ".png");
+  const base::Status drawn = WritePicture(context, record, picture);
+  if (drawn) files.push_back(picture.string());
   report.Set("files", json::Strings(files));
   report.Set("sample_count", json::Number(record.sample_count));
   report.Set("peak_speed", json::Number(record.peak_speed));
@@ -136,6 +155,7 @@ int Fetch(Context& context) {
     report.Line(
         "limit broken: " + controller::LimitText(limit.limit) + ", the move has " +
         (limit.value ? controller::FigureNumber(limit.limit.figure, *limit.value) : std::string("none")));
+  if (!drawn) return report.Finish(1, drawn.error());
   if (!broken.empty())
     return report.Finish(kLimitBroken,
                          std::to_string(broken.size()) + " of " + std::to_string(limits.size()) +

@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "base/cp437.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/main_loop_actions.h"
 #include "recorder/main_loop_screen.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

@@ -3,6 +3,7 @@
 // runs.
 #include "recorder/main_loop_actions.h"
 
+#include "plotkit/graphics_layer.h"
 #include "recorder/acquisition/automatic_run.h"
 #include "recorder/acquisition/curve_receive.h"
 #include "recorder/acquisition/figure_texts.h"
@@ -13,8 +14,8 @@
 #include "recorder/commands/ramp_dialog.h"
 #include "recorder/commands/ramp_exchange.h"
 #include "recorder/display/figures_window.h"
-#include "recorder/display/graphics_layer.h"
 #include "recorder/main_loop_screen.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

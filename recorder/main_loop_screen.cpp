@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
-#include "recorder/display/plot_labels.h"
+#include "plotkit/graphics_layer.h"
+#include "plotkit/plot_labels.h"
+#include "recorder/plot_kit.h"
 #include "recorder/start_screen.h"
 
 namespace recorder {

@@ -5,13 +5,14 @@
 
 #include "controller/curve_record.h"
 #include "graphics/image.h"
+#include "plotkit/plot.h"
 #include "recorder/acquisition/automatic_run.h"
 #include "recorder/commands/ramp_exchange.h"
 #include "recorder/display/compare_view.h"
-#include "recorder/display/plot.h"
 #include "recorder/display/receive_window.h"
 #include "recorder/display/zoom_view.h"
 #include "recorder/main_loop.h"
+#include "recorder/plot_kit.h"
 #include "recorder/soft_keys.h"
 
 namespace recorder {

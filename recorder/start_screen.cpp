@@ -1,8 +1,9 @@
 #include "recorder/start_screen.h"
 
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "recorder/soft_keys.h"
 #include "recorder/texts.h"
 

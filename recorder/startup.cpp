@@ -8,14 +8,15 @@
 #include "controller/curve_recording.h"
 #include "controller/figure_limits.h"
 #include "platform/serial/serial_devices.h"
+#include "plotkit/curve_picture.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/acquisition/curve_files.h"
 #include "recorder/acquisition/move_log.h"
 #include "recorder/acquisition/move_review.h"
 #include "recorder/command_line.h"
-#include "recorder/curve_picture.h"
-#include "recorder/display/graphics_layer.h"
 #include "recorder/forced_mode.h"
 #include "recorder/main_loop.h"
+#include "recorder/plot_kit.h"
 #include "recorder/port_question.h"
 #include "recorder/texts.h"
 #include "recorder/usage.h"
@@ -78,7 +79,8 @@ base::Status TakeFigureSettings(const RecorderOptions& options, acquisition::Fig
 // --export: the opened frames' data and their plots as files, without a window or a serial port.
 int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
   LanguageSelect(settings.language);
-  const CurvePictureStyle style{services.profile, settings.black_and_white};
+  const CurvePictureStyle style{PlotStyleFor(services.profile.has_ramp_keys, *RecorderText().axis_titles),
+                                settings.black_and_white};
   acquisition::CurveExport request{options.open, *options.export_dir,
                                    [&](const controller::CurveRecord& record,
                                        const std::filesystem::path& dir, const std::filesystem::path& stem) {

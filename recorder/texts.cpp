@@ -6,13 +6,6 @@ namespace recorder {
 
 namespace {
 
-// --- axis titles of the plots ---------------------------------------------------------------
-
-constexpr AxisTitles kAxisTitlesGerman{CP437("rel. Position       "), CP437("Drehzahl n (U/min)"),
-                                       CP437("Schleppabstand    ")};
-constexpr AxisTitles kAxisTitlesEnglish{CP437("rel. Position       "), CP437("Speed (rpm) "),
-                                        CP437("Lag Distance ")};
-
 // --- soft keys: plot areas, curve keys, bottom bar, zoom bar ----------------------------------
 
 // The English curve keys are one unit higher than the German ones; the automatic key keeps 14.
@@ -133,10 +126,10 @@ constexpr RampDialogTexts kRampDialogEnglish{CP437("CHANGE STEPPING-PARAMETERS")
                                              CP437("Ref. -  Speed"), CP437("Lag Distance "),
                                              CP437("kv-value ")};
 
-constexpr RecorderTexts kGerman{&kAxisTitlesGerman, &kSoftKeysGerman, &kMainGerman, &kAutomaticGerman,
-                                &kRampDialogGerman};
-constexpr RecorderTexts kEnglish{&kAxisTitlesEnglish, &kSoftKeysEnglish, &kMainEnglish, &kAutomaticEnglish,
-                                 &kRampDialogEnglish};
+constexpr RecorderTexts kGerman{&plotkit::kAxisTitlesGerman, &kSoftKeysGerman, &kMainGerman,
+                                &kAutomaticGerman, &kRampDialogGerman};
+constexpr RecorderTexts kEnglish{&plotkit::kAxisTitlesEnglish, &kSoftKeysEnglish, &kMainEnglish,
+                                 &kAutomaticEnglish, &kRampDialogEnglish};
 
 const RecorderTexts* current = &kGerman;
 

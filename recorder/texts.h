@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "plotkit/axis_titles.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 
 inline constexpr int kSoftKeyCount = 19;
 inline constexpr int kMainTextCount = 17;
 
-using AxisTitles = std::array<std::string_view, 3>;  // by plot kind: position, speed, lag
+using plotkit::AxisTitles;
 // The soft keys of the main and zoom bars, all up and active, in the 640 x 350 virtual space.
 using SoftKeyTable = std::array<Button, kSoftKeyCount>;
 using MainTexts = std::array<std::string_view, kMainTextCount>;

@@ -2,9 +2,13 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -55,10 +59,19 @@ base::Status WriteIndexedPng(const std::filesystem::path& path, int width, int h
   std::vector<png_bytep> rows;
   for (int y = 0; y < height; ++y) rows.push_back(copy.data() + static_cast<std::size_t>(y) * width);
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return base::Failure{"cannot create " + path.string()};
+  if (!file) return base::Failure{"cannot create " + path.string() + ": " + std::strerror(errno)};
+  // A picture cut short is no picture: it goes, so that no reader takes it for one. Only a file
+  // goes, never a device that was written to.
+  const auto broken = [&](std::string reason) {
+    file.reset();
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    return base::Failure{std::move(reason)};
+  };
   if (!WriteRows(file.get(), width, height, rows.data(), colours.data()))
-    return base::Failure{"cannot write PNG " + path.string()};
-  if (std::fflush(file.get()) != 0) return base::Failure{"cannot write " + path.string()};
+    return broken("cannot write PNG " + path.string());
+  if (std::fflush(file.get()) != 0 || std::fclose(file.release()) != 0)
+    return broken("cannot write " + path.string() + ": " + std::strerror(errno));
   return {};
 }
 

@@ -1,8 +1,9 @@
 #include "recorder/commands/dialog_buttons.h"
 
 #include "graphics/primitives.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/button_hit.h"
-#include "recorder/display/graphics_layer.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder::commands {
 

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "graphics/primitives.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/commands/dialog_buttons.h"
-#include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder::commands {

@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "graphics/primitives.h"
+#include "plotkit/graphics_layer.h"
 #include "protocol/ramp_math.h"
 #include "recorder/commands/dialog_buttons.h"
 #include "recorder/display/button_hit.h"
-#include "recorder/display/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder::commands {

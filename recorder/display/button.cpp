@@ -3,8 +3,9 @@
 #include <array>
 
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 

@@ -1,6 +1,7 @@
 #include "recorder/display/button_hit.h"
 
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

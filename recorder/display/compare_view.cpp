@@ -1,8 +1,9 @@
 #include "recorder/display/compare_view.h"
 
 #include "graphics/primitives.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/button_hit.h"
-#include "recorder/display/graphics_layer.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

@@ -5,9 +5,10 @@
 #include <optional>
 
 #include "graphics/image.h"
-#include "recorder/display/plot.h"
+#include "plotkit/plot.h"
 #include "recorder/display/soft_key_bar.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 

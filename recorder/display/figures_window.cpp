@@ -6,8 +6,9 @@
 
 #include "controller/figures_text.h"
 #include "controller/move_figures.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

@@ -1,6 +1,7 @@
 // The mouse pointer as a pointing hand.
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 

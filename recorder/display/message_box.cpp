@@ -4,8 +4,9 @@
 #include <optional>
 
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

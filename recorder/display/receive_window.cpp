@@ -1,8 +1,9 @@
 #include "recorder/display/receive_window.h"
 
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 

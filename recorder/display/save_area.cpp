@@ -5,8 +5,9 @@
 
 #include "base/program_end.h"
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

@@ -1,6 +1,7 @@
 #include "recorder/display/soft_key_bar.h"
 
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 

@@ -1,13 +1,18 @@
 #pragma once
-// The recorder's widgets in the 640 x 350 virtual space: texts with an optional background box,
-// framed boxes, panels with a drop shadow, the three-dimensional soft-key buttons, pop-up areas
-// that keep the screen behind them, the modal message box and the hand pointer. Each draws in the
-// colour look of the display (two colours on a one-bit display or in black-and-white) and leaves
-// the current drawing colour as it found it.
+// The recorder's widgets in the 640 x 350 virtual space: beside the plot kit's texts, boxes and
+// panels, the three-dimensional soft-key buttons, pop-up areas that keep the screen behind them,
+// the modal message box and the hand pointer. Each draws in the colour look of the display (two
+// colours on a one-bit display or in black-and-white) and leaves the current drawing colour as it
+// found it.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "graphics/image.h"
+#include "plotkit/boxes.h"
+#include "plotkit/graphics_layer.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 
@@ -26,16 +31,6 @@ struct Button {
 inline constexpr std::uint8_t kButtonUp = 0;
 inline constexpr std::uint8_t kButtonDown = 1;
 
-// Virtual units per character, and the height of a text line.
-inline constexpr int kCharWidth = 8;
-inline constexpr int kLineHeight = 12;
-
-void GText(bool inverse, std::uint8_t colour, int x, int y, std::string_view text);
-// Filled rectangle (x, y)-(x + w, y + h) with a one-pixel frame.
-void GBox(bool inverse, std::uint8_t fill, std::uint8_t frame, int x, int y, int w, int h);
-// As GBox, with a drop shadow of depth s to the right and below on the 16-colour displays.
-void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t shadow, int x, int y, int w,
-            int h, int s);
 void GButton(const Button& button);
 
 // Keeps the screen under (x, y)-(x + w, y + h) and draws a pop-up panel there. One area is kept at
@@ -63,5 +58,11 @@ int MessageBox(const MessageBoxDescription& box);
 std::uint8_t FirstLetterHotkey(std::string_view label);
 
 void SetHandCursor();
+
+// A copy of the screen under the virtual rectangle (x0, y0)-(x1, y1), to be put back later. When
+// memory runs out the program ends: "KEIN SPEICHER MEHR VORHANDEN !!!", a key, status 1.
+graphics::Image KeepScreenUnder(int x0, int y0, int x1, int y1);
+// Puts a kept copy back with its top-left corner at virtual (x, y).
+void PutScreenBack(const graphics::Image& image, int x, int y);
 
 }  // namespace recorder

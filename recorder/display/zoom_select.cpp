@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "graphics/image.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

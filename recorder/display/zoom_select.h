@@ -1,7 +1,8 @@
 #pragma once
 // Marking a time range of the enlarged plot with two vertical cursor lines: first the frame is
 // moved, then its right line; the range marked becomes the plot's view range.
-#include "recorder/display/plot.h"
+#include "plotkit/plot.h"
+#include "recorder/plot_kit.h"
 
 namespace recorder {
 

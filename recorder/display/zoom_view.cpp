@@ -1,9 +1,10 @@
 #include "recorder/display/zoom_view.h"
 
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/button_hit.h"
 #include "recorder/display/compare_view.h"
-#include "recorder/display/graphics_layer.h"
 #include "recorder/display/zoom_select.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

@@ -6,9 +6,10 @@
 #include <functional>
 #include <optional>
 
-#include "recorder/display/plot.h"
+#include "plotkit/plot.h"
 #include "recorder/display/soft_key_bar.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {

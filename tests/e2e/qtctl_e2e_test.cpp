@@ -11,6 +11,7 @@
 
 #include "tests/e2e/background_program.h"
 #include "tests/e2e/separate_simulator.h"
+#include "tests/png_read.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -31,6 +32,11 @@ class QtctlScript : public ScratchFolder {
   // qtctl with these words, to its end.
   Outcome Qtctl(std::vector<std::string> words) {
     words.insert(words.begin(), QTCTL_PATH);
+    return Program(std::move(words));
+  }
+
+  // The program with these words, to its end.
+  Outcome Program(std::vector<std::string> words) {
     const fs::path out = path() / ("out" + std::to_string(runs_));
     const fs::path err = path() / ("err" + std::to_string(runs_++));
     Background program(words, out, err);
@@ -163,12 +169,33 @@ TEST_P(QtctlAgainstQtsim, TheControlCommandsAndTheFetchInTextAndJson) {
   outcome = Run({"fetch", (path() / "curves").string()});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_TRUE(Has(outcome.out, "settle_ms")) << outcome.out;
+  const std::string first_out = outcome.out;
   outcome = Json({"fetch", (path() / "curves").string(), "--window=2"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   ExpectJsonReport(outcome, "fetch", true);
   EXPECT_TRUE(Has(outcome.out, "\"figures\":{\"window\": 2,")) << outcome.out;
-  EXPECT_EQ(std::distance(fs::directory_iterator(path() / "curves"), fs::directory_iterator()), 6)
-      << "two curves of three files";
+  EXPECT_EQ(std::distance(fs::directory_iterator(path() / "curves"), fs::directory_iterator()), 8)
+      << "two curves of four files";
+
+  // Each picture is what the model's recorder exports for the kept frame, pixel for pixel.
+  const std::string recorder = GetParam() == "qtam" ? CRVQTAM2_PATH : CRVQTEM2_PATH;
+  for (const auto& entry : fs::directory_iterator(path() / "curves")) {
+    if (entry.path().extension() != ".frame") continue;
+    fs::path picture = entry.path();
+    picture.replace_extension(".png");
+    EXPECT_TRUE(Has(outcome.out, "\"" + picture.string() + "\"") || Has(first_out, picture.string() + "\n"))
+        << picture << " is named";
+    const Outcome exported = Program(
+        {recorder, "e", "--open=" + entry.path().string(), "--export=" + (path() / "export").string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const auto fetched = testing_support::ReadIndexedPng(picture);
+    ASSERT_TRUE(fetched) << fetched.error();
+    const auto expected = testing_support::ReadIndexedPng(path() / "export" / picture.filename());
+    ASSERT_TRUE(expected) << expected.error();
+    EXPECT_EQ(fetched->width, expected->width);
+    EXPECT_EQ(fetched->height, expected->height);
+    EXPECT_TRUE(fetched->pixels == expected->pixels) << picture << " differs from the recorder's export";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, QtctlAgainstQtsim, testing::Values("qtam", "qtem"),

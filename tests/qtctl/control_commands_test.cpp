@@ -11,7 +11,10 @@
 
 #include "controller/parameter_files.h"
 #include "protocol/control.h"
+#include "recorder/profile.h"
+#include "tests/png_read.h"
 #include "tests/qtctl/qtctl_rig.h"
+#include "tests/qtctl/recorder_export.h"
 
 namespace qtctl {
 namespace {
@@ -21,6 +24,7 @@ namespace fs = std::filesystem;
 struct Model {
   std::string name;
   char address;
+  const recorder::RecorderProfile* recorder;  // the model's curve recorder
 };
 
 void PrintTo(const Model& model, std::ostream* os) { *os << model.name; }
@@ -149,16 +153,78 @@ TEST_P(ControlCommands, FetchKeepsTheLastMoveAsTheRecordingFolderDoesWithItsFigu
   ASSERT_EQ(Run({"move", "5"}), 0);
   const fs::path dir = path() / "curves";
   ASSERT_EQ(Run({"--json", "fetch", dir.string()}), 0) << err.str();
-  for (const char* extension : {".frame", ".json", ".csv"})
-    EXPECT_TRUE(fs::is_regular_file(dir / (std::string("K1-20261231-121500") + extension))) << extension;
+  for (const char* extension : {".frame", ".json", ".csv", ".png"}) {
+    const std::string file = (dir / (std::string("K1-20261231-121500") + extension)).string();
+    EXPECT_TRUE(fs::is_regular_file(file)) << extension;
+    EXPECT_TRUE(Has(out.str(), "\"" + file + "\"")) << "the JSON names " << file << ": " << out.str();
+  }
   EXPECT_TRUE(Has(out.str(), "\"sample_count\":")) << out.str();
   EXPECT_FALSE(Has(out.str(), "\"sample_count\":0,")) << out.str();
   EXPECT_TRUE(Has(out.str(), "\"figures\":{\"window\": 1, \"settled\": true, \"command_ms\": ")) << out.str();
 
   ASSERT_EQ(Run({"fetch", dir.string(), "--window=2"}), 0) << err.str();
   EXPECT_TRUE(Has(out.str(), (dir / "K1-20261231-121500-2.frame").string() + "\n")) << out.str();
+  EXPECT_TRUE(Has(out.str(), (dir / "K1-20261231-121500-2.png").string() + "\n")) << out.str();
   EXPECT_TRUE(Has(out.str(), "samples ")) << out.str();
   EXPECT_TRUE(Has(out.str(), "settle_ms")) << out.str();
+}
+
+// The picture is the one the model's recorder exports for the same frame, pixel for pixel; an
+// overshooting move makes sure the curves reach into every plot.
+TEST_P(ControlCommands, FetchDrawsThePictureTheRecorderExportsForTheSameFrame) {
+  Restart({"overshoot:40"});
+  ASSERT_EQ(Run({"move", "7"}), 0) << err.str();
+  const fs::path dir = path() / "curves";
+  ASSERT_EQ(Run({"fetch", dir.string()}), 0) << err.str();
+  const auto fetched = testing_support::ReadIndexedPng(dir / "K1-20261231-121500.png");
+  ASSERT_TRUE(fetched) << fetched.error();
+  const auto exported =
+      testing::RecorderPicture(*GetParam().recorder, dir / "K1-20261231-121500.frame", path() / "export");
+  ASSERT_TRUE(exported) << exported.error();
+  EXPECT_EQ(fetched->width, exported->width);
+  EXPECT_EQ(fetched->height, exported->height);
+  for (std::size_t i = 0; i < fetched->palette.size(); ++i) {
+    const platform::Rgb mine = fetched->palette[i], theirs = exported->palette[i];
+    EXPECT_TRUE(mine.r == theirs.r && mine.g == theirs.g && mine.b == theirs.b) << "palette entry " << i;
+  }
+  EXPECT_TRUE(fetched->pixels == exported->pixels) << "qtctl's picture differs from the recorder's export";
+}
+
+// Fonts that cannot be had.
+class NoFonts final : public platform::FontSource {
+ public:
+  base::Result<std::vector<std::uint8_t>> Read(std::string_view name) override {
+    return base::Failure{"no font " + std::string(name) + " in /nowhere"};
+  }
+};
+
+// When the picture cannot be drawn or written the data stay, named, and the command fails with
+// the reason, in the JSON's message too; a file already there under the picture's name is kept.
+TEST_P(ControlCommands, FetchKeepsTheDataWhenThePictureCannotBeDrawnOrWritten) {
+  ASSERT_EQ(Run({"move", "5"}), 0);
+  NoFonts no_fonts;
+  fonts = &no_fonts;
+  const fs::path dir = path() / "curves";
+  EXPECT_EQ(Run({"--json", "fetch", dir.string()}), 1);
+  EXPECT_EQ(err.str(), "qtctl: cannot draw " + (dir / "K1-20261231-121500.png").string() +
+                           ": no font VGAFIX.FON in /nowhere\n");
+  EXPECT_TRUE(Has(out.str(), "\"ok\":false")) << out.str();
+  EXPECT_TRUE(Has(out.str(), "no font VGAFIX.FON in /nowhere")) << "the JSON's message: " << out.str();
+  EXPECT_TRUE(Has(out.str(), "K1-20261231-121500.csv\"")) << out.str();
+  EXPECT_FALSE(Has(out.str(), ".png\"")) << "no picture named that is not there: " << out.str();
+  for (const char* extension : {".frame", ".json", ".csv"})
+    EXPECT_TRUE(fs::is_regular_file(dir / (std::string("K1-20261231-121500") + extension))) << extension;
+  EXPECT_FALSE(fs::exists(dir / "K1-20261231-121500.png"));
+
+  fonts = &console_fonts;
+  const std::string mine = "a picture of mine";
+  Write("curves/K1-20261231-121500-2.png", std::vector<std::uint8_t>(mine.begin(), mine.end()));
+  EXPECT_EQ(Run({"fetch", dir.string()}), 1);
+  EXPECT_EQ(err.str(), "qtctl: cannot write " + (dir / "K1-20261231-121500-2.png").string() +
+                           ": a file of that name is already there\n");
+  EXPECT_TRUE(Has(out.str(), (dir / "K1-20261231-121500-2.csv").string() + "\n")) << out.str();
+  EXPECT_TRUE(fs::is_regular_file(dir / "K1-20261231-121500-2.frame"));
+  EXPECT_EQ(Read("curves/K1-20261231-121500-2.png"), std::vector<std::uint8_t>(mine.begin(), mine.end()));
 }
 
 TEST_P(ControlCommands, FetchAgainstLimitsEndsWithStatus3WhenTheMoveBreaksOne) {
@@ -197,7 +263,8 @@ TEST_P(ControlCommands, FetchRefusesABadLimitsFileBeforeItAsksAndLeavesNothingOn
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ControlCommands,
-                         ::testing::Values(Model{"qtam", 'c'}, Model{"qtem", 'd'}),
+                         ::testing::Values(Model{"qtam", 'c', &recorder::kQtamRecorder},
+                                           Model{"qtem", 'd', &recorder::kQtemRecorder}),
                          [](const ::testing::TestParamInfo<Model>& info) { return info.param.name; });
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/testing/fake_clock.h"
 #include "platform/testing/loopback_serial_port.h"
+#include "platform/window/console_fonts.h"
 #include "qtctl/context.h"
 #include "sim/engine.h"
 #include "sim/options.h"
@@ -53,7 +54,10 @@ class QtctlRig : public testing_support::ScratchFolder {
   int Qtctl(std::vector<std::string> args) {
     out.str({});
     err.str({});
-    Services services{out, err, clock,
+    Services services{out,
+                      err,
+                      clock,
+                      *fonts,
                       [this](const base::CommonOptions&, char) -> base::Result<platform::SerialPort*> {
                         ++ports_made;
                         if (!port_failure.empty()) return base::Failure{port_failure};
@@ -70,6 +74,9 @@ class QtctlRig : public testing_support::ScratchFolder {
   std::unique_ptr<sim::Engine> engine;
   std::ostringstream out, err;
   std::string port_failure;  // the port cannot be had, for this reason
+  // The system's console fonts, as the program finds them; a test may hand others.
+  platform::ConsoleFonts console_fonts;
+  platform::FontSource* fonts = &console_fonts;
   int ports_made = 0;
 };
 

@@ -44,7 +44,13 @@ TEST(PngFileTest, FailuresAreReportedWithTheReason) {
   const base::Status uncreatable =
       WriteIndexedPng("/nonexistent-dir/x.png", 1, 1, std::vector<std::uint8_t>{0}, palette);
   EXPECT_FALSE(uncreatable);
-  EXPECT_NE(uncreatable.error().find("/nonexistent-dir/x.png"), std::string::npos);
+  EXPECT_NE(uncreatable.error().find("/nonexistent-dir/x.png: No such file or directory"), std::string::npos)
+      << uncreatable.error();
+  // A device that takes no byte: the picture is written, but never arrives.
+  const base::Status full = WriteIndexedPng("/dev/full", 1, 1, std::vector<std::uint8_t>{0}, palette);
+  EXPECT_FALSE(full);
+  EXPECT_EQ(full.error(), "cannot write /dev/full: No space left on device");
+  EXPECT_TRUE(fs::exists("/dev/full")) << "a device written to is left alone";
   EXPECT_FALSE(WriteIndexedPng(TempFile("size"), 2, 2, std::vector<std::uint8_t>{0}, palette));
   const fs::path junk = TempFile("junk");
   std::ofstream(junk) << "not a picture";

@@ -12,8 +12,9 @@
 #include "platform/testing/memory_terminal.h"
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
+#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
 

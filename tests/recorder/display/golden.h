@@ -10,7 +10,8 @@
 #include <string>
 
 #include "platform/window/png_file.h"
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
+#include "recorder/plot_kit.h"
 #include "tests/png_read.h"
 
 namespace recorder::testing {

@@ -1,4 +1,4 @@
-#include "recorder/display/plot.h"
+#include "plotkit/plot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <string>
 
 #include "graphics/primitives.h"
-#include "recorder/display/plot_labels.h"
+#include "plotkit/plot_labels.h"
+#include "recorder/plot_kit.h"
 #include "recorder/texts.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"

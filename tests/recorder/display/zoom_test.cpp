@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "base/cp437.h"
-#include "recorder/display/plot.h"
+#include "plotkit/plot.h"
 #include "recorder/display/zoom_select.h"
 #include "recorder/display/zoom_view.h"
+#include "recorder/plot_kit.h"
 #include "recorder/texts.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"

@@ -17,9 +17,10 @@
 #include <utility>
 
 #include "controller/curve_recording.h"
+#include "plotkit/graphics_layer.h"
 #include "protocol/control.h"
 #include "recorder/acquisition/move_log.h"
-#include "recorder/display/graphics_layer.h"
+#include "recorder/plot_kit.h"
 #include "sim/engine.h"
 #include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/main_loop/loop_rig.h"

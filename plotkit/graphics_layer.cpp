@@ -1,4 +1,4 @@
-#include "recorder/display/graphics_layer.h"
+#include "plotkit/graphics_layer.h"
 
 #include <array>
 #include <cassert>
@@ -7,7 +7,7 @@
 
 #include "graphics/primitives.h"
 
-namespace recorder {
+namespace plotkit {
 
 namespace {
 
@@ -169,4 +169,4 @@ graphics::Framebuffer& Screen() {
 
 bool EnsureGraphics() { return Graphics().initialised || GraphicsInit() != kClassNone; }
 
-}  // namespace recorder
+}  // namespace plotkit

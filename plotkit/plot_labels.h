@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace recorder {
+namespace plotkit {
 
 // A value as a whole number, truncated toward zero ("-12" for -12.7); 0 for a value that is not finite.
 std::string WholeNumberLabel(double value);
@@ -22,4 +22,4 @@ std::string TimeLabel(double milliseconds);
 // sample lasts sample_period x 1.09 microseconds.
 double SampleTimeMs(double samples, int sample_period);
 
-}  // namespace recorder
+}  // namespace plotkit

@@ -1,18 +1,18 @@
 // A plot: a panel with its title, a black plot area in a white frame, the value labels in the
 // column to its left and the time axis below it. The curve is mapped as a window onto the plot
 // area's black interior and clipped to it, so that nothing is ever drawn over the frame.
-#include "recorder/display/plot.h"
+#include "plotkit/plot.h"
 
 #include <algorithm>
 #include <span>
 #include <string>
 
 #include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
-#include "recorder/display/plot_labels.h"
-#include "recorder/display/widgets.h"
+#include "plotkit/boxes.h"
+#include "plotkit/graphics_layer.h"
+#include "plotkit/plot_labels.h"
 
-namespace recorder {
+namespace plotkit {
 
 namespace {
 
@@ -316,4 +316,4 @@ LargePlotColumn LargePlotColumnAt(PlotKind kind, const CurveRecord& record, int 
   return {LargeWindowOf(kind, record, inside, n).map.X(sample), inside.y0, inside.y1};
 }
 
-}  // namespace recorder
+}  // namespace plotkit

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "controller/curve_record.h"
-#include "recorder/texts.h"
+#include "plotkit/axis_titles.h"
 
-namespace recorder {
+namespace plotkit {
 
 using controller::CurveRecord;
 
@@ -50,4 +50,4 @@ struct LargePlotColumn {
 };
 LargePlotColumn LargePlotColumnAt(PlotKind kind, const CurveRecord& record, int sample);
 
-}  // namespace recorder
+}  // namespace plotkit

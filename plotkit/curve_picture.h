@@ -4,20 +4,21 @@
 #include <filesystem>
 
 #include "base/result.h"
-#include "platform/window/font_source.h"
 #include "controller/curve_record.h"
-#include "recorder/profile.h"
+#include "platform/window/font_source.h"
+#include "plotkit/plot.h"
 
-namespace recorder {
+namespace plotkit {
 
+// The plots as a model's recorder draws them (PlotStyleFor), in colour or in its black-and-white look.
 struct CurvePictureStyle {
-  const RecorderProfile& profile;
+  PlotStyle plots;
   bool black_and_white = false;
 };
 
-// The plots of the record on the 640 x 480 display with the fonts given; the titles in the
-// language selected. A failure, a line naming the file, when it cannot be drawn or written.
+// The plots of the record on the 640 x 480 display with the fonts given. A failure, a line naming
+// the file, when it cannot be drawn or written.
 base::Status WriteCurvePicture(const controller::CurveRecord& record, const std::filesystem::path& file,
                                const CurvePictureStyle& style, platform::FontSource& fonts);
 
-}  // namespace recorder
+}  // namespace plotkit

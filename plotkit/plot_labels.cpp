@@ -1,10 +1,10 @@
-#include "recorder/display/plot_labels.h"
+#include "plotkit/plot_labels.h"
 
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-namespace recorder {
+namespace plotkit {
 
 namespace {
 
@@ -50,4 +50,4 @@ double SampleTimeMs(double samples, int sample_period) {
   return samples * kMsPerSamplePeriodUnit * sample_period;
 }
 
-}  // namespace recorder
+}  // namespace plotkit

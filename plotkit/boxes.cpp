@@ -1,9 +1,10 @@
 // Texts, boxes and panels.
-#include "graphics/primitives.h"
-#include "recorder/display/graphics_layer.h"
-#include "recorder/display/widgets.h"
+#include "plotkit/boxes.h"
 
-namespace recorder {
+#include "graphics/primitives.h"
+#include "plotkit/graphics_layer.h"
+
+namespace plotkit {
 
 namespace {
 
@@ -53,4 +54,4 @@ void GPanel(bool inverse, std::uint8_t fill, std::uint8_t frame, std::uint8_t sh
   graphics::FillRect(Screen(), PixelRect(x + s, y + h + 1, x + w + s, y + h + 1 + s), shadow);
 }
 
-}  // namespace recorder
+}  // namespace plotkit

@@ -1,7 +1,8 @@
 #pragma once
-// The recorder's graphics layer: the best graphics mode the display offers, its raster font, and a
-// device-independent drawing space of 640 x 350 units scaled to the mode's pixels. One session
-// holds the layer's state for one run (or one test); the operations work on the active session.
+// The graphics layer the curves are drawn on: the best graphics mode the display offers, its raster
+// font, and a device-independent drawing space of 640 x 350 units scaled to the mode's pixels. One
+// session holds the layer's state for one run (or one test); the operations work on the active
+// session.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,7 @@
 #include "platform/window/font_source.h"
 #include "platform/window/graphics_display.h"
 
-namespace recorder {
+namespace plotkit {
 
 // Where the layer's messages go (the terminal the recorder was started from).
 using TextOut = std::function<void(std::string_view text)>;
@@ -99,14 +100,4 @@ graphics::Framebuffer& Screen();
 // Runs GraphicsInit when it has not succeeded yet; whether there is a screen to draw on.
 bool EnsureGraphics();
 
-}  // namespace recorder
-
-namespace recorder {
-
-// A copy of the screen under the virtual rectangle (x0, y0)-(x1, y1), to be put back later. When
-// memory runs out the program ends: "KEIN SPEICHER MEHR VORHANDEN !!!", a key, status 1.
-graphics::Image KeepScreenUnder(int x0, int y0, int x1, int y1);
-// Puts a kept copy back with its top-left corner at virtual (x, y).
-void PutScreenBack(const graphics::Image& image, int x, int y);
-
-}  // namespace recorder
+}  // namespace plotkit
