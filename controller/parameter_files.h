@@ -25,6 +25,7 @@ inline constexpr std::size_t kMaxListedFiles = 50;
 struct TableFileContents {
   protocol::TableBlock block;
   protocol::AngleTable angles{};  // entries past position_count, or not in the file, are 0
+  bool operator==(const TableFileContents&) const = default;
 };
 
 std::vector<std::uint8_t> EncodeRampFile(const protocol::RampBlock& block);
