@@ -16,7 +16,6 @@
 #include "plotkit/plot.h"
 #include "protocol/curve_frame.h"
 #include "recorder/main_loop_screen.h"
-#include "recorder/plot_kit.h"
 #include "recorder/start_screen.h"
 
 namespace {
@@ -40,19 +39,20 @@ void BM_ComputeAndRedrawMainScreen(benchmark::State& state) {
   platform::HeadlessGraphicsDisplay display({{640, 480}});
   platform::ConsoleFonts fonts;
   std::string messages;
-  GraphicsSession session(display, fonts, [&](std::string_view text) { messages += text; });
-  if (GraphicsInit() != kClassVga) throw std::runtime_error("no 640 x 480 graphics: " + messages);
+  plotkit::GraphicsSession session(display, fonts, [&](std::string_view text) { messages += text; });
+  if (plotkit::GraphicsInit() != plotkit::kClassVga)
+    throw std::runtime_error("no 640 x 480 graphics: " + messages);
   const std::vector<std::uint8_t> frame = FullFrame();
   auto k1 = controller::MakeCurveRecord(0);
-  const PlotStyle style = PlotStyleFor(true, *RecorderText().axis_titles);
+  const plotkit::PlotStyle style = plotkit::PlotStyleFor(true, *RecorderText().axis_titles);
   for (auto _ : state) {
     k1->sample_count = static_cast<std::int16_t>(protocol::CURVE_MAX_SAMPLES);
     controller::CurveCompute(*k1, controller::LagFormula::CommandMinusPosition, frame);
     DrawStartScreen(kQtamRecorder);
-    PlotColumn(kSmallPlotX, kSmallPlotWidth, *k1, style);
+    plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth, *k1, style);
     CurveIndicator(true, false);
     ParameterColumn(*k1, kQtamRecorder);
-    benchmark::DoNotOptimize(Screen().pixels().data());
+    benchmark::DoNotOptimize(plotkit::Screen().pixels().data());
   }
 }
 BENCHMARK(BM_ComputeAndRedrawMainScreen)->Unit(benchmark::kMicrosecond);

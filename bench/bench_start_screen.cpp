@@ -11,7 +11,6 @@
 #include "platform/window/headless_graphics_display.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/main_loop_screen.h"
-#include "recorder/plot_kit.h"
 #include "recorder/profile.h"
 #include "recorder/start_screen.h"
 
@@ -30,11 +29,12 @@ void BM_StartScreenRedraw(benchmark::State& state) {
   platform::HeadlessGraphicsDisplay display({{640, 480}});
   platform::ConsoleFonts fonts;
   std::string messages;
-  GraphicsSession session(display, fonts, [&](std::string_view text) { messages += text; });
-  if (GraphicsInit() != kClassVga) throw std::runtime_error("no 640 x 480 graphics: " + messages);
+  plotkit::GraphicsSession session(display, fonts, [&](std::string_view text) { messages += text; });
+  if (plotkit::GraphicsInit() != plotkit::kClassVga)
+    throw std::runtime_error("no 640 x 480 graphics: " + messages);
   for (auto _ : state) {
     DrawStartScreen();
-    benchmark::DoNotOptimize(Screen().pixels().data());
+    benchmark::DoNotOptimize(plotkit::Screen().pixels().data());
   }
 }
 BENCHMARK(BM_StartScreenRedraw)->Unit(benchmark::kMicrosecond);

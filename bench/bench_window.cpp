@@ -17,7 +17,6 @@
 #include "platform/window/sdl_window.h"
 #include "platform/window/window_fit.h"
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 #include "recorder/profile.h"
 #include "recorder/start_screen.h"
 #include "recorder/texts.h"
@@ -37,14 +36,14 @@ double CpuSeconds() {
 // skipped as unchanged.
 void RedrawStartScreen(int frame) {
   recorder::DrawStartScreen(recorder::kQtamRecorder);
-  graphics::FillRect(recorder::Screen(), {0, 479, 0, 479}, static_cast<std::uint8_t>(frame & 1));
+  graphics::FillRect(plotkit::Screen(), {0, 479, 0, 479}, static_cast<std::uint8_t>(frame & 1));
 }
 
 void BM_StartScreenRedraw(benchmark::State& state) {
   platform::HeadlessGraphicsDisplay display({{640, 480}});
   platform::ConsoleFonts fonts;
-  recorder::GraphicsSession session(display, fonts, [](std::string_view) {});
-  if (recorder::GraphicsInit() == recorder::kClassNone) {
+  plotkit::GraphicsSession session(display, fonts, [](std::string_view) {});
+  if (plotkit::GraphicsInit() == plotkit::kClassNone) {
     state.SkipWithError("no console font");
     return;
   }
@@ -75,8 +74,8 @@ void BM_RedrawAndPresentInWindow(benchmark::State& state) {
   }
   platform::SdlWindow window("bench window");
   platform::ConsoleFonts fonts;
-  recorder::GraphicsSession session(window, fonts, [](std::string_view) {});
-  if (recorder::GraphicsInit() != recorder::kClassVga || window.fit().scale != 2) {
+  plotkit::GraphicsSession session(window, fonts, [](std::string_view) {});
+  if (plotkit::GraphicsInit() != plotkit::kClassVga || window.fit().scale != 2) {
     state.SkipWithError("no 640 x 480 window at twice the size");
     return;
   }
@@ -84,7 +83,7 @@ void BM_RedrawAndPresentInWindow(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     ++frame;
-    if (whole_picture) recorder::SetBlackAndWhite((frame & 1) != 0);
+    if (whole_picture) plotkit::SetBlackAndWhite((frame & 1) != 0);
     RedrawStartScreen(frame);
     window.Present();
   }
@@ -102,9 +101,9 @@ void BM_IdleInWindow(benchmark::State& state) {
   platform::ConsoleFonts fonts;
   platform::RealClock clock;
   clock.SetPump([&] { return window.Pump(); }, platform::SdlWindow::kPumpSliceUs);
-  recorder::GraphicsSession session(window, fonts, [](std::string_view) {});
+  plotkit::GraphicsSession session(window, fonts, [](std::string_view) {});
   textkit::KitSession kit(window, clock);
-  if (recorder::GraphicsInit() == recorder::kClassNone) {
+  if (plotkit::GraphicsInit() == plotkit::kClassNone) {
     state.SkipWithError("no window");
     return;
   }

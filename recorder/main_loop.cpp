@@ -8,7 +8,6 @@
 #include "plotkit/graphics_layer.h"
 #include "recorder/main_loop_actions.h"
 #include "recorder/main_loop_screen.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -19,8 +18,8 @@ namespace {
 constexpr std::size_t kSecondCurveProbe = 30000;
 
 // A cleared record of curve index 0 or 1, or none when memory is missing.
-std::unique_ptr<CurveRecord> AllocateCurve(const LoopState& s, int index) {
-  if (!s.setup.memory_available(sizeof(CurveRecord))) return nullptr;
+std::unique_ptr<controller::CurveRecord> AllocateCurve(const LoopState& s, int index) {
+  if (!s.setup.memory_available(sizeof(controller::CurveRecord))) return nullptr;
   try {
     return controller::MakeCurveRecord(index);
   } catch (const std::bad_alloc&) {
@@ -31,8 +30,8 @@ std::unique_ptr<CurveRecord> AllocateCurve(const LoopState& s, int index) {
 // The program ends with status 0: the message goes to the terminal once the graphics are gone,
 // where it can be read.
 int EndForLackOfMemory() {
-  Graphics().display.RestoreTextMode();
-  Graphics().out(base::Cp437ToUtf8((*RecorderText().main)[MAIN_OUT_OF_MEMORY]) + "\n");
+  plotkit::Graphics().display.RestoreTextMode();
+  plotkit::Graphics().out(base::Cp437ToUtf8((*RecorderText().main)[MAIN_OUT_OF_MEMORY]) + "\n");
   return 1;
 }
 
@@ -41,7 +40,7 @@ void OneCurveOnly(LoopState& s) {
   const MainTexts& text = *RecorderText().main;
   MessageBox({.x = 250,
               .y = 130,
-              .colour = kRed,
+              .colour = plotkit::kRed,
               .lines = {text[MAIN_NO_MEMORY_1], text[MAIN_NO_MEMORY_2], text[MAIN_NO_MEMORY_3]},
               .labels = {text[MAIN_NO_MEMORY_BUTTON]},
               .default_index = 0});
@@ -95,10 +94,11 @@ bool Selectable(const LoopState& s, int key) {
 LoopState::LoopState(const MainLoopSetup& loop_setup)
     : setup(loop_setup),
       profile(loop_setup.profile),
-      plot_style(PlotStyleFor(loop_setup.profile.has_ramp_keys, *RecorderText().axis_titles)),
+      plot_style(plotkit::PlotStyleFor(loop_setup.profile.has_ramp_keys, *RecorderText().axis_titles)),
       keys(StartSoftKeys(*RecorderText().soft_keys, loop_setup.language, loop_setup.profile.has_ramp_keys)),
       compare(keys[SOFT_KEY_RETURN], [this] { RestoreMainScreen(*this); }),
-      zoom({keys[SOFT_KEY_ZOOM], keys[SOFT_KEY_WHOLE_CURVE], keys[SOFT_KEY_RETURN]}, [this] { RestoreMainScreen(*this); }) {}
+      zoom({keys[SOFT_KEY_ZOOM], keys[SOFT_KEY_WHOLE_CURVE], keys[SOFT_KEY_RETURN]},
+           [this] { RestoreMainScreen(*this); }) {}
 
 const LoopCurve* LoopState::Shown() const {
   for (const LoopCurve& curve : curves)
@@ -109,7 +109,7 @@ const LoopCurve* LoopState::Shown() const {
 LoopCurve* LoopState::Shown() { return const_cast<LoopCurve*>(std::as_const(*this).Shown()); }
 
 int MainLoop(const MainLoopSetup& setup) {
-  if (GraphicsInit() == kClassNone) return 0;
+  if (plotkit::GraphicsInit() == plotkit::kClassNone) return 0;
   textkit::MouseReset();
   textkit::MouseSaveState();
   LoopState state(setup);

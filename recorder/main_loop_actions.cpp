@@ -15,7 +15,6 @@
 #include "recorder/commands/ramp_exchange.h"
 #include "recorder/display/figures_window.h"
 #include "recorder/main_loop_screen.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -45,7 +44,7 @@ class LoopAutomaticView final : public acquisition::AutomaticRunView {
     key.state = down ? kButtonDown : kButtonUp;
     GButton(key);
   }
-  void ShowReceivedCurve(const CurveRecord&) override { ShowReceived(s_, K1); }
+  void ShowReceivedCurve(const controller::CurveRecord&) override { ShowReceived(s_, K1); }
   void ShowFailureBox(const acquisition::FailureBox& box) override { s_.receive_window.ShowFailureBox(box); }
 
  private:
@@ -88,7 +87,7 @@ void OnCompareKey(LoopState& s) {
 }
 
 // Keys 0 .. 2 and 8 .. 10: the plot of the shown curve enlarged, when the curve has samples.
-void OnZoomKey(LoopState& s, PlotKind kind) {
+void OnZoomKey(LoopState& s, plotkit::PlotKind kind) {
   if (const LoopCurve* shown = s.Shown(); shown != nullptr && shown->record->sample_count > 0)
     s.zoom.Show(kind, *shown->record, s.plot_style);
   textkit::KeyFlush();
@@ -137,7 +136,7 @@ bool OnEndKey(LoopState& s) {
   const MainTexts& text = *RecorderText().main;
   const int choice = MessageBox({.x = 350,
                                  .y = 190,
-                                 .colour = kBlue,
+                                 .colour = plotkit::kBlue,
                                  .lines = {text[MAIN_END_TITLE], text[MAIN_END_QUESTION]},
                                  .labels = {text[MAIN_END_YES], text[MAIN_END_NO]},
                                  .default_index = 1});
@@ -148,7 +147,7 @@ bool OnEndKey(LoopState& s) {
   acquisition::LinkEnd(s.profile.address_char, ReceiveTexts(s), s.receive_window);
   textkit::MouseTextCoordinates(1);
   textkit::MouseHide();
-  Graphics().display.RestoreTextMode();
+  plotkit::Graphics().display.RestoreTextMode();
   return true;
 }
 
@@ -180,15 +179,15 @@ bool DispatchSoftKey(LoopState& s, int key) {
   switch (key) {
     case SOFT_KEY_POSITION_PLOT:
     case SOFT_KEY_ZOOM_POSITION:
-      OnZoomKey(s, PLOT_KIND_POSITION);
+      OnZoomKey(s, plotkit::PLOT_KIND_POSITION);
       break;
     case SOFT_KEY_SPEED_PLOT:
     case SOFT_KEY_ZOOM_SPEED:
-      OnZoomKey(s, PLOT_KIND_SPEED);
+      OnZoomKey(s, plotkit::PLOT_KIND_SPEED);
       break;
     case SOFT_KEY_LAG_PLOT:
     case SOFT_KEY_ZOOM_LAG:
-      OnZoomKey(s, PLOT_KIND_LAG);
+      OnZoomKey(s, plotkit::PLOT_KIND_LAG);
       break;
     case SOFT_KEY_RECEIVE_K1:
       OnReceiveKey(s, K1);

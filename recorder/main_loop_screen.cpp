@@ -5,7 +5,6 @@
 #include "graphics/primitives.h"
 #include "plotkit/graphics_layer.h"
 #include "plotkit/plot_labels.h"
-#include "recorder/plot_kit.h"
 #include "recorder/start_screen.h"
 
 namespace recorder {
@@ -25,24 +24,25 @@ constexpr int kBarX0 = 0, kBarY0 = 320, kBarX1 = 639, kBarY1 = 349;
 constexpr int kPanelX0 = 435, kPanelY0 = 20, kPanelX1 = 638, kPanelY1 = 318;
 
 void Marker(int slot, bool shown) {
-  const bool two_colour = TwoColourLook();
-  const std::uint8_t fill =
-      shown ? (two_colour ? kLightGrey : kCurveColour[slot]) : (two_colour ? kBlack : kDarkGrey);
+  const bool two_colour = plotkit::TwoColourLook();
+  const std::uint8_t fill = shown ? (two_colour ? plotkit::kLightGrey : kCurveColour[slot])
+                                  : (two_colour ? plotkit::kBlack : plotkit::kDarkGrey);
   const graphics::Rect r =
-      PixelRect(kMarkerX[slot], kMarkerY, kMarkerX[slot] + kMarkerW, kMarkerY + kMarkerH);
-  graphics::FillRect(Screen(), r, fill);
-  graphics::FrameRect(Screen(), r, two_colour ? kLightGrey : kWhite);
+      plotkit::PixelRect(kMarkerX[slot], kMarkerY, kMarkerX[slot] + kMarkerW, kMarkerY + kMarkerH);
+  graphics::FillRect(plotkit::Screen(), r, fill);
+  graphics::FrameRect(plotkit::Screen(), r, two_colour ? plotkit::kLightGrey : plotkit::kWhite);
 }
 
 // Right-aligned so that the last character ends at `right`.
 void RightAligned(int right, int y, const std::string& text) {
-  GText(false, kLightGrey, right - kCharWidth * static_cast<int>(text.size()), y, text);
+  plotkit::GText(false, plotkit::kLightGrey, right - plotkit::kCharWidth * static_cast<int>(text.size()), y,
+                 text);
 }
 
 // A copy of the virtual rectangle when memory allows one.
 std::optional<graphics::Image> KeepIfMemory(const LoopState& s, int x0, int y0, int x1, int y1) {
-  const std::size_t bytes = graphics::ImageSize(PixelRect(x0, y0, x1, y1));
-  if (bytes > Graphics().image_memory_limit || !s.setup.memory_available(bytes)) return std::nullopt;
+  const std::size_t bytes = graphics::ImageSize(plotkit::PixelRect(x0, y0, x1, y1));
+  if (bytes > plotkit::Graphics().image_memory_limit || !s.setup.memory_available(bytes)) return std::nullopt;
   return KeepScreenUnder(x0, y0, x1, y1);
 }
 
@@ -62,7 +62,7 @@ std::string LagDistanceInColumn(float lag_distance) {
 }  // namespace
 
 void CurveIndicator(bool k1_shown, bool k2_shown) {
-  if (!EnsureGraphics()) return;
+  if (!plotkit::EnsureGraphics()) return;
   Marker(K1, k1_shown);
   Marker(K2, k2_shown);
 }
@@ -76,21 +76,21 @@ std::string LagDistanceText(float lag_distance) {
   return sign + std::to_string(whole) + "," + std::to_string(quarter);
 }
 
-void ParameterColumn(const CurveRecord& r, const RecorderProfile& profile) {
-  if (!profile.has_ramp_keys || !EnsureGraphics()) return;
+void ParameterColumn(const controller::CurveRecord& r, const RecorderProfile& profile) {
+  if (!profile.has_ramp_keys || !plotkit::EnsureGraphics()) return;
   const int x0 = kColumnX + kColumnStep * r.curve_index;
-  graphics::FillRect(Screen(), PixelRect(x0, kColumnTop, x0 + kColumnW, kColumnBottom),
-                     TwoColourLook() ? kBlack : kRed);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(x0, kColumnTop, x0 + kColumnW, kColumnBottom),
+                     plotkit::TwoColourLook() ? plotkit::kBlack : plotkit::kRed);
   const int right = x0 + kColumnW + 1;
   RightAligned(right, kColumnRows[0], std::to_string(r.max_speed));
   RightAligned(right, kColumnRows[1], std::to_string(r.target_speed));
   RightAligned(right, kColumnRows[2], LagDistanceInColumn(r.lag_distance));
-  RightAligned(right, kColumnRows[3], WholeNumberLabel(r.kv_factor));
+  RightAligned(right, kColumnRows[3], plotkit::WholeNumberLabel(r.kv_factor));
 }
 
 bool DrawMainScreen(LoopState& s) {
   DrawStartScreen(s.profile);
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, *s.Curve(K1).record, s.plot_style);
+  plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth, *s.Curve(K1).record, s.plot_style);
   CurveIndicator(false, false);
   s.bottom_bar = KeepIfMemory(s, kBarX0, kBarY0, kBarX1, kBarY1);
   s.right_hand = KeepIfMemory(s, kPanelX0, kPanelY0, kPanelX1, kPanelY1);
@@ -99,8 +99,8 @@ bool DrawMainScreen(LoopState& s) {
 
 void PlotShownCurve(const LoopState& s) {
   const LoopCurve* shown = s.Shown();
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, shown != nullptr ? *shown->record : *s.curves[K1].record,
-             s.plot_style);
+  plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth,
+                      shown != nullptr ? *shown->record : *s.curves[K1].record, s.plot_style);
 }
 
 void RestoreMainScreen(LoopState& s) {

@@ -12,7 +12,7 @@ void CurveIndicator(bool k1_shown, bool k2_shown);
 
 // The QTAM build's legend column of a curve under "K1" or "K2": maximum and target speed, lag
 // distance in quarters and kv factor. Nothing in a build without it.
-void ParameterColumn(const CurveRecord& record, const RecorderProfile& profile);
+void ParameterColumn(const controller::CurveRecord& record, const RecorderProfile& profile);
 
 // A lag distance in quarter units as the legend writes it: whole part, comma, the quarter as
 // 0, 25, 50 or 75, one sign in front ("25,75" for 103, "-0,75" for -3).

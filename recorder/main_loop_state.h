@@ -12,7 +12,6 @@
 #include "recorder/display/receive_window.h"
 #include "recorder/display/zoom_view.h"
 #include "recorder/main_loop.h"
-#include "recorder/plot_kit.h"
 #include "recorder/soft_keys.h"
 
 namespace recorder {
@@ -20,7 +19,7 @@ namespace recorder {
 enum CurveSlot : int { K1 = 0, K2 = 1 };
 
 struct LoopCurve {
-  std::unique_ptr<CurveRecord> record;  // none for K2 when memory allowed only one curve
+  std::unique_ptr<controller::CurveRecord> record;  // none for K2 when memory allowed only one curve
   bool present = false;                 // a receive filled it
   bool shown = false;                   // the three plot panels hold it
 };
@@ -30,7 +29,7 @@ struct LoopState {
 
   const MainLoopSetup& setup;
   const RecorderProfile& profile;
-  PlotStyle plot_style;
+  plotkit::PlotStyle plot_style;
   LoopSoftKeys keys;
   LoopCurve curves[2];
   ReceiveWindow receive_window;

@@ -3,7 +3,6 @@
 #include "graphics/primitives.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "recorder/soft_keys.h"
 #include "recorder/texts.h"
 
@@ -12,41 +11,42 @@ namespace recorder {
 namespace {
 
 void Background() {
-  graphics::FillRect(Screen(), PixelRect(0, 0, kVirtualWidth - 1, kVirtualHeight - 1),
-                     TwoColourLook() ? kBlack : kLightGrey);
+  graphics::FillRect(plotkit::Screen(),
+                     plotkit::PixelRect(0, 0, plotkit::kVirtualWidth - 1, plotkit::kVirtualHeight - 1),
+                     plotkit::TwoColourLook() ? plotkit::kBlack : plotkit::kLightGrey);
 }
 
 void Bars(const RecorderProfile& profile) {
-  GBox(false, kRed, kWhite, 0, 0, 639, 17);
-  GBox(false, kRed, kWhite, 0, 322, 639, 27);
-  GText(false, kLightGrey, 4, 2, profile.banner);
+  plotkit::GBox(false, plotkit::kRed, plotkit::kWhite, 0, 0, 639, 17);
+  plotkit::GBox(false, plotkit::kRed, plotkit::kWhite, 0, 322, 639, 27);
+  plotkit::GText(false, plotkit::kLightGrey, 4, 2, profile.banner);
 }
 
 // A panel of the right-hand side with its inverse title strip.
 void TitledPanel(int y, int h, int title_x, MainText title) {
-  GBox(false, kLightGrey, kWhite, 438, y, 189, h);
-  GBox(true, kRed, kWhite, 438, y, 189, 14);
-  GText(true, kLightGrey, title_x, y + 1, (*RecorderText().main)[title]);
+  plotkit::GBox(false, plotkit::kLightGrey, plotkit::kWhite, 438, y, 189, h);
+  plotkit::GBox(true, plotkit::kRed, plotkit::kWhite, 438, y, 189, 14);
+  plotkit::GText(true, plotkit::kLightGrey, title_x, y + 1, (*RecorderText().main)[title]);
 }
 
 void Legend(const RecorderProfile& profile) {
-  GBox(false, kRed, kYellow, 438, 203, 189, 105);
+  plotkit::GBox(false, plotkit::kRed, plotkit::kYellow, 438, 203, 189, 105);
   if (!profile.has_ramp_keys) return;
   // The table's lines in the legend's frame colour, grey in the two-colour look.
-  const std::uint8_t line = TwoColourLook() ? kLightGrey : kYellow;
-  for (int x : {528, 578}) VirtualLine(x, 203, x, 308, line);
-  VirtualLine(438, 223, 627, 223, line);
+  const std::uint8_t line = plotkit::TwoColourLook() ? plotkit::kLightGrey : plotkit::kYellow;
+  for (int x : {528, 578}) plotkit::VirtualLine(x, 203, x, 308, line);
+  plotkit::VirtualLine(438, 223, 627, 223, line);
   const auto& main = *RecorderText().main;
-  GText(false, kLightGrey, 439, 208, main[MAIN_LEGEND_HEAD]);
+  plotkit::GText(false, plotkit::kLightGrey, 439, 208, main[MAIN_LEGEND_HEAD]);
   int y = 228;
   for (MainText row : {MAIN_LEGEND_MAX_SPEED, MAIN_LEGEND_TARGET_SPEED, MAIN_LEGEND_LAG, MAIN_LEGEND_KV}) {
-    GText(false, kLightGrey, 439, y, main[row]);
+    plotkit::GText(false, plotkit::kLightGrey, 439, y, main[row]);
     y += 20;
   }
 }
 
 void RightHandPanel(const RecorderProfile& profile) {
-  GPanel(false, kDarkGrey, kWhite, kBlack, 435, 20, 195, 290, 6);
+  plotkit::GPanel(false, plotkit::kDarkGrey, plotkit::kWhite, plotkit::kBlack, 435, 20, 195, 290, 6);
   TitledPanel(23, 40, 500, MAIN_RECEIVE_TITLE);
   TitledPanel(66, 65, 500, MAIN_SHOW_TITLE);
   TitledPanel(134, 65, 490, MAIN_ZOOM_TITLE);

@@ -16,7 +16,6 @@
 #include "recorder/command_line.h"
 #include "recorder/forced_mode.h"
 #include "recorder/main_loop.h"
-#include "recorder/plot_kit.h"
 #include "recorder/port_question.h"
 #include "recorder/texts.h"
 #include "recorder/usage.h"
@@ -79,14 +78,16 @@ base::Status TakeFigureSettings(const RecorderOptions& options, acquisition::Fig
 // --export: the opened frames' data and their plots as files, without a window or a serial port.
 int RunExport(const RecorderSettings& settings, const RecorderOptions& options, RecorderServices& services) {
   LanguageSelect(settings.language);
-  const CurvePictureStyle style{PlotStyleFor(services.profile.has_ramp_keys, *RecorderText().axis_titles),
-                                settings.black_and_white};
+  const plotkit::CurvePictureStyle style{
+      plotkit::PlotStyleFor(services.profile.has_ramp_keys, *RecorderText().axis_titles),
+      settings.black_and_white};
   acquisition::CurveExport request{options.open, *options.export_dir,
                                    [&](const controller::CurveRecord& record,
                                        const std::filesystem::path& dir, const std::filesystem::path& stem) {
                                      std::filesystem::path file = dir / stem;
                                      file += ".png";
-                                     return WriteCurvePicture(record, file, style, services.backends.Fonts());
+                                     return plotkit::WriteCurvePicture(record, file, style,
+                                                                       services.backends.Fonts());
                                    },
                                    options.window.value_or(controller::DEFAULT_FIGURES_WINDOW)};
   return acquisition::RunCurveExport(request, services.profile.lag, services.err);
@@ -117,9 +118,10 @@ int RunGraphics(const RecorderSettings& settings, const RecorderOptions& options
                 RecorderServices& services) {
   platform::GraphicsDisplay& display = services.backends.Display();
   ForcedModeDisplay shown(display, options.mode);
-  GraphicsSession graphics(shown, services.backends.Fonts(),
-                           [&services](std::string_view text) { services.out << text << std::flush; });
-  SetBlackAndWhite(settings.black_and_white);
+  plotkit::GraphicsSession graphics(shown, services.backends.Fonts(), [&services](std::string_view text) {
+    services.out << text << std::flush;
+  });
+  plotkit::SetBlackAndWhite(settings.black_and_white);
   textkit::KitSession kit(services.backends.DisplayInput(), services.clock);
   MainLoopSetup setup{services.profile, settings.language};
   if (start.record_dir) setup.record_dir = &*start.record_dir;

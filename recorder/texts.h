@@ -8,7 +8,6 @@
 
 #include "plotkit/axis_titles.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder {
 

@@ -3,7 +3,6 @@
 #include "graphics/primitives.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/button_hit.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder::commands {
 
@@ -19,7 +18,8 @@ void ShowPressed(Button button, bool down) {
 }
 
 void FieldFrame(int x0, int y0, int x1, int y1) {
-  graphics::FrameRect(Screen(), PixelRect(x0, y0, x1, y1), TwoColourLook() ? kLightGrey : kYellow);
+  graphics::FrameRect(plotkit::Screen(), plotkit::PixelRect(x0, y0, x1, y1),
+                      plotkit::TwoColourLook() ? plotkit::kLightGrey : plotkit::kYellow);
 }
 
 }  // namespace recorder::commands

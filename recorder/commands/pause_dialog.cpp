@@ -9,7 +9,6 @@
 #include "plotkit/graphics_layer.h"
 #include "recorder/commands/dialog_buttons.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder::commands {
@@ -27,16 +26,16 @@ constexpr PauseButtons kButtons{
     Button{kButtonUp, 0, 100, 260, 80, 15, "ESC", 1}, Button{kButtonUp, 0, 310, 260, 80, 15, "OK", 1}};
 
 void DrawValue(int seconds) {
-  graphics::FillRect(Screen(), PixelRect(270, 222, 340, 242), kLightGrey);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(270, 222, 340, 242), plotkit::kLightGrey);
   FieldFrame(270, 222, 340, 242);
-  GText(true, kYellow, 315, 226, std::to_string(seconds));
+  plotkit::GText(true, plotkit::kYellow, 315, 226, std::to_string(seconds));
 }
 
 void DrawLayout(const acquisition::AutomaticTexts& texts, int seconds) {
   for (const Button& b : kButtons) GButton(b);
-  for (const int y : {215, 250}) VirtualLine(80, y, 425, y, LookColour(kWhite));
-  GText(false, kYellow, 90, 185, texts[3]);
-  GText(false, kYellow, 90, 202, texts[4]);
+  for (const int y : {215, 250}) plotkit::VirtualLine(80, y, 425, y, plotkit::LookColour(plotkit::kWhite));
+  plotkit::GText(false, plotkit::kYellow, 90, 185, texts[3]);
+  plotkit::GText(false, plotkit::kYellow, 90, 202, texts[4]);
   DrawValue(seconds);
 }
 
@@ -85,7 +84,7 @@ int RunDialog(int seconds) {
 
 int PauseDialog(int pause_seconds, const acquisition::AutomaticTexts& texts) {
   textkit::MouseHide();
-  SaveArea(kLeft, kTop, kWidth, kHeight, kBlue);
+  SaveArea(kLeft, kTop, kWidth, kHeight, plotkit::kBlue);
   DrawLayout(texts, std::clamp(pause_seconds, kShortest, kLongest));
   textkit::MouseShow();
   const int chosen = RunDialog(std::clamp(pause_seconds, kShortest, kLongest));

@@ -12,7 +12,6 @@
 #include "recorder/commands/dialog_buttons.h"
 #include "recorder/display/button_hit.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder::commands {
@@ -84,9 +83,11 @@ struct Dialog {
 
 void DrawValue(std::size_t row, const std::string& text) {
   const DialogRow& r = kRows[row];
-  graphics::FillRect(Screen(), PixelRect(kFieldLeft + 1, FieldTop(row) + 1, kFieldRight - 1, r.field_bottom),
-                     kLightGrey);
-  GText(true, kBlack, kValueEnd - kCharWidth * static_cast<int>(text.size()), r.text_y, text);
+  graphics::FillRect(plotkit::Screen(),
+                     plotkit::PixelRect(kFieldLeft + 1, FieldTop(row) + 1, kFieldRight - 1, r.field_bottom),
+                     plotkit::kLightGrey);
+  plotkit::GText(true, plotkit::kBlack, kValueEnd - plotkit::kCharWidth * static_cast<int>(text.size()),
+                 r.text_y, text);
 }
 
 void DrawValues(const RampValues& v) {
@@ -98,11 +99,11 @@ void DrawValues(const RampValues& v) {
 
 void DrawLayout(const Dialog& dialog, std::span<const std::string_view, 5> texts) {
   for (const Button& b : dialog.buttons) GButton(b);
-  const std::uint8_t white = LookColour(kWhite);
-  for (const int y : kRuleY) VirtualLine(kLeft, y, kRuleRight, y, white);
-  GText(false, kYellow, kTextX, kTitleY, texts[0]);
+  const std::uint8_t white = plotkit::LookColour(plotkit::kWhite);
+  for (const int y : kRuleY) plotkit::VirtualLine(kLeft, y, kRuleRight, y, white);
+  plotkit::GText(false, plotkit::kYellow, kTextX, kTitleY, texts[0]);
   for (std::size_t row = 0; row < kRows.size(); ++row) {
-    GText(false, kYellow, kTextX, kRows[row].text_y, texts[row + 1]);
+    plotkit::GText(false, plotkit::kYellow, kTextX, kRows[row].text_y, texts[row + 1]);
     FieldFrame(kFieldLeft, FieldTop(row), kFieldRight, kRows[row].field_bottom + 1);
   }
 }
@@ -289,7 +290,7 @@ int RampDialog(RecorderRamp& ramp, const CommandLink& link, std::span<const std:
   Dialog dialog;
   dialog.values = RampLimited({ramp.block.max_speed, ramp.block.target_speed, ramp.block.lag_distance});
   textkit::MouseHide();
-  SaveArea(kLeft, kTop, kWidth, kHeight, kBlue);
+  SaveArea(kLeft, kTop, kWidth, kHeight, plotkit::kBlue);
   DrawLayout(dialog, texts);
   DrawValues(dialog.values);
   textkit::MouseShow();

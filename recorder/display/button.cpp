@@ -5,7 +5,6 @@
 #include "graphics/primitives.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder {
 
@@ -20,14 +19,18 @@ struct ButtonLook {
   int label_moves;
 };
 
-constexpr ButtonLook kColourUp{kWhite, kDarkGrey, kLightGrey, 0, kBlack, kBlack, 0};
-constexpr ButtonLook kColourDown{kDarkGrey, kDarkGrey, kLightGrey, 2, kBlack, kWhite, 1};
-constexpr ButtonLook kTwoColourUp{kBlack, kBlack, kBlack, 2, kLightGrey, kLightGrey, 1};
-constexpr ButtonLook kTwoColourDown{kBlack, kBlack, kLightGrey, 2, kBlack, kBlack, 1};
+constexpr ButtonLook kColourUp{
+    plotkit::kWhite, plotkit::kDarkGrey, plotkit::kLightGrey, 0, plotkit::kBlack, plotkit::kBlack, 0};
+constexpr ButtonLook kColourDown{
+    plotkit::kDarkGrey, plotkit::kDarkGrey, plotkit::kLightGrey, 2, plotkit::kBlack, plotkit::kWhite, 1};
+constexpr ButtonLook kTwoColourUp{
+    plotkit::kBlack, plotkit::kBlack, plotkit::kBlack, 2, plotkit::kLightGrey, plotkit::kLightGrey, 1};
+constexpr ButtonLook kTwoColourDown{
+    plotkit::kBlack, plotkit::kBlack, plotkit::kLightGrey, 2, plotkit::kBlack, plotkit::kBlack, 1};
 
 const ButtonLook& LookOf(const Button& b) {
   const bool down = b.state == kButtonDown;
-  if (TwoColourLook()) return down ? kTwoColourDown : kTwoColourUp;
+  if (plotkit::TwoColourLook()) return down ? kTwoColourDown : kTwoColourUp;
   return down ? kColourDown : kColourUp;
 }
 
@@ -41,34 +44,35 @@ void Bevel(int x, int y, int w, int h, std::uint8_t colour) {
                                                    {x, y + h},
                                                    {x - kRim, y + h + kRim}}};
   for (std::size_t i = 0; i + 1 < outline.size(); ++i)
-    VirtualLine(outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1], colour);
-  graphics::FloodFill(Screen(), ScaleX(x + 1), ScaleY(y + h + 1), colour, colour);
+    plotkit::VirtualLine(outline[i][0], outline[i][1], outline[i + 1][0], outline[i + 1][1], colour);
+  graphics::FloodFill(plotkit::Screen(), plotkit::ScaleX(x + 1), plotkit::ScaleY(y + h + 1), colour, colour);
 }
 
 }  // namespace
 
 void GButton(const Button& b) {
-  if (!EnsureGraphics()) return;
+  if (!plotkit::EnsureGraphics()) return;
   const ButtonLook& look = LookOf(b);
   const int x = b.x, y = b.y, w = b.w, h = b.h;
-  const graphics::Rect rim = PixelRect(x - kRim, y - kRim, x + w + kRim, y + h + kRim);
-  graphics::FillRect(Screen(), rim, look.rim);
+  const graphics::Rect rim = plotkit::PixelRect(x - kRim, y - kRim, x + w + kRim, y + h + kRim);
+  graphics::FillRect(plotkit::Screen(), rim, look.rim);
   Bevel(x, y, w, h, look.bevel);
   const int g = look.face_grows;
-  graphics::FillRect(Screen(), PixelRect(x - g, y - g, x + w + g, y + h + g), look.face);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(x - g, y - g, x + w + g, y + h + g), look.face);
   if (b.state == kButtonDown) {
-    VirtualLine(x - 2, y - 2, x - 2, y + h + 2, look.bevel);
-    VirtualLine(x - 2, y - 2, x + w + 2, y - 2, look.bevel);
-    VirtualLine(x + w + 2, y - 2, x + w + 2, y + h + 2, look.frame);
+    plotkit::VirtualLine(x - 2, y - 2, x - 2, y + h + 2, look.bevel);
+    plotkit::VirtualLine(x - 2, y - 2, x + w + 2, y - 2, look.bevel);
+    plotkit::VirtualLine(x + w + 2, y - 2, x + w + 2, y + h + 2, look.frame);
   }
-  graphics::FrameRect(Screen(), rim, look.frame);
+  graphics::FrameRect(plotkit::Screen(), rim, look.frame);
 
   const int length = static_cast<int>(b.label.size());
-  const int lx = x + (w - kCharWidth * length) / 2 + look.label_moves;
+  const int lx = x + (w - plotkit::kCharWidth * length) / 2 + look.label_moves;
   const int ly = y + (h - 11) / 2 + look.label_moves;
-  GText(false, look.label, lx, ly, b.label);
+  plotkit::GText(false, look.label, lx, ly, b.label);
   if (b.hotkey != 0 && b.hotkey <= length)
-    GText(true, kRed, lx + kCharWidth * (b.hotkey - 1), ly, b.label.substr(b.hotkey - 1, 1));
+    plotkit::GText(true, plotkit::kRed, lx + plotkit::kCharWidth * (b.hotkey - 1), ly,
+                   b.label.substr(b.hotkey - 1, 1));
 }
 
 }  // namespace recorder

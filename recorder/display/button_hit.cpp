@@ -1,7 +1,6 @@
 #include "recorder/display/button_hit.h"
 
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -13,8 +12,8 @@ constexpr std::uint16_t kFirstExtendedKey = 256;
 }  // namespace
 
 bool ButtonHit(const Button& b, int pixel_x, int pixel_y) {
-  return pixel_x > ScaleX(b.x) && pixel_x < ScaleX(b.x + b.w) && pixel_y > ScaleY(b.y) &&
-         pixel_y < ScaleY(b.y + b.h);
+  return pixel_x > plotkit::ScaleX(b.x) && pixel_x < plotkit::ScaleX(b.x + b.w) &&
+         pixel_y > plotkit::ScaleY(b.y) && pixel_y < plotkit::ScaleY(b.y + b.h);
 }
 
 bool HotkeyMatches(const Button& b, std::uint16_t key) {

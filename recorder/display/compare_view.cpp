@@ -3,7 +3,6 @@
 #include "graphics/primitives.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/button_hit.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -16,16 +15,18 @@ constexpr int kK1X = 5, kK2X = 325;
 }  // namespace
 
 void ClearPlotRegion() {
-  graphics::FillRect(Screen(), PixelRect(2, 20, 639, 320), TwoColourLook() ? kBlack : kLightGrey);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(2, 20, 639, 320),
+                     plotkit::TwoColourLook() ? plotkit::kBlack : plotkit::kLightGrey);
 }
 
-void CompareView::Show(const CurveRecord& k1, const CurveRecord& k2, const PlotStyle& style) {
-  if (!EnsureGraphics()) return;
+void CompareView::Show(const controller::CurveRecord& k1, const controller::CurveRecord& k2,
+                       const plotkit::PlotStyle& style) {
+  if (!plotkit::EnsureGraphics()) return;
   textkit::MouseHide();
   ClearPlotRegion();
   bar_.Show();
-  PlotColumn(kK1X, kCompareWidth, k1, style);
-  PlotColumn(kK2X, kCompareWidth, k2, style);
+  plotkit::PlotColumn(kK1X, kCompareWidth, k1, style);
+  plotkit::PlotColumn(kK2X, kCompareWidth, k2, style);
   textkit::MouseShow();
   WaitForReturn();
   textkit::MouseHide();

@@ -8,7 +8,6 @@
 #include "plotkit/plot.h"
 #include "recorder/display/soft_key_bar.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder {
 
@@ -21,7 +20,8 @@ class CompareView {
 
   // Shows both curves until the return key is clicked, Esc or the key's hot key is typed; then
   // the main screen again.
-  void Show(const CurveRecord& k1, const CurveRecord& k2, const PlotStyle& style);
+  void Show(const controller::CurveRecord& k1, const controller::CurveRecord& k2,
+            const plotkit::PlotStyle& style);
 
  private:
   void WaitForReturn() const;

@@ -8,7 +8,6 @@
 #include "controller/move_figures.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -19,11 +18,12 @@ using controller::MoveFigures;
 
 constexpr int kLeft = 50, kTop = 40, kWidth = 540, kHeight = 250;
 constexpr int kLabelX = kLeft + 10;
-constexpr int kColumnWidth = 12 * kCharWidth;
+constexpr int kColumnWidth = 12 * plotkit::kCharWidth;
 // The right edges of the K1, K2 and K2 - K1 columns: a label of up to 26 characters and a number
 // of up to 11 before the first.
-constexpr std::array<int, 3> kColumnRight{kLabelX + 37 * kCharWidth, kLabelX + 37 * kCharWidth + kColumnWidth,
-                                          kLabelX + 37 * kCharWidth + 2 * kColumnWidth};
+constexpr std::array<int, 3> kColumnRight{kLabelX + 37 * plotkit::kCharWidth,
+                                          kLabelX + 37 * plotkit::kCharWidth + kColumnWidth,
+                                          kLabelX + 37 * plotkit::kCharWidth + 2 * kColumnWidth};
 constexpr int kHeadY = kTop + 30, kFirstRowY = kTop + 48, kRowHeight = 14;
 constexpr int kFooterY = kTop + kHeight - 26;
 constexpr char kPlusMinus = '\xF1';  // ± in code page 437
@@ -33,7 +33,7 @@ constexpr std::array<std::uint8_t, 2> kCurveColour{static_cast<std::uint8_t>(con
                                                    static_cast<std::uint8_t>(controller::CURVE_COLOUR_K2)};
 
 void RightAligned(std::uint8_t colour, int right, int y, std::string_view text) {
-  GText(false, colour, right - static_cast<int>(text.size()) * kCharWidth, y, text);
+  plotkit::GText(false, colour, right - static_cast<int>(text.size()) * plotkit::kCharWidth, y, text);
 }
 
 std::string Difference(MoveFigure figure, const MoveFigures& k1, const MoveFigures& k2) {
@@ -50,12 +50,13 @@ void DrawFrame(double window, const acquisition::FigureTexts& texts) {
   title += ' ';
   title += kPlusMinus;
   title += ' ' + controller::PlainNumber(window) + ")";
-  GText(false, kYellow, kLabelX, kTop + 8, title);
+  plotkit::GText(false, plotkit::kYellow, kLabelX, kTop + 8, title);
   for (const int y : {kTop + 24, kTop + 44, kFooterY - 6})
-    VirtualLine(kLeft, y, kLeft + kWidth - 5, y, LookColour(kWhite));
-  GText(false, kYellow, kLabelX, kFooterY, texts.close);
+    plotkit::VirtualLine(kLeft, y, kLeft + kWidth - 5, y, plotkit::LookColour(plotkit::kWhite));
+  plotkit::GText(false, plotkit::kYellow, kLabelX, kFooterY, texts.close);
   for (std::size_t i = 0; i < controller::MOVE_FIGURES; ++i)
-    GText(false, kWhite, kLabelX, kFirstRowY + static_cast<int>(i) * kRowHeight, texts.labels[i]);
+    plotkit::GText(false, plotkit::kWhite, kLabelX, kFirstRowY + static_cast<int>(i) * kRowHeight,
+                   texts.labels[i]);
 }
 
 // One curve's column of figures, or the differences.
@@ -63,7 +64,7 @@ template <typename Text>
 void DrawColumn(std::size_t column, std::uint8_t colour, std::string_view head, Text text) {
   RightAligned(colour, kColumnRight[column], kHeadY, head);
   for (std::size_t i = 0; i < controller::MOVE_FIGURES; ++i)
-    RightAligned(kWhite, kColumnRight[column], kFirstRowY + static_cast<int>(i) * kRowHeight,
+    RightAligned(plotkit::kWhite, kColumnRight[column], kFirstRowY + static_cast<int>(i) * kRowHeight,
                  text(static_cast<MoveFigure>(i)));
 }
 
@@ -77,7 +78,7 @@ void DrawFigures(const std::array<std::optional<MoveFigures>, 2>& figures,
     });
   }
   if (figures[0] && figures[1])
-    DrawColumn(2, kWhite, texts.difference,
+    DrawColumn(2, plotkit::kWhite, texts.difference,
                [&](MoveFigure figure) { return Difference(figure, *figures[0], *figures[1]); });
 }
 
@@ -98,7 +99,7 @@ void FiguresWindow(const controller::CurveRecord* k1, const controller::CurveRec
   if (k1 != nullptr) figures[0] = controller::ComputeMoveFigures(*k1, window);
   if (k2 != nullptr) figures[1] = controller::ComputeMoveFigures(*k2, window);
   textkit::MouseHide();
-  SaveArea(kLeft, kTop, kWidth, kHeight, kBlue);
+  SaveArea(kLeft, kTop, kWidth, kHeight, plotkit::kBlue);
   DrawFrame(window, texts);
   DrawFigures(figures, texts);
   textkit::MouseShow();

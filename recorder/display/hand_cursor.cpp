@@ -1,7 +1,6 @@
 // The mouse pointer as a pointing hand.
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder {
 
@@ -18,6 +17,6 @@ const platform::PointerShape kHand{
 
 }  // namespace
 
-void SetHandCursor() { Graphics().display.SetPointerShape(kHand); }
+void SetHandCursor() { plotkit::Graphics().display.SetPointerShape(kHand); }
 
 }  // namespace recorder

@@ -6,7 +6,6 @@
 #include "graphics/primitives.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -53,29 +52,32 @@ std::optional<int> AmongTheButtons(std::optional<int> index, const Layout& layou
 void OpeningSquares(int x, int y, std::uint8_t colour) {
   int step = 0;
   for (int cx = x + 118, cy = y + 48, k = 1; cy > y; --cx, --cy, ++k) {
-    graphics::FrameRect(Screen(), PixelRect(cx, cy, cx + 2 * k, cy + 2 * k), colour);
-    if (++step % kSquaresPerStep == 0) Graphics().display.Present();
+    graphics::FrameRect(plotkit::Screen(), plotkit::PixelRect(cx, cy, cx + 2 * k, cy + 2 * k), colour);
+    if (++step % kSquaresPerStep == 0) plotkit::Graphics().display.Present();
   }
 }
 
 void DrawBox(int x, int y, std::uint8_t colour, const std::array<std::string_view, 3>& lines) {
-  const std::uint8_t white = LookColour(kWhite);
-  graphics::FillRect(Screen(), PixelRect(x, y, x + 230, y + 90), colour);
-  graphics::FrameRect(Screen(), PixelRect(x, y, x + 230, y + 90), white);
-  VirtualLine(x, y + 60, x + kBoxWidth, y + 60, white);
-  graphics::FillRect(Screen(), PixelRect(x + 231, y + 7, x + kBoxWidth, y + kBoxHeight), kBlack);
-  graphics::FillRect(Screen(), PixelRect(x + 7, y + 91, x + kBoxWidth, y + kBoxHeight), kBlack);
-  graphics::FrameRect(Screen(), PixelRect(x, y, x + 230, y + 90), white);
+  const std::uint8_t white = plotkit::LookColour(plotkit::kWhite);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(x, y, x + 230, y + 90), colour);
+  graphics::FrameRect(plotkit::Screen(), plotkit::PixelRect(x, y, x + 230, y + 90), white);
+  plotkit::VirtualLine(x, y + 60, x + kBoxWidth, y + 60, white);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(x + 231, y + 7, x + kBoxWidth, y + kBoxHeight),
+                     plotkit::kBlack);
+  graphics::FillRect(plotkit::Screen(), plotkit::PixelRect(x + 7, y + 91, x + kBoxWidth, y + kBoxHeight),
+                     plotkit::kBlack);
+  graphics::FrameRect(plotkit::Screen(), plotkit::PixelRect(x, y, x + 230, y + 90), white);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     const int length = static_cast<int>(lines[i].size());
-    GText(false, kWhite, x + (kBoxWidth - kCharWidth * length) / 2, y + 15 + 15 * static_cast<int>(i),
-          lines[i]);
+    plotkit::GText(false, plotkit::kWhite, x + (kBoxWidth - plotkit::kCharWidth * length) / 2,
+                   y + 15 + 15 * static_cast<int>(i), lines[i]);
   }
 }
 
 bool Hit(const Button& b, int px, int py) {
-  return ScaleX(b.x) < px && px < ScaleX(b.x + kButtonWidth) && ScaleY(b.y) < py && py < ScaleY(b.y + 15);
+  return plotkit::ScaleX(b.x) < px && px < plotkit::ScaleX(b.x + kButtonWidth) && plotkit::ScaleY(b.y) < py &&
+         py < plotkit::ScaleY(b.y + 15);
 }
 
 // Only a key code below 256 is a character: an extended key (256 + scan code) never matches a letter.
@@ -116,10 +118,10 @@ std::uint8_t FirstLetterHotkey(std::string_view label) {
 }
 
 int MessageBox(const MessageBoxDescription& box) {
-  if (!EnsureGraphics()) return 0;
+  if (!plotkit::EnsureGraphics()) return 0;
   textkit::MouseHide();
   const int x = box.x, y = box.y;
-  const std::uint8_t colour = TwoColourLook() ? kBlack : box.colour;
+  const std::uint8_t colour = plotkit::TwoColourLook() ? plotkit::kBlack : box.colour;
   const Layout layout = LayOut(x, y, box.labels);
   const std::optional<int> default_index = AmongTheButtons(box.default_index, layout);
   const graphics::Image behind = KeepScreenUnder(x, y, x + kBoxWidth, y + kBoxHeight);
@@ -129,8 +131,8 @@ int MessageBox(const MessageBoxDescription& box) {
   for (int i = 0; i < layout.count; ++i) GButton(layout.buttons[static_cast<std::size_t>(i)]);
   if (default_index) {
     const Button& d = layout.buttons[static_cast<std::size_t>(*default_index)];
-    graphics::FrameRect(Screen(), PixelRect(d.x - 4, d.y - 4, d.x + 54, d.y + 18),
-                        TwoColourLook() ? kLightGrey : kBlack);
+    graphics::FrameRect(plotkit::Screen(), plotkit::PixelRect(d.x - 4, d.y - 4, d.x + 54, d.y + 18),
+                        plotkit::TwoColourLook() ? plotkit::kLightGrey : plotkit::kBlack);
   }
   textkit::MouseShow();
 

@@ -1,7 +1,6 @@
 #include "recorder/display/soft_key_bar.h"
 
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder {
 
@@ -14,9 +13,9 @@ void SoftKeyBar::Show() {
     PutScreenBack(*kept_, 0, kBarTop);
     return;
   }
-  GBox(false, kRed, kWhite, 0, 322, 639, 27);
+  plotkit::GBox(false, plotkit::kRed, plotkit::kWhite, 0, 322, 639, 27);
   for (const Button& key : keys_) GButton(key);
-  kept_ = KeepScreenUnder(0, kBarTop, kVirtualWidth - 1, kVirtualHeight - 1);
+  kept_ = KeepScreenUnder(0, kBarTop, plotkit::kVirtualWidth - 1, plotkit::kVirtualHeight - 1);
 }
 
 }  // namespace recorder

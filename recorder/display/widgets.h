@@ -12,7 +12,6 @@
 #include "graphics/image.h"
 #include "plotkit/boxes.h"
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 
 namespace recorder {
 

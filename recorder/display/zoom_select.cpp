@@ -5,7 +5,6 @@
 
 #include "graphics/image.h"
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -22,21 +21,23 @@ enum class Direction { None, Left, Right, Done };
 // grey, so that the picture keeps its two colours.
 class CursorLines {
  public:
-  CursorLines(PlotKind kind, const CurveRecord& record) : kind_(kind), record_(record) {}
+  CursorLines(plotkit::PlotKind kind, const controller::CurveRecord& record) : kind_(kind), record_(record) {}
 
   void Toggle(int sample) const {
-    const LargePlotColumn column = LargePlotColumnAt(kind_, record_, sample);
+    const plotkit::LargePlotColumn column = LargePlotColumnAt(kind_, record_, sample);
     graphics::Image line{1, column.y1 - column.y0 + 1, {}};
-    line.pixels.assign(static_cast<std::size_t>(line.height), LookColour(kWhite));
-    graphics::PutImage(Screen(), column.x, column.y0, line, graphics::PutMode::kXor);
+    line.pixels.assign(static_cast<std::size_t>(line.height), plotkit::LookColour(plotkit::kWhite));
+    graphics::PutImage(plotkit::Screen(), column.x, column.y0, line, graphics::PutMode::kXor);
   }
 
  private:
-  PlotKind kind_;
-  const CurveRecord& record_;
+  plotkit::PlotKind kind_;
+  const controller::CurveRecord& record_;
 };
 
-void PointerToReference() { textkit::MouseSetPosition(ScaleX(kReferenceX), ScaleY(kReferenceY)); }
+void PointerToReference() {
+  textkit::MouseSetPosition(plotkit::ScaleX(kReferenceX), plotkit::ScaleY(kReferenceY));
+}
 
 // The next arrow key, movement of the mouse, or Enter or a left press. The move that putting the
 // pointer back makes ends at the reference point and so gives no direction.
@@ -52,14 +53,14 @@ Direction NextDirection() {
       continue;
     }
     if (event.code != textkit::EV_MOVE) continue;
-    if (event.x > ScaleX(kReferenceX)) return Direction::Right;
-    if (event.x < ScaleX(kReferenceX)) return Direction::Left;
+    if (event.x > plotkit::ScaleX(kReferenceX)) return Direction::Right;
+    if (event.x < plotkit::ScaleX(kReferenceX)) return Direction::Left;
   }
 }
 
 }  // namespace
 
-void ZoomSelect(PlotKind kind, CurveRecord& record, const PlotStyle& style) {
+void ZoomSelect(plotkit::PlotKind kind, controller::CurveRecord& record, const plotkit::PlotStyle& style) {
   const int begin = record.view_begin[kind];
   const int end = record.view_end[kind];
   const int width = end - begin;

@@ -4,7 +4,6 @@
 #include "recorder/display/button_hit.h"
 #include "recorder/display/compare_view.h"
 #include "recorder/display/zoom_select.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -14,7 +13,7 @@ namespace {
 enum ZoomKey : int { kZoomKey = 0, kWholeCurveKey = 1, kReturnKey = 2 };
 
 // The whole curve, samples 0 .. n - 1, as after a receive. A curve without samples keeps its range.
-void WholeCurve(PlotKind kind, CurveRecord& record) {
+void WholeCurve(plotkit::PlotKind kind, controller::CurveRecord& record) {
   if (record.sample_count <= 0) return;
   record.view_begin[kind] = 0;
   record.view_end[kind] = record.sample_count;
@@ -32,8 +31,9 @@ std::optional<int> ZoomBarChoice(const textkit::Event& event, const ZoomKeys& ke
   return std::nullopt;
 }
 
-void ZoomView::Show(PlotKind kind, CurveRecord& record, const PlotStyle& style) {
-  if (!EnsureGraphics()) return;
+void ZoomView::Show(plotkit::PlotKind kind, controller::CurveRecord& record,
+                    const plotkit::PlotStyle& style) {
+  if (!plotkit::EnsureGraphics()) return;
   textkit::MouseHide();
   ClearPlotRegion();
   bar_.Show();

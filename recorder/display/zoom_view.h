@@ -9,7 +9,6 @@
 #include "plotkit/plot.h"
 #include "recorder/display/soft_key_bar.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 
 namespace recorder {
@@ -28,7 +27,7 @@ class ZoomView {
       : keys_(keys), bar_(keys_), back_to_main_(std::move(back_to_main)) {}
 
   // The enlarged plot of `kind` of the record shown, until the return key.
-  void Show(PlotKind kind, CurveRecord& record, const PlotStyle& style);
+  void Show(plotkit::PlotKind kind, controller::CurveRecord& record, const plotkit::PlotStyle& style);
 
  private:
   void Pressed(int key, const std::function<void()>& work);

@@ -156,9 +156,9 @@ TEST(OpenedCurves, ArePresentAndTheFirstIsShownOnTheStartScreen) {
   rig.End();
   EXPECT_EQ(rig.Run([&](MainLoopSetup& setup) { setup.opened = {k1.get(), k2.get()}; }), 1);
   EXPECT_EQ(start.pixels[117 * 640 + 455], 12) << "K1 is shown";
-  EXPECT_EQ(start.pixels[117 * 640 + 605], kDarkGrey);
-  EXPECT_EQ(start.pixels[50 * 640 + 616], kLightGrey) << "the face of F2";
-  EXPECT_EQ(compare.pixels[50 * 640 + 616], kBlack) << "K2's position plot in its place";
+  EXPECT_EQ(start.pixels[117 * 640 + 605], plotkit::kDarkGrey);
+  EXPECT_EQ(start.pixels[50 * 640 + 616], plotkit::kLightGrey) << "the face of F2";
+  EXPECT_EQ(compare.pixels[50 * 640 + 616], plotkit::kBlack) << "K2's position plot in its place";
   EXPECT_EQ(std::count(rig.controller.sent.begin(), rig.controller.sent.end(), 'k'), 0) << "nothing received";
 }
 

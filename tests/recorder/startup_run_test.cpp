@@ -18,7 +18,6 @@
 #include "platform/window/console_fonts.h"
 #include "platform/window/headless_graphics_display.h"
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 #include "recorder/startup.h"
 #include "recorder/texts.h"
 #include "recorder/usage.h"
@@ -243,15 +242,15 @@ TEST_F(RecorderStartupTest, ModeForcesTheDisplayClassAndBlackAndWhiteTakesTheTwo
   bool two_colour = false;
   std::set<std::uint8_t> colours;
   OnStartScreen([&] {
-    display_class = DisplayClass();
-    two_colour = TwoColourLook();
-    colours.insert(Screen().pixels().begin(), Screen().pixels().end());
+    display_class = plotkit::DisplayClass();
+    two_colour = plotkit::TwoColourLook();
+    colours.insert(plotkit::Screen().pixels().begin(), plotkit::Screen().pixels().end());
   });
   EXPECT_EQ(Run({"b", "--mode=ega"}), 0);
   EXPECT_EQ(display.tried_modes(), (std::vector<platform::ModeSize>{{640, 350}}));
-  EXPECT_EQ(display_class, kClassEga);
+  EXPECT_EQ(display_class, plotkit::kClassEga);
   EXPECT_TRUE(two_colour);
-  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}))
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{plotkit::kBlack, plotkit::kLightGrey}))
       << "black and grey only, on a colour display";
 }
 
@@ -260,15 +259,15 @@ TEST_F(RecorderStartupTest, TheStartScreenShowsTheRampAndResetKeysInTheQtamBuild
   for (const RecorderProfile* profile : {&kQtamRecorder, &kQtemRecorder}) {
     std::uint8_t ramp_face = 0, reset_face = 0, jog_face = 0;
     OnStartScreen([&] {
-      ramp_face = Screen().GetPixel(ScaleX(61), ScaleY(340));
-      reset_face = Screen().GetPixel(ScaleX(156), ScaleY(340));
-      jog_face = Screen().GetPixel(ScaleX(251), ScaleY(340));
+      ramp_face = plotkit::Screen().GetPixel(plotkit::ScaleX(61), plotkit::ScaleY(340));
+      reset_face = plotkit::Screen().GetPixel(plotkit::ScaleX(156), plotkit::ScaleY(340));
+      jog_face = plotkit::Screen().GetPixel(plotkit::ScaleX(251), plotkit::ScaleY(340));
     });
     EXPECT_EQ(Run({"1"}, *profile), 0);
-    const std::uint8_t expected = profile->has_ramp_keys ? kLightGrey : kRed;
+    const std::uint8_t expected = profile->has_ramp_keys ? plotkit::kLightGrey : plotkit::kRed;
     EXPECT_EQ(ramp_face, expected) << profile->program_name;
     EXPECT_EQ(reset_face, expected) << profile->program_name;
-    EXPECT_EQ(jog_face, kLightGrey) << profile->program_name;
+    EXPECT_EQ(jog_face, plotkit::kLightGrey) << profile->program_name;
   }
 }
 

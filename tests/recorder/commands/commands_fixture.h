@@ -19,7 +19,6 @@
 #include "plotkit/graphics_layer.h"
 #include "recorder/acquisition/receive_texts.h"
 #include "recorder/commands/command_link.h"
-#include "recorder/plot_kit.h"
 #include "tests/queued_peer.h"
 #include "tests/recorder/acquisition/acquisition_fixture.h"
 #include "textkit/input.h"
@@ -96,7 +95,7 @@ class TappedPeer final : public platform::SerialPeer {
 
 // The colours on the screen now.
 inline std::set<std::uint8_t> ScreenColours() {
-  const auto pixels = Screen().pixels();
+  const auto pixels = plotkit::Screen().pixels();
   return {pixels.begin(), pixels.end()};
 }
 
@@ -109,7 +108,7 @@ class RecorderRig {
         display_({{640, 350}}),
         graphics_(display_, fonts_, [](std::string_view) {}),
         link{address, acquisition::kReceiveTextsGerman, feedback} {
-    EXPECT_NE(GraphicsInit(), kClassNone);
+    EXPECT_NE(plotkit::GraphicsInit(), plotkit::kClassNone);
     textkit::MouseReset();
     textkit::MouseTextCoordinates(0);
   }
@@ -130,7 +129,7 @@ class RecorderRig {
   textkit::KitSession kit_;
   platform::HeadlessGraphicsDisplay display_;
   platform::ConsoleFonts fonts_;
-  GraphicsSession graphics_;
+  plotkit::GraphicsSession graphics_;
 
  public:
   CommandLink link;

@@ -66,11 +66,12 @@ TEST(PauseDialogTest, StepsWithinOneToSixtyAndConfirmsOrCancels) {
     SCOPED_TRACE(c.name);
     SilentPeer peer;
     RecorderRig rig(peer);
-    const graphics::Image before = graphics::GetImage(Screen(), {0, 0, 640, 350});
+    const graphics::Image before = graphics::GetImage(plotkit::Screen(), {0, 0, 640, 350});
     c.input(rig);
 
     EXPECT_EQ(PauseDialog(c.start, kTexts), c.result);
-    EXPECT_EQ(graphics::GetImage(Screen(), {0, 0, 640, 350}).pixels, before.pixels) << "screen put back";
+    EXPECT_EQ(graphics::GetImage(plotkit::Screen(), {0, 0, 640, 350}).pixels, before.pixels)
+        << "screen put back";
     EXPECT_TRUE(rig.input.ScriptDone());
   }
 }
@@ -80,12 +81,12 @@ TEST(PauseDialogTest, StepsWithinOneToSixtyAndConfirmsOrCancels) {
 TEST(PauseDialogTest, TheTwoColourLookShowsOnlyBlackAndLightGrey) {
   SilentPeer peer;
   RecorderRig rig(peer);
-  SetBlackAndWhite(true);
+  plotkit::SetBlackAndWhite(true);
   std::set<std::uint8_t> colours;
   rig.input.PushAction([&] { colours = ScreenColours(); });
   rig.input.PushKey(KEY_ESC);
   EXPECT_EQ(PauseDialog(5, kTexts), 0);
-  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}));
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{plotkit::kBlack, plotkit::kLightGrey}));
 }
 
 }  // namespace

@@ -154,12 +154,12 @@ TEST_F(RampDialogTest, EscCancelsWithoutSendingAndKeepsTheRecord) {
 // Black and white has two colours only: the yellow of the texts and of the value fields' frames
 // becomes light grey.
 TEST_F(RampDialogTest, TheTwoColourLookShowsOnlyBlackAndLightGrey) {
-  SetBlackAndWhite(true);
+  plotkit::SetBlackAndWhite(true);
   std::set<std::uint8_t> colours;
   rig.input.PushAction([&] { colours = ScreenColours(); });
   rig.input.PushKey(KEY_ESC);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}));
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{plotkit::kBlack, plotkit::kLightGrey}));
 }
 
 TEST_F(RampDialogTest, AFailedWriteClosesAsCancelledWithTheNewValuesKept) {

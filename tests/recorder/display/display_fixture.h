@@ -14,7 +14,6 @@
 #include "platform/window/headless_graphics_display.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/display/widgets.h"
-#include "recorder/plot_kit.h"
 #include "textkit/input.h"
 #include "textkit/kit.h"
 
@@ -43,15 +42,17 @@ class DisplayFixture : public ::testing::Test {
   // Graphics started in one mode, in colour or black and white.
   void Graphic(platform::ModeSize mode, bool black_and_white = false) {
     Start({mode});
-    ASSERT_NE(GraphicsInit(), kClassNone) << messages;
-    SetBlackAndWhite(black_and_white);
+    ASSERT_NE(plotkit::GraphicsInit(), plotkit::kClassNone) << messages;
+    plotkit::SetBlackAndWhite(black_and_white);
   }
 
   std::vector<std::uint8_t> Pixels() const {
-    const auto p = Screen().pixels();
+    const auto p = plotkit::Screen().pixels();
     return {p.begin(), p.end()};
   }
-  std::uint8_t PixelAt(int vx, int vy) const { return Screen().GetPixel(ScaleX(vx), ScaleY(vy)); }
+  std::uint8_t PixelAt(int vx, int vy) const {
+    return plotkit::Screen().GetPixel(plotkit::ScaleX(vx), plotkit::ScaleY(vy));
+  }
 
   platform::MemoryTerminal terminal;
   platform::FakeClock clock;
@@ -61,7 +62,7 @@ class DisplayFixture : public ::testing::Test {
 
  private:
   textkit::KitSession kit_;
-  std::optional<GraphicsSession> session_;
+  std::optional<plotkit::GraphicsSession> session_;
 };
 
 }  // namespace recorder::testing

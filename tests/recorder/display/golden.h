@@ -11,7 +11,6 @@
 
 #include "platform/window/png_file.h"
 #include "plotkit/graphics_layer.h"
-#include "recorder/plot_kit.h"
 #include "tests/png_read.h"
 
 namespace recorder::testing {
@@ -27,8 +26,8 @@ inline void WriteOrFail(const std::filesystem::path& path, const graphics::Frame
 }
 
 inline void ExpectMatchesGolden(const std::string& name) {
-  const graphics::Framebuffer& fb = Screen();
-  const platform::Palette16& palette = Graphics().palette;
+  const graphics::Framebuffer& fb = plotkit::Screen();
+  const platform::Palette16& palette = plotkit::Graphics().palette;
   const std::filesystem::path golden = GoldenPath(name);
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {

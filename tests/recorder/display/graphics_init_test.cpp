@@ -31,32 +31,34 @@ class GraphicsInitClassTest : public DisplayFixture, public ::testing::WithParam
 TEST_P(GraphicsInitClassTest, TheBestModeOfferedSetsTheClassAndItsFont) {
   const ClassCase& c = GetParam();
   Start(c.accepted);
-  EXPECT_EQ(GraphicsInit(), c.display_class) << messages;
-  EXPECT_EQ(DisplayClass(), c.display_class);
+  EXPECT_EQ(plotkit::GraphicsInit(), c.display_class) << messages;
+  EXPECT_EQ(plotkit::DisplayClass(), c.display_class);
   EXPECT_EQ(display->tried_modes(), c.tried);
   EXPECT_EQ(messages, "");
-  EXPECT_EQ(Screen().width(), c.tried.back().first);
-  EXPECT_EQ(Screen().height(), c.tried.back().second);
-  EXPECT_EQ(Graphics().advance, c.advance);
-  EXPECT_EQ(display->pixels().data(), Screen().pixels().data());  // the display shows our framebuffer
-  EXPECT_EQ(TwoColourLook(), c.display_class < kClassEga);
+  EXPECT_EQ(plotkit::Screen().width(), c.tried.back().first);
+  EXPECT_EQ(plotkit::Screen().height(), c.tried.back().second);
+  EXPECT_EQ(plotkit::Graphics().advance, c.advance);
+  EXPECT_EQ(display->pixels().data(),
+            plotkit::Screen().pixels().data());  // the display shows our framebuffer
+  EXPECT_EQ(plotkit::TwoColourLook(), c.display_class < plotkit::kClassEga);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, GraphicsInitClassTest,
-    ::testing::Values(ClassCase{"Vga", {kVga, kEga, kCga, kHercules}, kClassVga, {kVga}, 8},
-                      ClassCase{"Ega", {kEga, kCga}, kClassEga, {kVga, kEga}, 8},
-                      ClassCase{"Cga", {kCga, kHercules}, kClassCga, {kVga, kEga, kCga}, 8},
-                      ClassCase{"Hercules", {kHercules}, kClassHercules, {kVga, kEga, kCga, kHercules}, 9}),
+    ::testing::Values(
+        ClassCase{"Vga", {kVga, kEga, kCga, kHercules}, plotkit::kClassVga, {kVga}, 8},
+        ClassCase{"Ega", {kEga, kCga}, plotkit::kClassEga, {kVga, kEga}, 8},
+        ClassCase{"Cga", {kCga, kHercules}, plotkit::kClassCga, {kVga, kEga, kCga}, 8},
+        ClassCase{"Hercules", {kHercules}, plotkit::kClassHercules, {kVga, kEga, kCga, kHercules}, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayFixture, NoModeAtAllIsTheSetVideoModeFailure) {
   Start({});
-  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(plotkit::GraphicsInit(), plotkit::kClassNone);
   EXPECT_EQ(messages, "\nFEHLER BEI SETVIDEOMODE\n");
   EXPECT_EQ(display->tried_modes(), (std::vector<platform::ModeSize>{kVga, kEga, kCga, kHercules}));
   // The drawing operations try again, and without graphics they draw nothing.
-  GText(false, 15, 0, 0, "X");
+  plotkit::GText(false, 15, 0, 0, "X");
   GButton(Button{0, 0, 10, 10, 80, 14, "OK", 1});
   EXPECT_EQ(display->tried_modes().size(), 12u);
 }
@@ -70,8 +72,8 @@ class NoFonts : public DisplayFixture {
 
 TEST_F(NoFonts, AMissingFontGivesNoClassNamesTheFolderAndLeavesGraphics) {
   Start({kVga}, EmptyFolder());
-  EXPECT_EQ(GraphicsInit(), kClassNone);
-  EXPECT_EQ(DisplayClass(), kClassNone);
+  EXPECT_EQ(plotkit::GraphicsInit(), plotkit::kClassNone);
+  EXPECT_EQ(plotkit::DisplayClass(), plotkit::kClassNone);
   EXPECT_NE(messages.find(empty_.string()), std::string::npos) << messages;
   EXPECT_EQ(messages.find("FEHLER BEI REGISTERFONTS"), std::string::npos);
   EXPECT_FALSE(display->in_graphics_mode());
@@ -79,7 +81,7 @@ TEST_F(NoFonts, AMissingFontGivesNoClassNamesTheFolderAndLeavesGraphics) {
 
 TEST_F(NoFonts, OnlyTheHerculesFontFailureSaysRegisterFonts) {
   Start({kHercules}, EmptyFolder());
-  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(plotkit::GraphicsInit(), plotkit::kClassNone);
   EXPECT_EQ(messages.rfind("FEHLER BEI REGISTERFONTS\n", 0), 0u) << messages;
   EXPECT_NE(messages.find(empty_.string()), std::string::npos) << messages;
 }
@@ -87,7 +89,7 @@ TEST_F(NoFonts, OnlyTheHerculesFontFailureSaysRegisterFonts) {
 TEST_F(NoFonts, AFileThatIsNoFontGivesNoClassAndSaysSo) {
   std::ofstream(empty_ / "default8x16.psf") << "no font in here";
   Start({kVga}, EmptyFolder());
-  EXPECT_EQ(GraphicsInit(), kClassNone);
+  EXPECT_EQ(plotkit::GraphicsInit(), plotkit::kClassNone);
   EXPECT_EQ(messages, "VGAFIX.FON: not a PSF font\n");
   EXPECT_FALSE(display->in_graphics_mode());
 }
@@ -110,7 +112,7 @@ class ScaleTest : public DisplayFixture, public ::testing::WithParamInterface<Sc
 TEST_P(ScaleTest, VirtualUnitsBecomePixelsTruncated) {
   const ScaleCase& c = GetParam();
   Graphic(c.mode);
-  EXPECT_EQ(c.y_axis ? ScaleY(c.virtual_unit) : ScaleX(c.virtual_unit), c.pixel);
+  EXPECT_EQ(c.y_axis ? plotkit::ScaleY(c.virtual_unit) : plotkit::ScaleX(c.virtual_unit), c.pixel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ScaleTest,

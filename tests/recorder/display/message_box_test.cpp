@@ -26,12 +26,12 @@ class MessageBoxTest : public testing::DisplayFixture {
  protected:
   void SetUp() override {
     Graphic(kEga);
-    GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
+    plotkit::GBox(false, plotkit::kLightGrey, plotkit::kLightGrey, 0, 0, 639, 349);
   }
   int Ask(std::optional<int> default_index, std::string_view b1, std::string_view b2, std::string_view b3) {
     return MessageBox({.x = kX,
                        .y = kY,
-                       .colour = kBlue,
+                       .colour = plotkit::kBlue,
                        .lines = {"PROGRAMM ENDE", "Sind Sie sicher ?"},
                        .labels = {b1, b2, b3},
                        .default_index = default_index});
@@ -138,10 +138,10 @@ TEST_F(MessageBoxTest, TheBoxOpensWithGrowingSquaresInItsColour) {
   ASSERT_EQ(frames.size(), 12u);  // 48 squares, shown four at a time
   const auto at = [](const std::vector<std::uint8_t>& f, int x, int y) { return f[y * 640 + x]; };
   // The first square is (x + 118, y + 48)-(x + 120, y + 50), the fourth (x + 115, y + 45)-(x + 123, y + 53).
-  EXPECT_EQ(at(frames[0], 318, 148), kBlue);
-  EXPECT_EQ(at(frames[0], 315, 145), kBlue);
-  EXPECT_EQ(at(frames[0], 314, 144), kLightGrey);
-  EXPECT_EQ(at(frames[11], 271, 101), kBlue);  // the last: (x + 71, y + 1)
+  EXPECT_EQ(at(frames[0], 318, 148), plotkit::kBlue);
+  EXPECT_EQ(at(frames[0], 315, 145), plotkit::kBlue);
+  EXPECT_EQ(at(frames[0], 314, 144), plotkit::kLightGrey);
+  EXPECT_EQ(at(frames[11], 271, 101), plotkit::kBlue);  // the last: (x + 71, y + 1)
 }
 
 TEST_F(MessageBoxTest, OnlyAnExistingDefaultButtonIsFramed) {
@@ -152,9 +152,9 @@ TEST_F(MessageBoxTest, OnlyAnExistingDefaultButtonIsFramed) {
     Ask(default_index, "JA", "NEIN", "");
     return pixel;
   };
-  EXPECT_EQ(frame_corner(1), kBlack);
-  EXPECT_EQ(frame_corner(2), kBlue);
-  EXPECT_EQ(frame_corner(kNoDefault), kBlue);
+  EXPECT_EQ(frame_corner(1), plotkit::kBlack);
+  EXPECT_EQ(frame_corner(2), plotkit::kBlue);
+  EXPECT_EQ(frame_corner(kNoDefault), plotkit::kBlue);
 }
 
 struct BoxLook {
@@ -171,14 +171,14 @@ class MessageBoxGoldenTest : public testing::DisplayFixture, public ::testing::W
 TEST_P(MessageBoxGoldenTest, TheOpenBoxAsTheGoldenImageShowsIt) {
   const BoxLook& c = GetParam();
   Graphic(c.mode);
-  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
+  plotkit::GBox(false, plotkit::kLightGrey, plotkit::kLightGrey, 0, 0, 639, 349);
   terminal.PushAction([&] { testing::ExpectMatchesGolden(std::string("message_box_") + c.name); });
   terminal.PushKey(textkit::KEY_ESC);
   terminal.PushKey(c.labels[0][0]);
   MessageBox(
       {.x = 350,
        .y = 190,
-       .colour = kBlue,
+       .colour = plotkit::kBlue,
        .lines = {CP437("Nicht genug Speicher"), CP437("für zwei Kurven"), CP437("Nur eine Kurve möglich")},
        .labels = {c.labels[0], c.labels[1], c.labels[2]},
        .default_index = c.default_index});

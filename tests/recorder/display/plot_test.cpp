@@ -11,7 +11,6 @@
 
 #include "graphics/primitives.h"
 #include "plotkit/plot_labels.h"
-#include "recorder/plot_kit.h"
 #include "recorder/texts.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"
@@ -27,18 +26,18 @@ using testing::kEga;
 using testing::kVga;
 using testing::MoveRecord;
 
-const PlotStyle kQtam = PlotStyleFor(true, *RecorderText().axis_titles);
-const PlotStyle kQtem = PlotStyleFor(false, *RecorderText().axis_titles);
+const plotkit::PlotStyle kQtam = plotkit::PlotStyleFor(true, *RecorderText().axis_titles);
+const plotkit::PlotStyle kQtem = plotkit::PlotStyleFor(false, *RecorderText().axis_titles);
 
 class PlotTest : public testing::DisplayFixture {
  protected:
-  void Grey() { GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349); }
+  void Grey() { plotkit::GBox(false, plotkit::kLightGrey, plotkit::kLightGrey, 0, 0, 639, 349); }
   // The pixels of the virtual rectangle that hold the colour.
   int CountIn(int x0, int y0, int x1, int y1, std::uint8_t colour) const {
     int count = 0;
-    const graphics::Rect r = PixelRect(x0, y0, x1, y1);
+    const graphics::Rect r = plotkit::PixelRect(x0, y0, x1, y1);
     for (int y = r.y0; y <= r.y1; ++y)
-      for (int x = r.x0; x <= r.x1; ++x) count += Screen().GetPixel(x, y) == colour ? 1 : 0;
+      for (int x = r.x0; x <= r.x1; ++x) count += plotkit::Screen().GetPixel(x, y) == colour ? 1 : 0;
     return count;
   }
 };
@@ -65,13 +64,13 @@ TEST_P(PlotGoldenTest, SmallAndLargePlotsAsTheGoldenImagesShowThem) {
   const auto record =
       MoveRecord(c.samples, 0, c.qtam ? LagFormula::CommandMinusPosition : LagFormula::TargetMinusPosition,
                  60000, c.sample_period);
-  const PlotStyle style = c.qtam ? kQtam : kQtem;
+  const plotkit::PlotStyle style = c.qtam ? kQtam : kQtem;
   Graphic(c.mode, c.black_and_white);
   Grey();
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, *record, style);
+  plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth, *record, style);
   testing::ExpectMatchesGolden(std::string("plots_small_") + c.name);
   Grey();
-  PlotLarge(PLOT_KIND_POSITION, *record, style);
+  plotkit::PlotLarge(plotkit::PLOT_KIND_POSITION, *record, style);
   testing::ExpectMatchesGolden(std::string("plots_large_") + c.name);
 }
 
@@ -92,7 +91,7 @@ TEST_F(PlotTest, AFlatCurveAndANegativeLagAsTheGoldenImageShowsThem) {
   ASSERT_EQ(record->peak_speed, 0);
   Graphic(kEga);
   Grey();
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, *record, kQtam);
+  plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth, *record, kQtam);
   testing::ExpectMatchesGolden("plots_small_flat_speed");
 }
 
@@ -102,39 +101,39 @@ TEST_F(PlotTest, TwoThousandSamplesInFourHundredTwentyUnitsDrawEveryFourthSample
   // Samples between the drawn ones stand at the top of the range; drawn ones at the bottom.
   auto record = MoveRecord(2000);
   for (int i = 0; i < 2000; ++i) record->speed_curve[i] = i % 4 == 0 ? 0.0F : 1000.0F;
-  record->curve_minimum[PLOT_KIND_SPEED] = 0;
-  record->curve_maximum[PLOT_KIND_SPEED] = 1000;
+  record->curve_minimum[plotkit::PLOT_KIND_SPEED] = 0;
+  record->curve_maximum[plotkit::PLOT_KIND_SPEED] = 1000;
   Graphic(kEga);
-  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
+  plotkit::PlotSmall(5, 120, 420, 97, plotkit::PLOT_KIND_SPEED, *record, kQtam);
   const int top_rows = CountIn(62, 123, 422, 150, static_cast<std::uint8_t>(record->curve_colour));
   EXPECT_EQ(top_rows, 0);
   EXPECT_GT(CountIn(62, 190, 422, 203, static_cast<std::uint8_t>(record->curve_colour)), 300);
 
   // Fewer samples than units: every sample is drawn, so the spikes reach the top.
   record->sample_count = 400;
-  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
+  PlotSmall(5, 120, 420, 97, plotkit::PLOT_KIND_SPEED, *record, kQtam);
   EXPECT_GT(CountIn(62, 123, 422, 150, static_cast<std::uint8_t>(record->curve_colour)), 0);
 }
 
 TEST_F(PlotTest, ACurveBeyondItsRangeStaysInsideTheBlackInteriorAndNeverTouchesTheFrame) {
   for (const auto& mode : {kVga, kEga, kCga}) {
     auto record = MoveRecord(300);
-    record->curve_minimum[PLOT_KIND_POSITION] = 20000;  // the curve runs below and above its window
-    record->curve_maximum[PLOT_KIND_POSITION] = 30000;
+    record->curve_minimum[plotkit::PLOT_KIND_POSITION] = 20000;  // the curve runs below and above its window
+    record->curve_maximum[plotkit::PLOT_KIND_POSITION] = 30000;
     Graphic(mode);
     Grey();
-    PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
-    const graphics::Rect frame = PixelRect(61, 22, 423, 101);
-    const std::uint8_t white = Screen().Stored(kWhite);
+    plotkit::PlotSmall(5, 20, 420, 97, plotkit::PLOT_KIND_POSITION, *record, kQtam);
+    const graphics::Rect frame = plotkit::PixelRect(61, 22, 423, 101);
+    const std::uint8_t white = plotkit::Screen().Stored(plotkit::kWhite);
     for (int x = frame.x0; x <= frame.x1; ++x) {
-      ASSERT_EQ(Screen().GetPixel(x, frame.y0), white) << x;
-      ASSERT_EQ(Screen().GetPixel(x, frame.y1), white) << x;
+      ASSERT_EQ(plotkit::Screen().GetPixel(x, frame.y0), white) << x;
+      ASSERT_EQ(plotkit::Screen().GetPixel(x, frame.y1), white) << x;
     }
     for (int y = frame.y0; y <= frame.y1; ++y) {
-      ASSERT_EQ(Screen().GetPixel(frame.x0, y), white) << y;
-      ASSERT_EQ(Screen().GetPixel(frame.x1, y), white) << y;
+      ASSERT_EQ(plotkit::Screen().GetPixel(frame.x0, y), white) << y;
+      ASSERT_EQ(plotkit::Screen().GetPixel(frame.x1, y), white) << y;
     }
-    EXPECT_GT(CountIn(62, 23, 422, 100, Screen().Stored(12)), 0);
+    EXPECT_GT(CountIn(62, 23, 422, 100, plotkit::Screen().Stored(12)), 0);
   }
 }
 
@@ -184,15 +183,15 @@ std::vector<LineRecord> LineRecords() {
 
 // How many pixels outside the rectangle are not the background.
 int ChangedOutside(const graphics::Rect& inside, std::uint8_t background) {
-  const std::span<const std::uint8_t> pixels = Screen().pixels();
-  const auto width = static_cast<std::size_t>(Screen().width());
+  const std::span<const std::uint8_t> pixels = plotkit::Screen().pixels();
+  const auto width = static_cast<std::size_t>(plotkit::Screen().width());
   const auto changed = [&](std::size_t from, std::size_t to) {
     return static_cast<int>(to - from) -
            static_cast<int>(std::count(pixels.begin() + static_cast<std::ptrdiff_t>(from),
                                        pixels.begin() + static_cast<std::ptrdiff_t>(to), background));
   };
   int outside = 0;
-  for (int y = 0; y < Screen().height(); ++y) {
+  for (int y = 0; y < plotkit::Screen().height(); ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * width;
     if (y < inside.y0 || y > inside.y1)
       outside += changed(row, row + width);
@@ -209,30 +208,39 @@ int ChangedOutside(const graphics::Rect& inside, std::uint8_t background) {
 // would run off the screen.
 TEST_F(PlotTest, APlotDrawsNothingOutsideItsPanelInAnyClassOrLookWhateverTheLineBrought) {
   const std::vector<LineRecord> records = LineRecords();
-  ASSERT_GE(records[0].record->curve_maximum[PLOT_KIND_POSITION], 1000000);  // the widest label, moved right
+  ASSERT_GE(records[0].record->curve_maximum[plotkit::PLOT_KIND_POSITION],
+            1000000);  // the widest label, moved right
   ASSERT_EQ(records[1].record->target_position, 1048575);
   ASSERT_LT(records[1].record->peak_lag, -1000000);
   ASSERT_LT(records[2].record->sample_period, 0);
-  ASSERT_GT(records[4].record->curve_minimum[PLOT_KIND_LAG], 1000000);
+  ASSERT_GT(records[4].record->curve_minimum[plotkit::PLOT_KIND_LAG], 1000000);
   for (const auto& [name, record] : records) {
     for (const auto& mode : {kVga, kEga, kCga, testing::kHercules}) {
       for (const bool black_and_white : {false, true}) {
         Graphic(mode, black_and_white);
-        const std::uint8_t background = Screen().Stored(3);
-        for (const int x : {kSmallPlotX, 325}) {
-          for (int k = 0; k < kPlotKinds; ++k) {
-            graphics::FillRect(Screen(), {0, 0, Screen().width() - 1, Screen().height() - 1}, background);
-            const int y = kSmallPlotY[k], w = x == kSmallPlotX ? kSmallPlotWidth : 310;
-            PlotSmall(x, y, w, kSmallPlotHeight, static_cast<PlotKind>(k), *record, kQtam);
-            EXPECT_EQ(ChangedOutside(PixelRect(x, y, x + w + 3, y + kSmallPlotHeight + 3), background), 0)
+        const std::uint8_t background = plotkit::Screen().Stored(3);
+        for (const int x : {plotkit::kSmallPlotX, 325}) {
+          for (int k = 0; k < plotkit::kPlotKinds; ++k) {
+            graphics::FillRect(plotkit::Screen(),
+                               {0, 0, plotkit::Screen().width() - 1, plotkit::Screen().height() - 1},
+                               background);
+            const int y = plotkit::kSmallPlotY[k],
+                      w = x == plotkit::kSmallPlotX ? plotkit::kSmallPlotWidth : 310;
+            plotkit::PlotSmall(x, y, w, plotkit::kSmallPlotHeight, static_cast<plotkit::PlotKind>(k), *record,
+                               kQtam);
+            EXPECT_EQ(ChangedOutside(plotkit::PixelRect(x, y, x + w + 3, y + plotkit::kSmallPlotHeight + 3),
+                                     background),
+                      0)
                 << name << ", " << mode.first << "x" << mode.second << " bw " << black_and_white << " x " << x
                 << " kind " << k;
           }
         }
-        for (int k = 0; k < kPlotKinds; ++k) {
-          graphics::FillRect(Screen(), {0, 0, Screen().width() - 1, Screen().height() - 1}, background);
-          PlotLarge(static_cast<PlotKind>(k), *record, kQtam);
-          EXPECT_EQ(ChangedOutside(PixelRect(5, 20, 5 + 620 + 7, 20 + 290 + 7), background), 0)
+        for (int k = 0; k < plotkit::kPlotKinds; ++k) {
+          graphics::FillRect(plotkit::Screen(),
+                             {0, 0, plotkit::Screen().width() - 1, plotkit::Screen().height() - 1},
+                             background);
+          plotkit::PlotLarge(static_cast<plotkit::PlotKind>(k), *record, kQtam);
+          EXPECT_EQ(ChangedOutside(plotkit::PixelRect(5, 20, 5 + 620 + 7, 20 + 290 + 7), background), 0)
               << name << ", " << mode.first << "x" << mode.second << " bw " << black_and_white
               << " large kind " << k;
         }
@@ -248,20 +256,21 @@ TEST_F(PlotTest, ValuesBeyondAControllersMovesAsTheGoldenImagesShowThem) {
   const std::vector<LineRecord> records = LineRecords();
   Graphic(kEga);
   Grey();
-  PlotColumn(kSmallPlotX, kSmallPlotWidth, *records[2].record, kQtam);
+  plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth, *records[2].record, kQtam);
   testing::ExpectMatchesGolden("plots_small_line_extremes");
   Grey();
-  PlotLarge(PLOT_KIND_LAG, *records[4].record, kQtem);
+  plotkit::PlotLarge(plotkit::PLOT_KIND_LAG, *records[4].record, kQtem);
   testing::ExpectMatchesGolden("plots_large_line_extremes");
 }
 
 TEST_F(PlotTest, ACurveWithoutSamplesShowsPanelTitleAndAnEmptyPlotAreaOnly) {
   auto record = MoveRecord(0);
   Graphic(kEga);
-  PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
-  EXPECT_EQ(CountIn(62, 23, 422, 100, kBlack), (422 - 62 + 1) * (100 - 23 + 1));  // no zero line, no curve
-  EXPECT_EQ(CountIn(5, 23, 60, 100, kBlack), 0);                                  // no value labels
-  EXPECT_GT(CountIn(65, 103, 240, 115, kWhite), 0);                               // the title
+  plotkit::PlotSmall(5, 20, 420, 97, plotkit::PLOT_KIND_POSITION, *record, kQtam);
+  EXPECT_EQ(CountIn(62, 23, 422, 100, plotkit::kBlack),
+            (422 - 62 + 1) * (100 - 23 + 1));                 // no zero line, no curve
+  EXPECT_EQ(CountIn(5, 23, 60, 100, plotkit::kBlack), 0);     // no value labels
+  EXPECT_GT(CountIn(65, 103, 240, 115, plotkit::kWhite), 0);  // the title
 }
 
 TEST_F(PlotTest, OneSampleAndAFlatCurveAreMappedWithoutDividingByZero) {
@@ -269,9 +278,10 @@ TEST_F(PlotTest, OneSampleAndAFlatCurveAreMappedWithoutDividingByZero) {
   record->curve_minimum = {5, 5, 5};
   record->curve_maximum = {5, 5, 5};  // max <= min
   Graphic(kEga);
-  for (int k = 0; k < kPlotKinds; ++k) {
-    PlotSmall(5, kSmallPlotY[k], 420, 97, static_cast<PlotKind>(k), *record, kQtam);
-    PlotLarge(static_cast<PlotKind>(k), *record, kQtam);
+  for (int k = 0; k < plotkit::kPlotKinds; ++k) {
+    plotkit::PlotSmall(5, plotkit::kSmallPlotY[k], 420, 97, static_cast<plotkit::PlotKind>(k), *record,
+                       kQtam);
+    plotkit::PlotLarge(static_cast<plotkit::PlotKind>(k), *record, kQtam);
   }
   SUCCEED();  // UBSan turns a division by zero or a wild conversion into a failure
 }
@@ -282,12 +292,12 @@ TEST_F(PlotTest, TheTwoColourLookDrawsEveryCurveInLightGreyOnBlack) {
     for (const bool large : {false, true}) {
       Graphic(kVga, true);
       if (large)
-        PlotLarge(PLOT_KIND_LAG, *record, kQtam);
+        plotkit::PlotLarge(plotkit::PLOT_KIND_LAG, *record, kQtam);
       else
-        PlotColumn(kSmallPlotX, kSmallPlotWidth, *record, kQtam);
+        plotkit::PlotColumn(plotkit::kSmallPlotX, plotkit::kSmallPlotWidth, *record, kQtam);
       const std::vector<std::uint8_t> pixels = Pixels();
       const std::set<std::uint8_t> colours(pixels.begin(), pixels.end());
-      EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey})) << index << large;
+      EXPECT_EQ(colours, (std::set<std::uint8_t>{plotkit::kBlack, plotkit::kLightGrey})) << index << large;
     }
   }
 }
@@ -296,17 +306,21 @@ TEST_F(PlotTest, TheTwoColourLookDrawsEveryCurveInLightGreyOnBlack) {
 // and the zero line of a small plot are light grey there, on every class, or they would not show.
 TEST_F(PlotTest, TheTwoColourLookShowsTicksAndZeroLineOfASmallPlot) {
   auto record = MoveRecord(500);
-  record->curve_minimum[PLOT_KIND_POSITION] = -record->curve_maximum[PLOT_KIND_POSITION];  // 0 mid-height
+  record->curve_minimum[plotkit::PLOT_KIND_POSITION] =
+      -record->curve_maximum[plotkit::PLOT_KIND_POSITION];  // 0 mid-height
   for (const auto& [mode, black_and_white] : {std::pair{kVga, true}, {kEga, true}, {kCga, false}}) {
     Graphic(mode, black_and_white);
-    PlotSmall(5, 20, 420, 97, PLOT_KIND_POSITION, *record, kQtam);
-    EXPECT_GT(CountIn(57, 23, 60, 100, Screen().Stored(kLightGrey)), 0) << mode.second;  // the ticks at the top and at 0
-    EXPECT_GT(CountIn(62, 102, 62, 106, Screen().Stored(kLightGrey)), 0) << mode.second;  // the left time tick
+    plotkit::PlotSmall(5, 20, 420, 97, plotkit::PLOT_KIND_POSITION, *record, kQtam);
+    EXPECT_GT(CountIn(57, 23, 60, 100, plotkit::Screen().Stored(plotkit::kLightGrey)), 0)
+        << mode.second;  // the ticks at the top and at 0
+    EXPECT_GT(CountIn(62, 102, 62, 106, plotkit::Screen().Stored(plotkit::kLightGrey)), 0)
+        << mode.second;  // the left time tick
     // Zero-line row, right of the rise, where the curve stands at the top of the range.
-    const int zero_row = (ScaleY(22) + 1 + ScaleY(101) - 1) / 2;
+    const int zero_row = (plotkit::ScaleY(22) + 1 + plotkit::ScaleY(101) - 1) / 2;
     int dotted = 0;
-    for (int x = ScaleX(300); x <= ScaleX(420); ++x)
-      for (int y = zero_row - 1; y <= zero_row + 1; ++y) dotted += Screen().GetPixel(x, y) != kBlack ? 1 : 0;
+    for (int x = plotkit::ScaleX(300); x <= plotkit::ScaleX(420); ++x)
+      for (int y = zero_row - 1; y <= zero_row + 1; ++y)
+        dotted += plotkit::Screen().GetPixel(x, y) != plotkit::kBlack ? 1 : 0;
     EXPECT_GT(dotted, 20) << mode.second;
   }
 }
@@ -314,11 +328,11 @@ TEST_F(PlotTest, TheTwoColourLookShowsTicksAndZeroLineOfASmallPlot) {
 TEST_F(PlotTest, TheLargePlotDrawsItsLineInTheDarkShadeWithDotsInTheCurveColour) {
   const auto record = MoveRecord(500, 1);
   Graphic(kEga);
-  PlotLarge(PLOT_KIND_POSITION, *record, kQtem);
-  EXPECT_GT(CountIn(62, 37, 620, 291, kBlue), 50);  // K2's dark shade
+  plotkit::PlotLarge(plotkit::PLOT_KIND_POSITION, *record, kQtem);
+  EXPECT_GT(CountIn(62, 37, 620, 291, plotkit::kBlue), 50);  // K2's dark shade
   EXPECT_GT(CountIn(62, 37, 620, 291, 9), 50);      // and its own colour for the dots
   EXPECT_EQ(CountIn(62, 37, 620, 291, 5), 0);       // the QTEM build has no command curve
-  PlotLarge(PLOT_KIND_POSITION, *record, kQtam);
+  PlotLarge(plotkit::PLOT_KIND_POSITION, *record, kQtam);
   EXPECT_GT(CountIn(62, 37, 620, 291, 5), 50);
 }
 
@@ -328,11 +342,12 @@ TEST_F(PlotTest, TheStartTimeLabelStandsClearOfTheLeftTimeTick) {
   const auto record = MoveRecord(500);
   for (const auto& mode : {kVga, kEga}) {
     Graphic(mode);
-    PlotLarge(PLOT_KIND_POSITION, *record, kQtam);
-    const int tick = ScaleX(61) + 1;  // the plot area's first column inside its frame
-    ASSERT_EQ(Screen().GetPixel(tick, ScaleY(292) + 1), kBlack) << "the tick";
+    plotkit::PlotLarge(plotkit::PLOT_KIND_POSITION, *record, kQtam);
+    const int tick = plotkit::ScaleX(61) + 1;  // the plot area's first column inside its frame
+    ASSERT_EQ(plotkit::Screen().GetPixel(tick, plotkit::ScaleY(292) + 1), plotkit::kBlack) << "the tick";
     int touching = 0;
-    for (int y = ScaleY(294); y <= ScaleY(308); ++y) touching += Screen().GetPixel(tick + 1, y) == kBlack ? 1 : 0;
+    for (int y = plotkit::ScaleY(294); y <= plotkit::ScaleY(308); ++y)
+      touching += plotkit::Screen().GetPixel(tick + 1, y) == plotkit::kBlack ? 1 : 0;
     EXPECT_EQ(touching, 0) << mode.first;
   }
 }
@@ -340,11 +355,11 @@ TEST_F(PlotTest, TheStartTimeLabelStandsClearOfTheLeftTimeTick) {
 TEST_F(PlotTest, TheSpeedPlotHasNoValueLabelsWithoutAPeakSpeed) {
   auto record = MoveRecord(500);
   Graphic(kEga);
-  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
-  EXPECT_GT(CountIn(5, 123, 55, 200, kBlack), 0);
+  plotkit::PlotSmall(5, 120, 420, 97, plotkit::PLOT_KIND_SPEED, *record, kQtam);
+  EXPECT_GT(CountIn(5, 123, 55, 200, plotkit::kBlack), 0);
   record->peak_speed = 0;
-  PlotSmall(5, 120, 420, 97, PLOT_KIND_SPEED, *record, kQtam);
-  EXPECT_EQ(CountIn(5, 123, 55, 200, kBlack), 0);
+  PlotSmall(5, 120, 420, 97, plotkit::PLOT_KIND_SPEED, *record, kQtam);
+  EXPECT_EQ(CountIn(5, 123, 55, 200, plotkit::kBlack), 0);
 }
 
 // --- label texts -------------------------------------------------------------------------------
@@ -355,15 +370,15 @@ TEST(PlotLabels, TimesHaveFourSignificantDigitsInFixedNotation) {
       {10050.0, "10050ms"}, {101003.0, "101000ms"}, {12.3456, "12.35ms"}, {12.3, "12.3ms"},
       {0.5, "0.5ms"},       {0.0, "0ms"},
   };
-  for (const auto& [ms, text] : cases) EXPECT_EQ(TimeLabel(ms), text) << ms;
-  EXPECT_EQ(TimeLabel(SampleTimeMs(2828, 32767)), "101000ms");
+  for (const auto& [ms, text] : cases) EXPECT_EQ(plotkit::TimeLabel(ms), text) << ms;
+  EXPECT_EQ(plotkit::TimeLabel(plotkit::SampleTimeMs(2828, 32767)), "101000ms");
 }
 
 TEST(PlotLabels, ValuesAreWholeNumbersTruncatedTowardZero) {
-  EXPECT_EQ(WholeNumberLabel(1234.9), "1234");
-  EXPECT_EQ(WholeNumberLabel(-12.7), "-12");
-  EXPECT_EQ(WholeNumberLabel(0.4), "0");
-  EXPECT_EQ(WholeNumberLabel(1048576.0), "1048576");
+  EXPECT_EQ(plotkit::WholeNumberLabel(1234.9), "1234");
+  EXPECT_EQ(plotkit::WholeNumberLabel(-12.7), "-12");
+  EXPECT_EQ(plotkit::WholeNumberLabel(0.4), "0");
+  EXPECT_EQ(plotkit::WholeNumberLabel(1048576.0), "1048576");
 }
 
 // A whole number wider than its room is written in thousands, or in millions, truncated.
@@ -377,7 +392,7 @@ TEST(PlotLabels, AValueTooWideForItsRoomIsWrittenInThousandsOrMillions) {
       {-100000, 6, "-100k"},    {-1048575, 6, "-1048k"}, {14470335, 6, "14470k"}, {-17825775, 6, "-17M"},
       {-32300000.5, 6, "-32M"}, {2097150.7, 3, "2M"},
   };
-  for (const auto& c : cases) EXPECT_EQ(WholeNumberLabelWithin(c.value, c.room), c.label) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(plotkit::WholeNumberLabelWithin(c.value, c.room), c.label) << c.value;
 }
 
 }  // namespace

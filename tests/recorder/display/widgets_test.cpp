@@ -20,19 +20,19 @@ using testing::kVga;
 
 // Every widget once, the buttons in both states, on the grey screen of the recorder.
 void DrawWidgetScene() {
-  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
-  GText(false, kBlack, 10, 8, CP437("Text GRÖSSE äöüß"));
-  GText(true, kRed, 10, 24, CP437("Inverse ÄÖÜ"));
-  GBox(false, kRed, kWhite, 10, 44, 150, 30);
-  GBox(true, kRed, kYellow, 170, 44, 150, 30);
-  GText(true, kLightGrey, 180, 50, "Title");
-  GPanel(false, kDarkGrey, kWhite, kBlack, 10, 90, 150, 60, 6);
+  plotkit::GBox(false, plotkit::kLightGrey, plotkit::kLightGrey, 0, 0, 639, 349);
+  plotkit::GText(false, plotkit::kBlack, 10, 8, CP437("Text GRÖSSE äöüß"));
+  plotkit::GText(true, plotkit::kRed, 10, 24, CP437("Inverse ÄÖÜ"));
+  plotkit::GBox(false, plotkit::kRed, plotkit::kWhite, 10, 44, 150, 30);
+  plotkit::GBox(true, plotkit::kRed, plotkit::kYellow, 170, 44, 150, 30);
+  plotkit::GText(true, plotkit::kLightGrey, 180, 50, "Title");
+  plotkit::GPanel(false, plotkit::kDarkGrey, plotkit::kWhite, plotkit::kBlack, 10, 90, 150, 60, 6);
   GButton(Button{kButtonUp, 0, 200, 110, 80, 14, "F1=KURVE1", 2});
   GButton(Button{kButtonDown, 0, 300, 110, 80, 14, "F2=KURVE2", 2});
   GButton(Button{kButtonUp, 0, 400, 110, 80, 15, "STEPPING", 4});
   GButton(Button{kButtonUp, 0, 500, 110, 50, 14, " OK ", FirstLetterHotkey(" OK ")});
-  SaveArea(350, 180, 200, 80, kBlue);
-  GText(false, kWhite, 370, 200, "Pop-up");
+  SaveArea(350, 180, 200, 80, plotkit::kBlue);
+  plotkit::GText(false, plotkit::kWhite, 370, 200, "Pop-up");
 }
 
 struct LookCase {
@@ -59,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Looks, WidgetLookTest,
 
 TEST_F(DisplayFixture, EveryWidgetLeavesTheCurrentColourAsItFoundIt) {
   Graphic(kVga);
-  SetColour(5);
+  plotkit::SetColour(5);
   DrawWidgetScene();
   RestoreArea(350, 180);
-  EXPECT_EQ(GetColour(), 5);
+  EXPECT_EQ(plotkit::GetColour(), 5);
   for (const std::uint8_t p : Pixels()) ASSERT_NE(p, 5);  // nothing was drawn in it either
 }
 
@@ -70,33 +70,34 @@ TEST_F(DisplayFixture, TextOnTheHighResolutionDisplayStandsTwoUnitsLower) {
   // Where the text's cell starts: its topmost lit row less the glyph's own first lit row.
   const auto cell_top = [this](platform::ModeSize mode) {
     Graphic(mode);
-    GText(false, kWhite, 100, 100, "T");
-    const graphics::PsfFont& font = *Graphics().font;
+    plotkit::GText(false, plotkit::kWhite, 100, 100, "T");
+    const graphics::PsfFont& font = *plotkit::Graphics().font;
     const int glyph = font.GlyphForCp437('T');
     int glyph_top = 0;
     while (!font.GlyphPixel(glyph, 3, glyph_top)) ++glyph_top;
-    for (int y = 0; y < Screen().height(); ++y)
-      if (Screen().GetPixel(ScaleX(100) + 3, y) != 0) return y - glyph_top;
+    for (int y = 0; y < plotkit::Screen().height(); ++y)
+      if (plotkit::Screen().GetPixel(plotkit::ScaleX(100) + 3, y) != 0) return y - glyph_top;
     return -1;
   };
   EXPECT_EQ(cell_top(kEga), 100);
   const int vga = cell_top(kVga);
-  EXPECT_EQ(vga, ScaleY(102));
+  EXPECT_EQ(vga, plotkit::ScaleY(102));
 }
 
 TEST_F(DisplayFixture, TheTwoColourLookIgnoresColoursAndShowsWhiteAsGrey) {
   Graphic(kVga, true);
-  GText(false, kYellow, 0, 0, "A");
-  GText(true, kYellow, 20, 0, "B");
-  EXPECT_EQ(PixelAt(0, 0), kBlack);       // grey text in a black box
-  EXPECT_EQ(PixelAt(20, 0), kLightGrey);  // black text in a grey box
-  GBox(false, kRed, kYellow, 50, 50, 20, 20);
-  EXPECT_EQ(PixelAt(50, 50), kLightGrey);
-  EXPECT_EQ(PixelAt(60, 60), kBlack);
-  SaveArea(100, 100, 50, 50, kBlue);
-  EXPECT_EQ(PixelAt(100, 100), kLightGrey);  // the white frame
-  EXPECT_EQ(PixelAt(120, 120), kBlack);
-  for (const std::uint8_t p : Pixels()) ASSERT_TRUE(p == kBlack || p == kLightGrey) << int(p);
+  plotkit::GText(false, plotkit::kYellow, 0, 0, "A");
+  plotkit::GText(true, plotkit::kYellow, 20, 0, "B");
+  EXPECT_EQ(PixelAt(0, 0), plotkit::kBlack);       // grey text in a black box
+  EXPECT_EQ(PixelAt(20, 0), plotkit::kLightGrey);  // black text in a grey box
+  plotkit::GBox(false, plotkit::kRed, plotkit::kYellow, 50, 50, 20, 20);
+  EXPECT_EQ(PixelAt(50, 50), plotkit::kLightGrey);
+  EXPECT_EQ(PixelAt(60, 60), plotkit::kBlack);
+  SaveArea(100, 100, 50, 50, plotkit::kBlue);
+  EXPECT_EQ(PixelAt(100, 100), plotkit::kLightGrey);  // the white frame
+  EXPECT_EQ(PixelAt(120, 120), plotkit::kBlack);
+  for (const std::uint8_t p : Pixels())
+    ASSERT_TRUE(p == plotkit::kBlack || p == plotkit::kLightGrey) << int(p);
 }
 
 struct ShadowCase {
@@ -111,10 +112,11 @@ class PanelShadowTest : public DisplayFixture, public ::testing::WithParamInterf
 
 TEST_P(PanelShadowTest, ThePanelCastsAShadowOnlyOnSixteenColourDisplays) {
   Graphic(GetParam().mode);
-  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
-  GPanel(false, kDarkGrey, kWhite, kBlue, 100, 100, 50, 40, 6);
-  const std::uint8_t background = Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : kLightGrey;
-  const std::uint8_t shadow = Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : kBlue;
+  plotkit::GBox(false, plotkit::kLightGrey, plotkit::kLightGrey, 0, 0, 639, 349);
+  plotkit::GPanel(false, plotkit::kDarkGrey, plotkit::kWhite, plotkit::kBlue, 100, 100, 50, 40, 6);
+  const std::uint8_t background =
+      plotkit::Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : plotkit::kLightGrey;
+  const std::uint8_t shadow = plotkit::Screen().depth() == graphics::PixelDepth::kOneBit ? 0 : plotkit::kBlue;
   EXPECT_EQ(PixelAt(153, 120), GetParam().shadow ? shadow : background);  // right
   EXPECT_EQ(PixelAt(120, 143), GetParam().shadow ? shadow : background);  // below
   EXPECT_EQ(PixelAt(153, 102), background);                               // above the shadow's start
@@ -129,25 +131,26 @@ INSTANTIATE_TEST_SUITE_P(Classes, PanelShadowTest,
 TEST_F(DisplayFixture, AButtonUpHasALightRimAndADarkLowerRightBevel) {
   Graphic(kEga);
   GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "ABC", 0});
-  EXPECT_EQ(PixelAt(98, 98), kWhite);        // upper-left rim
-  EXPECT_EQ(PixelAt(101, 115), kDarkGrey);   // the bevel, reached by the flood fill
-  EXPECT_EQ(PixelAt(182, 101), kDarkGrey);   // right bevel
-  EXPECT_EQ(PixelAt(97, 97), kBlack);        // frame
-  EXPECT_EQ(PixelAt(120, 101), kLightGrey);  // face
+  EXPECT_EQ(PixelAt(98, 98), plotkit::kWhite);        // upper-left rim
+  EXPECT_EQ(PixelAt(101, 115), plotkit::kDarkGrey);   // the bevel, reached by the flood fill
+  EXPECT_EQ(PixelAt(182, 101), plotkit::kDarkGrey);   // right bevel
+  EXPECT_EQ(PixelAt(97, 97), plotkit::kBlack);        // frame
+  EXPECT_EQ(PixelAt(120, 101), plotkit::kLightGrey);  // face
 }
 
 TEST_F(DisplayFixture, TheHotKeyLetterIsRedInColourAndBlackOnGreyInTwoColours) {
   const auto lit_colours = [this](int x0, int y0, int x1, int y1) {
     std::set<int> colours;
-    for (int y = ScaleY(y0); y <= ScaleY(y1); ++y)
-      for (int x = ScaleX(x0); x <= ScaleX(x1); ++x) colours.insert(Screen().GetPixel(x, y));
+    for (int y = plotkit::ScaleY(y0); y <= plotkit::ScaleY(y1); ++y)
+      for (int x = plotkit::ScaleX(x0); x <= plotkit::ScaleX(x1); ++x)
+        colours.insert(plotkit::Screen().GetPixel(x, y));
     return colours;
   };
   Graphic(kEga);
   // "AB" in an 80-wide face: the label starts at x + 32; B, the hot key, at x + 40.
   GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "AB", 2});
-  EXPECT_EQ(lit_colours(132, 101, 139, 112), (std::set<int>{kLightGrey, kBlack}));
-  EXPECT_EQ(lit_colours(140, 101, 147, 112), (std::set<int>{kLightGrey, kRed}));
+  EXPECT_EQ(lit_colours(132, 101, 139, 112), (std::set<int>{plotkit::kLightGrey, plotkit::kBlack}));
+  EXPECT_EQ(lit_colours(140, 101, 147, 112), (std::set<int>{plotkit::kLightGrey, plotkit::kRed}));
   Graphic(kCga);
   GButton(Button{kButtonUp, 0, 100, 100, 80, 14, "AB", 2});
   // The boxes' last row is the glyphs' blank last row: grey under the inverse letter, black else.
@@ -160,7 +163,7 @@ TEST_F(DisplayFixture, ARestoredAreaPutsTheScreenBack) {
   DrawWidgetScene();
   RestoreArea(350, 180);
   const auto before = Pixels();
-  SaveArea(100, 100, 200, 100, kBlue);
+  SaveArea(100, 100, 200, 100, plotkit::kBlue);
   EXPECT_NE(Pixels(), before);
   RestoreArea(100, 100);
   EXPECT_EQ(Pixels(), before);
@@ -168,13 +171,13 @@ TEST_F(DisplayFixture, ARestoredAreaPutsTheScreenBack) {
 
 TEST_F(DisplayFixture, ASecondSaveAreaReplacesTheFirstAndRestoreWithoutOneDoesNothing) {
   Graphic(kEga);
-  GBox(false, kLightGrey, kLightGrey, 0, 0, 639, 349);
+  plotkit::GBox(false, plotkit::kLightGrey, plotkit::kLightGrey, 0, 0, 639, 349);
   const auto grey = Pixels();
   RestoreArea(0, 0);  // nothing saved yet
   EXPECT_EQ(Pixels(), grey);
-  SaveArea(10, 10, 100, 100, kBlue);
+  SaveArea(10, 10, 100, 100, plotkit::kBlue);
   const auto with_first = Pixels();
-  SaveArea(50, 50, 100, 100, kRed);  // keeps the screen with the first pop-up under it
+  SaveArea(50, 50, 100, 100, plotkit::kRed);  // keeps the screen with the first pop-up under it
   RestoreArea(50, 50);
   EXPECT_EQ(Pixels(), with_first);
   RestoreArea(10, 10);  // the first buffer went with the second SaveArea
@@ -191,7 +194,7 @@ class NoMemoryTest : public testing::DisplayFixture {
  protected:
   void SetUp() override {
     Graphic(testing::kEga);
-    Graphics().image_memory_limit = 1000;
+    plotkit::Graphics().image_memory_limit = 1000;
   }
   // The exit status of an operation that must end the program, after the message and a key.
   template <typename Operation>
@@ -207,23 +210,24 @@ class NoMemoryTest : public testing::DisplayFixture {
     EXPECT_EQ(messages, "KEIN SPEICHER MEHR VORHANDEN !!!\n");
     EXPECT_TRUE(terminal.ScriptDone());  // the key was awaited
     int lit = 0;
-    for (int x = 0; x < 8 * 32; ++x) lit += Screen().GetPixel(x, 7) == kWhite ? 1 : 0;
+    for (int x = 0; x < 8 * 32; ++x) lit += plotkit::Screen().GetPixel(x, 7) == plotkit::kWhite ? 1 : 0;
     EXPECT_GT(lit, 0);  // the message stands on the screen too
   }
 };
 
 TEST_F(NoMemoryTest, APopUpWithoutMemoryEndsTheProgramWithAFailure) {
-  ExpectEndsTheProgram([] { SaveArea(100, 100, 200, 100, kBlue); });
+  ExpectEndsTheProgram([] { SaveArea(100, 100, 200, 100, plotkit::kBlue); });
 }
 
 TEST_F(NoMemoryTest, AMessageBoxWithoutMemoryEndsTheProgramWithAFailure) {
   ExpectEndsTheProgram([] {
-    MessageBox({.x = 100, .y = 100, .colour = kBlue, .lines = {"A"}, .labels = {"OK"}, .default_index = 0});
+    MessageBox(
+        {.x = 100, .y = 100, .colour = plotkit::kBlue, .lines = {"A"}, .labels = {"OK"}, .default_index = 0});
   });
 }
 
 TEST_F(NoMemoryTest, ASmallEnoughAreaIsKept) {
-  SaveArea(100, 100, 20, 20, kBlue);
+  SaveArea(100, 100, 20, 20, plotkit::kBlue);
   RestoreArea(100, 100);
   EXPECT_EQ(messages, "");
 }

@@ -9,7 +9,6 @@
 #include "plotkit/plot.h"
 #include "recorder/display/zoom_select.h"
 #include "recorder/display/zoom_view.h"
-#include "recorder/plot_kit.h"
 #include "recorder/texts.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/display_fixture.h"
@@ -29,26 +28,26 @@ class ZoomTest : public DisplayFixture {
   void SetUp() override {
     Graphic(kEga);
     LanguageSelect('d');
-    style = PlotStyleFor(true, *RecorderText().axis_titles);
+    style = plotkit::PlotStyleFor(true, *RecorderText().axis_titles);
     record = MoveRecord(1200);
   }
   // The view range of the position plot.
   void View(int begin, int end) {
-    record->view_begin[PLOT_KIND_POSITION] = static_cast<std::int16_t>(begin);
-    record->view_end[PLOT_KIND_POSITION] = static_cast<std::int16_t>(end);
+    record->view_begin[plotkit::PLOT_KIND_POSITION] = static_cast<std::int16_t>(begin);
+    record->view_end[plotkit::PLOT_KIND_POSITION] = static_cast<std::int16_t>(end);
   }
   std::pair<int, int> Viewed() const {
-    return {record->view_begin[PLOT_KIND_POSITION], record->view_end[PLOT_KIND_POSITION]};
+    return {record->view_begin[plotkit::PLOT_KIND_POSITION], record->view_end[plotkit::PLOT_KIND_POSITION]};
   }
-  void Select() { ZoomSelect(PLOT_KIND_POSITION, *record, style); }
+  void Select() { ZoomSelect(plotkit::PLOT_KIND_POSITION, *record, style); }
   void MouseTo(int x, int y) { terminal.PushMouseAt(0, x, y); }
   void Click() {
     terminal.PushMouseAt(1, kRefX, kRefY);
     terminal.PushMouseAt(0, kRefX, kRefY);
   }
 
-  PlotStyle style;
-  std::unique_ptr<CurveRecord> record;
+  plotkit::PlotStyle style;
+  std::unique_ptr<controller::CurveRecord> record;
 };
 
 TEST_F(ZoomTest, TheFrameMovesAndSizesWithinTheWindowAndNeverBelowOneSample) {
@@ -87,7 +86,7 @@ TEST_F(ZoomTest, TheFrameMovesAndSizesWithinTheWindowAndNeverBelowOneSample) {
 
 TEST_F(ZoomTest, AWindowOf99SamplesIsLeftAsItIs) {
   View(200, 299);
-  PlotLarge(PLOT_KIND_POSITION, *record, style);
+  plotkit::PlotLarge(plotkit::PLOT_KIND_POSITION, *record, style);
   const auto before = Pixels();
   terminal.PushKey(KEY_ENTER);  // not read
   Select();
@@ -115,7 +114,7 @@ TEST_F(ZoomTest, OnlyTheMousesDirectionCountsAndThePointerGoesBackEveryTime) {
 // black plot, and putting them again gives the plot back exactly.
 TEST_F(ZoomTest, CursorLinesShowOnThePlotAndGoWithoutATrace) {
   View(0, 1000);
-  PlotLarge(PLOT_KIND_POSITION, *record, style);
+  plotkit::PlotLarge(plotkit::PLOT_KIND_POSITION, *record, style);
   const auto plot = Pixels();
   std::vector<std::uint8_t> with_lines, moved_back;
   terminal.PushAction([&] {
@@ -129,13 +128,13 @@ TEST_F(ZoomTest, CursorLinesShowOnThePlotAndGoWithoutATrace) {
 
   EXPECT_EQ(moved_back, with_lines);
   std::vector<int> columns;
-  for (int x = 0; x < Screen().width(); ++x) {
+  for (int x = 0; x < plotkit::Screen().width(); ++x) {
     int changed = 0;
-    for (int y = 0; y < Screen().height(); ++y) {
-      const std::size_t i = static_cast<std::size_t>(y * Screen().width() + x);
+    for (int y = 0; y < plotkit::Screen().height(); ++y) {
+      const std::size_t i = static_cast<std::size_t>(y * plotkit::Screen().width() + x);
       if (with_lines[i] != plot[i]) {
         ++changed;
-        EXPECT_EQ(with_lines[i], plot[i] ^ kWhite);
+        EXPECT_EQ(with_lines[i], plot[i] ^ plotkit::kWhite);
       }
     }
     if (changed > 0) columns.push_back(x);
@@ -146,7 +145,7 @@ TEST_F(ZoomTest, CursorLinesShowOnThePlotAndGoWithoutATrace) {
 TEST_F(ZoomTest, InTheTwoColourLookTheCursorLinesKeepThePictureInItsTwoColours) {
   Graphic(kEga, true);
   View(0, 1000);
-  PlotLarge(PLOT_KIND_POSITION, *record, style);
+  plotkit::PlotLarge(plotkit::PLOT_KIND_POSITION, *record, style);
   std::set<std::uint8_t> colours;
   terminal.PushAction([&] {
     const auto pixels = Pixels();
@@ -154,7 +153,7 @@ TEST_F(ZoomTest, InTheTwoColourLookTheCursorLinesKeepThePictureInItsTwoColours) 
   });
   terminal.PushKeys({KEY_ENTER, KEY_ENTER});
   Select();
-  EXPECT_EQ(colours, (std::set<std::uint8_t>{kBlack, kLightGrey}));
+  EXPECT_EQ(colours, (std::set<std::uint8_t>{plotkit::kBlack, plotkit::kLightGrey}));
 }
 
 TEST_F(ZoomTest, TheBarChoosesByPressHotKeyOrEsc) {
@@ -203,7 +202,7 @@ TEST_F(ZoomTest, TheViewZoomsShowsTheWholeCurveAgainAndReturns) {
     pointer_after_zoom = terminal.mouse_cursor_visible();
   });
   terminal.PushKeys({'g', 'z'});
-  view.Show(PLOT_KIND_POSITION, *record, style);
+  view.Show(plotkit::PLOT_KIND_POSITION, *record, style);
 
   EXPECT_EQ(zoomed, std::make_pair(100, 250));
   EXPECT_TRUE(pointer_after_zoom);
@@ -213,10 +212,10 @@ TEST_F(ZoomTest, TheViewZoomsShowsTheWholeCurveAgainAndReturns) {
 
   // A curve without samples keeps its range; Esc returns.
   auto empty = controller::MakeCurveRecord(0);
-  empty->view_end[PLOT_KIND_SPEED] = 7;
+  empty->view_end[plotkit::PLOT_KIND_SPEED] = 7;
   terminal.PushKeys({'G', KEY_ESC});
-  view.Show(PLOT_KIND_SPEED, *empty, style);
-  EXPECT_EQ(empty->view_end[PLOT_KIND_SPEED], 7);
+  view.Show(plotkit::PLOT_KIND_SPEED, *empty, style);
+  EXPECT_EQ(empty->view_end[plotkit::PLOT_KIND_SPEED], 7);
   EXPECT_EQ(returns, 2);
 }
 

@@ -20,7 +20,6 @@
 #include "plotkit/graphics_layer.h"
 #include "protocol/control.h"
 #include "recorder/acquisition/move_log.h"
-#include "recorder/plot_kit.h"
 #include "sim/engine.h"
 #include "tests/recorder/display/display_fixture.h"
 #include "tests/recorder/main_loop/loop_rig.h"
@@ -85,11 +84,12 @@ class FaultyLine final : public platform::SerialPeer {
 
 // What the screen shows, by pixels of the EGA screen: the automatic key raised while the main loop
 // waits, the pause dialog's value field, the red failure box with its white frame and black shadow.
-bool Idle() { return Screen().GetPixel(439, 327) == kWhite; }
-bool PauseDialogOpen() { return Screen().GetPixel(275, 238) == kLightGrey; }
+bool Idle() { return plotkit::Screen().GetPixel(439, 327) == plotkit::kWhite; }
+bool PauseDialogOpen() { return plotkit::Screen().GetPixel(275, 238) == plotkit::kLightGrey; }
 bool FailureBoxOpen() {
-  const auto at = [](int x, int y) { return Screen().GetPixel(x, y); };
-  return at(250, 150) == kWhite && at(251, 151) == kRed && at(250, 210) == kWhite && at(485, 200) == kBlack;
+  const auto at = [](int x, int y) { return plotkit::Screen().GetPixel(x, y); };
+  return at(250, 150) == plotkit::kWhite && at(251, 151) == plotkit::kRed &&
+         at(250, 210) == plotkit::kWhite && at(485, 200) == plotkit::kBlack;
 }
 
 // A digest (FNV-1a) of the box's face where its lines are written: the same for every box of one
@@ -97,7 +97,7 @@ bool FailureBoxOpen() {
 std::uint64_t BoxFace() {
   std::uint64_t digest = 14695981039346656037u;
   for (int y = 150; y < 210; ++y)
-    for (int x = 250; x < 480; ++x) digest = (digest ^ Screen().GetPixel(x, y)) * 1099511628211u;
+    for (int x = 250; x < 480; ++x) digest = (digest ^ plotkit::Screen().GetPixel(x, y)) * 1099511628211u;
   return digest;
 }
 

@@ -113,12 +113,12 @@ std::string JsonFigure(const std::string& json, std::string_view name) {
 // The window's K1 column on the EGA screen: figure i's number right-aligned at x 356, row 88 + 14 i.
 bool CellShows(std::size_t i, const std::string& text) {
   const int y = 88 + 14 * static_cast<int>(i);
-  const graphics::Rect cell{356 - 12 * kCharWidth, y, 355, y + kLineHeight - 1};
-  const graphics::Image shown = graphics::GetImage(Screen(), cell);
-  graphics::FillRect(Screen(), cell, kBlue);
-  GText(false, kWhite, 356 - static_cast<int>(text.size()) * kCharWidth, y, text);
-  const graphics::Image drawn = graphics::GetImage(Screen(), cell);
-  graphics::PutImage(Screen(), cell.x0, cell.y0, shown, graphics::PutMode::kCopy);
+  const graphics::Rect cell{356 - 12 * plotkit::kCharWidth, y, 355, y + plotkit::kLineHeight - 1};
+  const graphics::Image shown = graphics::GetImage(plotkit::Screen(), cell);
+  graphics::FillRect(plotkit::Screen(), cell, plotkit::kBlue);
+  plotkit::GText(false, plotkit::kWhite, 356 - static_cast<int>(text.size()) * plotkit::kCharWidth, y, text);
+  const graphics::Image drawn = graphics::GetImage(plotkit::Screen(), cell);
+  graphics::PutImage(plotkit::Screen(), cell.x0, cell.y0, shown, graphics::PutMode::kCopy);
   return shown.pixels == drawn.pixels;
 }
 
@@ -127,11 +127,14 @@ TEST(FiguresWindowNumbersTest, TheWindowTheKeptJsonAndTheLogRowOfAMoveShowTheSam
   const controller::CurveRecordDir kept(folder.path());
   acquisition::MoveLog log(folder.path());
   LoopRig rig(kQtamRecorder, testing::kEga, 'd', false, {}, kOvershooting);
-  const auto idle = [] { return Screen().GetPixel(439, 327) == kWhite; };  // the automatic key is up
+  const auto idle = [] {
+    return plotkit::Screen().GetPixel(439, 327) == plotkit::kWhite;
+  };  // the automatic key is up
   int cells_checked = 0;
   rig.Type({'A'});
   When(
-      rig, [] { return Screen().GetPixel(275, 238) == kLightGrey; }, [&] {  // the pause dialog
+      rig, [] { return plotkit::Screen().GetPixel(275, 238) == plotkit::kLightGrey; },
+      [&] {  // the pause dialog
         rig.input.PushKey(KEY_ENTER);
         When(
             rig, [&] { return FileText(log.file()).find('\n') != FileText(log.file()).rfind('\n'); },

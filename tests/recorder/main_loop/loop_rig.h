@@ -17,7 +17,6 @@
 #include "platform/window/headless_graphics_display.h"
 #include "plotkit/graphics_layer.h"
 #include "recorder/main_loop.h"
-#include "recorder/plot_kit.h"
 #include "recorder/texts.h"
 #include "serial/uart.h"
 #include "sim/engine.h"
@@ -90,8 +89,8 @@ class LoopRig {
 
   // Runs the loop to its end; the setup may be adjusted first.
   int Run(const std::function<void(MainLoopSetup&)>& adjust = {}) {
-    GraphicsSession session(display, fonts_, [this](std::string_view text) { out += text; });
-    SetBlackAndWhite(black_and_white_);
+    plotkit::GraphicsSession session(display, fonts_, [this](std::string_view text) { out += text; });
+    plotkit::SetBlackAndWhite(black_and_white_);
     LanguageSelect(language_);
     MainLoopSetup setup{profile_, language_};
     if (adjust) adjust(setup);
@@ -107,10 +106,10 @@ class LoopRig {
   // The screen at this point of the script.
   void Snapshot(Picture& into) {
     input.PushAction([&into] {
-      into.pixels.assign(Screen().pixels().begin(), Screen().pixels().end());
-      into.palette = Graphics().palette;
-      into.width = Screen().width();
-      into.height = Screen().height();
+      into.pixels.assign(plotkit::Screen().pixels().begin(), plotkit::Screen().pixels().end());
+      into.palette = plotkit::Graphics().palette;
+      into.width = plotkit::Screen().width();
+      into.height = plotkit::Screen().height();
     });
   }
   // Keys typed one after the other, each once the program has finished with the one before: the

@@ -50,9 +50,9 @@ void ExpectPictureMatchesGolden(const Picture& picture, const std::string& name)
   ASSERT_FALSE(picture.pixels.empty()) << name;
   platform::HeadlessGraphicsDisplay display({{picture.width, picture.height}});
   platform::ConsoleFonts fonts;
-  GraphicsSession session(display, fonts, [](std::string_view) {});
-  ASSERT_NE(GraphicsInit(), kClassNone);
-  graphics::PutImage(Screen(), 0, 0, graphics::Image{picture.width, picture.height, picture.pixels});
+  plotkit::GraphicsSession session(display, fonts, [](std::string_view) {});
+  ASSERT_NE(plotkit::GraphicsInit(), plotkit::kClassNone);
+  graphics::PutImage(plotkit::Screen(), 0, 0, graphics::Image{picture.width, picture.height, picture.pixels});
   testing::ExpectMatchesGolden(name);
 }
 
@@ -177,7 +177,9 @@ TEST(MainLoopDispatch, ShowOnlyAReceivedCurveAndCompareOnlyWithBoth) {
 TEST(MainLoopDispatch, TheMarkersShowWhichCurveThePanelsHold) {
   LoopRig rig(kQtamRecorder, kEga, 'd', false, MoveFrame(100));
   std::vector<std::pair<std::uint8_t, std::uint8_t>> markers;
-  const auto note = [&] { markers.emplace_back(Screen().GetPixel(455, 117), Screen().GetPixel(605, 117)); };
+  const auto note = [&] {
+    markers.emplace_back(plotkit::Screen().GetPixel(455, 117), plotkit::Screen().GetPixel(605, 117));
+  };
   rig.At(note);
   rig.Type({'1'});
   rig.At(note);
@@ -188,8 +190,10 @@ TEST(MainLoopDispatch, TheMarkersShowWhichCurveThePanelsHold) {
   rig.End();
   EXPECT_EQ(rig.Run(), 1);
   using M = std::pair<std::uint8_t, std::uint8_t>;
-  EXPECT_EQ(markers,
-            (std::vector<M>{{kDarkGrey, kDarkGrey}, {12, kDarkGrey}, {kDarkGrey, 9}, {12, kDarkGrey}}));
+  EXPECT_EQ(markers, (std::vector<M>{{plotkit::kDarkGrey, plotkit::kDarkGrey},
+                                     {12, plotkit::kDarkGrey},
+                                     {plotkit::kDarkGrey, 9},
+                                     {12, plotkit::kDarkGrey}}));
 }
 
 TEST(MainLoopDispatch, AFailedReceiveLeavesMarkersAndPanelsAsTheyWere) {
@@ -220,7 +224,7 @@ TEST(MainLoopDispatch, AnEmptyFrameIsShownAsAnEmptyCurve) {
   rig.Snapshot(clicked);
   rig.End();
   EXPECT_EQ(rig.Run(), 1);
-  EXPECT_EQ(before.pixels[117 * 640 + 455], kDarkGrey);
+  EXPECT_EQ(before.pixels[117 * 640 + 455], plotkit::kDarkGrey);
   EXPECT_EQ(received.pixels[117 * 640 + 455], 12);
   EXPECT_EQ(clicked.pixels, received.pixels);
 }
@@ -263,7 +267,7 @@ TEST(MainLoopDispatch, TheDeviceCommandKeysDoTheirCommandsAndLeaveTheScreen) {
 TEST(MainLoopMemory, WithoutRoomForASecondCurveTheKeysOfK2DoNothing) {
   LoopRig rig(kQtamRecorder, kEga, 'd', false, MoveFrame(100));
   std::string box;
-  rig.At([&] { box = std::to_string(Screen().GetPixel(300, 140)); });  // the box is open
+  rig.At([&] { box = std::to_string(plotkit::Screen().GetPixel(300, 140)); });  // the box is open
   rig.Type({KEY_ENTER});                                               // "PECH"
   Picture before, after;
   rig.Snapshot(before);
@@ -275,7 +279,7 @@ TEST(MainLoopMemory, WithoutRoomForASecondCurveTheKeysOfK2DoNothing) {
     setup.memory_available = [](std::size_t bytes) { return bytes != 30000; };
   }),
             1);
-  EXPECT_EQ(box, std::to_string(kRed));
+  EXPECT_EQ(box, std::to_string(plotkit::kRed));
   EXPECT_EQ(before.pixels, after.pixels);
   const std::vector<std::uint8_t>& sent = rig.controller.sent;
   EXPECT_EQ(std::count(sent.begin(), sent.end(), 'k'), 1) << "K1 can still be received";

@@ -46,7 +46,8 @@ TEST_P(SoftKeyFromEventTest, APressStrictlyInsideAKeyGivesItAndOneOnItsEdgeDoesN
     for (int i = 0; i <= kLastMainKey; ++i) {
       const Button& b = keys[static_cast<std::size_t>(i)];
       const int expected = i <= SOFT_KEY_LAG_PLOT ? i + SOFT_KEY_ZOOM_POSITION : i;
-      const int left = ScaleX(b.x), right = ScaleX(b.x + b.w), top = ScaleY(b.y), bottom = ScaleY(b.y + b.h);
+      const int left = plotkit::ScaleX(b.x), right = plotkit::ScaleX(b.x + b.w), top = plotkit::ScaleY(b.y),
+                bottom = plotkit::ScaleY(b.y + b.h);
       const int mid_x = (left + right) / 2, mid_y = (top + bottom) / 2;
       EXPECT_EQ(SoftKeyFromEvent(Press(mid_x, mid_y), keys), expected) << i;
       EXPECT_EQ(SoftKeyFromEvent(Press(left + 1, top + 1), keys), expected) << i;
@@ -57,7 +58,8 @@ TEST_P(SoftKeyFromEventTest, APressStrictlyInsideAKeyGivesItAndOneOnItsEdgeDoesN
       EXPECT_EQ(SoftKeyFromEvent(Press(mid_x, mid_y, textkit::EV_RIGHT_DOWN), keys), kNoSoftKey) << i;
       EXPECT_EQ(SoftKeyFromEvent(Press(mid_x, mid_y, textkit::EV_LEFT_UP), keys), kNoSoftKey) << i;
     }
-    EXPECT_EQ(SoftKeyFromEvent(Press(ScaleX(432), ScaleY(10)), keys), kNoSoftKey) << "between the keys";
+    EXPECT_EQ(SoftKeyFromEvent(Press(plotkit::ScaleX(432), plotkit::ScaleY(10)), keys), kNoSoftKey)
+        << "between the keys";
   }
 }
 
