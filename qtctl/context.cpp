@@ -1,5 +1,6 @@
 #include "qtctl/context.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "qtctl/block_commands.h"
@@ -51,14 +52,23 @@ int RunCommand(Context& context) {
   return context.report().Finish(2, "unknown command " + command);
 }
 
+// A command line that makes no invocation: the message and the usage for people, and with --json
+// also the one object that a script reads for every step (the command as far as it can be told).
+int RefuseCommandLine(const std::vector<std::string>& args, const std::string& error, Services& services) {
+  const bool json = std::ranges::find(args, "--json") != args.end();
+  const auto command = std::ranges::find_if(args, [](const std::string& arg) { return !arg.starts_with("-"); });
+  Report report(json, services.out, services.err, command == args.end() ? std::string() : *command,
+                command == args.end() ? std::vector<std::string>() : std::vector<std::string>(command + 1, args.end()));
+  report.Finish(2, error);
+  services.err << *UsageText() << std::flush;
+  return 2;
+}
+
 }  // namespace
 
 int RunQtctl(std::vector<std::string> args, Services& services) {
-  const base::Result<Invocation> parsed = ParseCommandLine(std::move(args));
-  if (!parsed) {
-    services.err << kProgramName << ": " << parsed.error() << '\n' << *UsageText() << std::flush;
-    return 2;
-  }
+  const base::Result<Invocation> parsed = ParseCommandLine(args);
+  if (!parsed) return RefuseCommandLine(args, parsed.error(), services);
   const Invocation& invocation = *parsed;
   if (invocation.command.empty() || invocation.command == "help") {
     if (invocation.line.version && invocation.command.empty()) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/testing/fake_clock.h"
+#include "platform/window/console_fonts.h"
+#include "qtctl/context.h"
 #include "qtctl/json.h"
 #include "qtctl/report.h"
 
@@ -140,6 +144,27 @@ TEST(Report, WithJsonOneObjectOnOneLineAndTheMessageAlsoForPeople) {
             "{\"command\":\"send\",\"args\":[\"A \\\"1\\\".TBM\"],\"ok\":false,\"status\":1,\"verify\":true,"
             "\"message\":\"A.TBM: no valid echo\"}\n");
   EXPECT_EQ(err.str(), "qtctl: A.TBM: no valid echo\n");
+}
+
+// A script that asked for --json reads one object also when its command line was refused.
+TEST(Report, AUsageErrorWithJsonIsOneObjectTooAndTheUsageStaysForPeople) {
+  std::ostringstream out, err;
+  platform::FakeClock clock;
+  platform::ConsoleFonts fonts;
+  Services services{out, err, clock, fonts,
+                    [](const base::CommonOptions&, char) -> base::Result<platform::SerialPort*> {
+                      return base::Failure{"no line in this test"};
+                    },
+                    [] { return std::tm{}; }};
+  EXPECT_EQ(RunQtctl({"--json", "frob", "A.TBM"}, services), 2);
+  EXPECT_EQ(out.str(),
+            "{\"command\":\"frob\",\"args\":[\"A.TBM\"],\"ok\":false,\"status\":2,"
+            "\"message\":\"unknown command frob\"}\n");
+  EXPECT_EQ(err.str().rfind("qtctl: unknown command frob\nusage: qtctl ", 0), 0u) << err.str();
+
+  out.str({});
+  EXPECT_EQ(RunQtctl({"frob"}, services), 2);
+  EXPECT_EQ(out.str(), "") << "without --json standard output carries only results";
 }
 
 TEST(Report, InTextTheResultsOnStandardOutputAndTheFailureOnStandardError) {
