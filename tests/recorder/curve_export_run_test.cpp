@@ -14,6 +14,7 @@
 #include "tests/png_read.h"
 #include "tests/recorder/display/curve_samples.h"
 #include "tests/recorder/display/golden.h"
+#include "tests/recorder/export_backends.h"
 #include "tests/recorder/main_loop/loop_rig.h"
 #include "tests/scratch_folder.h"
 
@@ -30,27 +31,9 @@ std::filesystem::path WriteFrame(const std::filesystem::path& file, int samples,
   return file;
 }
 
-// The export needs neither a port nor a window: backends that give neither.
-class NoMachine final : public RecorderBackends {
- public:
-  base::Result<platform::SerialPort*> SerialPort(const base::CommonOptions&) override {
-    asked.push_back("port");
-    return base::Failure{"no port"};
-  }
-  bool InputIsTerminal() override { return false; }
-  base::Result<platform::Terminal*> StartTerminal() override { throw std::logic_error("no terminal"); }
-  void StopTerminal() override {}
-  platform::GraphicsDisplay& Display() override { throw std::logic_error("no window"); }
-  platform::InputDevices& DisplayInput() override { throw std::logic_error("no window"); }
-  platform::FontSource& Fonts() override { return fonts; }
-  std::string DisplayProblem() override { return {}; }
-  void WaitForKey() override {}
-  void Shutdown() override {}
-  platform::ConsoleFonts fonts;
-  std::vector<std::string> asked;
-};
+using testing::ExportOnlyBackends;
 
-int RunRecorder(std::vector<std::string> args, NoMachine& machine, std::ostringstream& err) {
+int RunRecorder(std::vector<std::string> args, ExportOnlyBackends& machine, std::ostringstream& err) {
   platform::FakeClock clock;
   std::ostringstream out;
   RecorderServices services{kQtamRecorder, machine, clock, out, err};
@@ -62,7 +45,7 @@ TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
   const auto k1 = WriteFrame(scratch.path() / "first.frame", 2000, 60000);
   const auto k2 = WriteFrame(scratch.path() / "second.frame", 600, 20000);
   const auto out = scratch.path() / "out";
-  NoMachine machine;
+  ExportOnlyBackends machine;
   std::ostringstream err;
   EXPECT_EQ(RunRecorder({"--open=" + k1.string(), "--open=" + k2.string(), "--export=" + out.string()},
                         machine, err),
@@ -91,7 +74,7 @@ TEST(CurveExportRun, WritesThePlotsOfEachCurveAsAPictureBesideItsData) {
 TEST(CurveExportRun, AFrameThatCannotBeReadWritesNothingAndEndsWithStatusOne) {
   const ScratchFolder scratch;
   const auto out = scratch.path() / "out";
-  NoMachine machine;
+  ExportOnlyBackends machine;
   std::ostringstream err;
   EXPECT_EQ(RunRecorder({"--open=" + (scratch.path() / "missing.frame").string(), "--export=" + out.string()},
                         machine, err),
@@ -104,7 +87,7 @@ TEST(CurveExportRun, TheExportedFiguresTakeTheWindowOfTheWindowOption) {
   const ScratchFolder scratch;
   const auto k1 = WriteFrame(scratch.path() / "first.frame", 600, 20000);
   const auto out = scratch.path() / "out";
-  NoMachine machine;
+  ExportOnlyBackends machine;
   std::ostringstream err;
   ASSERT_EQ(RunRecorder({"--window=2.5", "--open=" + k1.string(), "--export=" + out.string()}, machine, err),
             0)
@@ -135,7 +118,7 @@ TEST(FigureOptionsAtStart, AreRefusedBeforeThePortIsAskedFor) {
        "cannot read " + (scratch.path() / "none").string()},
   };
   for (const Case& c : cases) {
-    NoMachine machine;
+    ExportOnlyBackends machine;
     std::ostringstream err;
     EXPECT_EQ(RunRecorder(c.args, machine, err), c.status) << c.args[0];
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
