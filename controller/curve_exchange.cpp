@@ -44,8 +44,11 @@ bool RequestCurveFrame() {
   return true;
 }
 
-std::optional<std::size_t> ReadCurveFrameFromLine(ReceiveBuffer& buffer) {
-  return ReadFrame(buffer, serial::UartGetByte, [](std::uint8_t byte) { serial::UartPutByte(byte); });
+std::optional<std::vector<std::uint8_t>> ReceiveCurveFrame(CurveRecord& record, LagFormula lag_formula,
+                                                           const std::function<void()>& before_compute) {
+  return IntakeFrame(
+      record, serial::UartGetByte, [](std::uint8_t byte) { serial::UartPutByte(byte); }, lag_formula,
+      before_compute);
 }
 
 }  // namespace controller

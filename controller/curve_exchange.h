@@ -3,8 +3,11 @@
 // each of them, the link start and end, and the fetch of the recording of the last move.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "controller/acquisition_profile.h"
 #include "controller/curve_record.h"
 
 namespace controller {
@@ -26,8 +29,9 @@ LetterResult LetterExchange(char address_char, std::uint8_t letter);
 // After the handshake: "k" answered by "K", then "K". False when the controller did not answer so.
 bool RequestCurveFrame();
 
-// The frame into the cleared buffer, header bytes echoed, up to the end sign or the full buffer:
-// the end's position, or nothing when a byte did not come.
-std::optional<std::size_t> ReadCurveFrameFromLine(ReceiveBuffer& buffer);
+// After the request: the frame from the line, header bytes echoed, taken into the record as
+// IntakeFrame takes it. The frame as it came, or nothing when a byte did not come.
+std::optional<std::vector<std::uint8_t>> ReceiveCurveFrame(CurveRecord& record, LagFormula lag_formula,
+                                                           const std::function<void()>& before_compute);
 
 }  // namespace controller

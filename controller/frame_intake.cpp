@@ -31,4 +31,17 @@ void TakeFrame(CurveRecord& record, std::size_t end, LagFormula lag_formula,
   CurveCompute(record, lag_formula);
 }
 
+std::optional<std::vector<std::uint8_t>> IntakeFrame(CurveRecord& record, const FrameByteSource& next,
+                                                     const HeaderEcho& echo, LagFormula lag_formula,
+                                                     const std::function<void()>& before_compute) {
+  ReceiveBuffer& buffer = CurveReceiveBuffer();
+  buffer.fill(0);
+  const std::optional<std::size_t> end = ReadFrame(buffer, next, echo);
+  if (!end) return std::nullopt;
+  const std::span<const std::uint8_t> raw = RawFrame(buffer, *end);
+  std::vector<std::uint8_t> frame(raw.begin(), raw.end());
+  TakeFrame(record, *end, lag_formula, before_compute);
+  return frame;
+}
+
 }  // namespace controller

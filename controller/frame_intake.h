@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "controller/acquisition_profile.h"
 #include "controller/curve_record.h"
@@ -31,5 +32,12 @@ std::span<const std::uint8_t> RawFrame(const ReceiveBuffer& buffer, std::size_t 
 // before_compute runs and the curves are computed from the receive buffer.
 void TakeFrame(CurveRecord& record, std::size_t end, LagFormula lag_formula,
                const std::function<void()>& before_compute);
+
+// The whole intake: the frame read into the cleared receive buffer and taken into the record. The
+// frame as it came, kept before an empty frame's clear empties the buffer; or nothing, the record
+// untouched, when a byte did not come.
+std::optional<std::vector<std::uint8_t>> IntakeFrame(CurveRecord& record, const FrameByteSource& next,
+                                                     const HeaderEcho& echo, LagFormula lag_formula,
+                                                     const std::function<void()>& before_compute);
 
 }  // namespace controller

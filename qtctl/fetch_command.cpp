@@ -9,7 +9,6 @@
 #include "controller/curve_recording.h"
 #include "controller/figure_limits.h"
 #include "controller/figures_text.h"
-#include "controller/frame_intake.h"
 #include "controller/move_figures.h"
 #include "plotkit/axis_titles.h"
 #include "plotkit/curve_picture.h"
@@ -63,16 +62,10 @@ base::Result<Fetched> FetchCurve(Context& context) {
           Why("curve request: no response: the controller answered its address with other bytes")};
   }
   if (!controller::RequestCurveFrame()) return base::Failure{Why("curve request: wrong sign or time-out")};
-  // Made first: a new record clears the receive buffer.
   Fetched fetched{controller::MakeCurveRecord(0), {}};
-  controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
-  buffer.fill(0);
-  const std::optional<std::size_t> end = controller::ReadCurveFrameFromLine(buffer);
-  if (!end) return base::Failure{Why("curve request: time-out: the frame broke off")};
-  // Copied before an empty frame's clear empties the buffer.
-  const auto raw = controller::RawFrame(buffer, *end);
-  fetched.frame.assign(raw.begin(), raw.end());
-  controller::TakeFrame(*fetched.record, *end, context.model().lag_formula, [] {});
+  auto frame = controller::ReceiveCurveFrame(*fetched.record, context.model().lag_formula, [] {});
+  if (!frame) return base::Failure{Why("curve request: time-out: the frame broke off")};
+  fetched.frame = std::move(*frame);
   if (const auto ended = controller::LetterExchange(address, protocol::LETTER_LINK_END);
       ended != controller::LetterResult::Answered)
     return base::Failure{Why(LetterFailure(ended, "link end"))};

@@ -89,16 +89,13 @@ base::Status OpenCurveFile(const std::filesystem::path& file, controller::CurveR
   if (!bytes) return base::Failure{bytes.error()};
   if (const auto offset = FirstStrangeHeaderByte(*bytes))
     return base::Failure{StrangeHeaderByte(file, *offset, (*bytes)[*offset])};
-  controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
-  buffer.fill(0);
   std::size_t next = 0;
-  const auto end = controller::ReadFrame(
-      buffer, [&] { return next < bytes->size() ? std::uint16_t{(*bytes)[next++]} : serial::UART_TIMEOUT; },
-      [](std::uint8_t) {});
-  if (!end)
+  const auto frame = controller::IntakeFrame(
+      record, [&] { return next < bytes->size() ? std::uint16_t{(*bytes)[next++]} : serial::UART_TIMEOUT; },
+      [](std::uint8_t) {}, lag_formula, [] {});
+  if (!frame)
     return base::Failure{file.string() + ": the frame breaks off after " + std::to_string(bytes->size()) +
                          " bytes, without the end sign"};
-  controller::TakeFrame(record, *end, lag_formula, [] {});
   return {};
 }
 

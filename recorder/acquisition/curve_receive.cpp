@@ -6,7 +6,6 @@
 #include "controller/curve_exchange.h"
 #include "controller/curve_recording.h"
 #include "recorder/acquisition/exchange_failure.h"
-#include "controller/frame_intake.h"
 #include "recorder/acquisition/link.h"
 
 namespace recorder::acquisition {
@@ -32,24 +31,17 @@ void KeepReceived(const ReceiveSetup& setup, const controller::CurveRecord& reco
 int CurveReceive(controller::CurveRecord& record, const ReceiveSetup& setup) {
   const ReceiveTexts& texts = setup.texts;
   setup.feedback.OpenProgressWindow(texts.receiving_1, texts.receiving_2);
-  controller::ReceiveBuffer& buffer = controller::CurveReceiveBuffer();
-  buffer.fill(0);
   if (!AddressHandshake(setup.profile.address_char, ReceiveHandshakeBoxes(texts), setup.feedback)) {
     setup.feedback.CloseProgressWindow();
     return 0;
   }
   if (!controller::RequestCurveFrame()) return Fail(setup, WrongSignBox(texts));
-  const std::optional<std::size_t> end = controller::ReadCurveFrameFromLine(buffer);
-  if (!end) return Fail(setup, TimeOutBox(texts));
-  // Copied before an empty frame's clear empties the buffer.
-  const std::span<const std::uint8_t> raw = controller::RawFrame(buffer, *end);
-  const std::vector<std::uint8_t> frame = setup.record_dir != nullptr
-                                              ? std::vector<std::uint8_t>(raw.begin(), raw.end())
-                                              : std::vector<std::uint8_t>{};
-  controller::TakeFrame(record, *end, setup.profile.lag_formula,
-            [&] { setup.feedback.ShowComputingLines(texts.computing_1, texts.computing_2); });
+  const std::optional<std::vector<std::uint8_t>> frame = controller::ReceiveCurveFrame(
+      record, setup.profile.lag_formula,
+      [&] { setup.feedback.ShowComputingLines(texts.computing_1, texts.computing_2); });
+  if (!frame) return Fail(setup, TimeOutBox(texts));
   setup.feedback.CloseProgressWindow();
-  if (setup.record_dir != nullptr) KeepReceived(setup, record, frame);
+  if (setup.record_dir != nullptr) KeepReceived(setup, record, *frame);
   return 1;
 }
 
