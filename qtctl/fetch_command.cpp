@@ -20,14 +20,26 @@ namespace {
 
 constexpr int kLimitBroken = 3;
 
+std::string HandshakeFailure(controller::HandshakeResult result, std::string_view doing) {
+  switch (result) {
+    case controller::HandshakeResult::Echoed:
+      return {};
+    case controller::HandshakeResult::TimeOut:
+      return std::string(doing) + ": time-out: the controller did not echo its address";
+    case controller::HandshakeResult::NoResponse:
+      return std::string(doing) + ": no response: the controller answered its address with other bytes";
+  }
+  return std::string(doing) + ": failed";
+}
+
 std::string LetterFailure(controller::LetterResult result, std::string_view doing) {
   switch (result) {
     case controller::LetterResult::Answered:
       return {};
     case controller::LetterResult::HandshakeTimeOut:
-      return std::string(doing) + ": time-out: the controller did not echo its address";
+      return HandshakeFailure(controller::HandshakeResult::TimeOut, doing);
     case controller::LetterResult::HandshakeNoResponse:
-      return std::string(doing) + ": no response: the controller answered its address with other bytes";
+      return HandshakeFailure(controller::HandshakeResult::NoResponse, doing);
     case controller::LetterResult::WrongLetter:
       return std::string(doing) + ": wrong sign or time-out";
   }
@@ -52,15 +64,9 @@ base::Result<Fetched> FetchCurve(Context& context) {
   if (const auto started = controller::LetterExchange(address, protocol::LETTER_LINK_START);
       started != controller::LetterResult::Answered)
     return base::Failure{Why(LetterFailure(started, "link start"))};
-  switch (controller::AddressHandshake(address)) {
-    case controller::HandshakeResult::Echoed:
-      break;
-    case controller::HandshakeResult::TimeOut:
-      return base::Failure{Why("curve request: time-out: the controller did not echo its address")};
-    case controller::HandshakeResult::NoResponse:
-      return base::Failure{
-          Why("curve request: no response: the controller answered its address with other bytes")};
-  }
+  if (const auto shaken = controller::AddressHandshake(address);
+      shaken != controller::HandshakeResult::Echoed)
+    return base::Failure{Why(HandshakeFailure(shaken, "curve request"))};
   if (!controller::RequestCurveFrame()) return base::Failure{Why("curve request: wrong sign or time-out")};
   Fetched fetched{controller::MakeCurveRecord(0), {}};
   auto frame = controller::ReceiveCurveFrame(*fetched.record, context.model().lag_formula, [] {});
