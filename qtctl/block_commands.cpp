@@ -74,11 +74,22 @@ std::vector<BlockField> AsSent(const FileBlock& block, const fs::path& file) {
       controller::BlockForSending(block, controller::FileNameForBlock(file, block.kind)).block);
 }
 
-void ShowDifferences(Report& report, const std::vector<FieldDifference>& differences, std::string_view first,
-                     std::string_view second) {
+// One side of a diff: its key in the JSON differences and its name in the text lines.
+struct DiffSide {
+  std::string_view key;
+  std::string name;
+};
+
+// The differences in text and JSON: status 0 when there are none, 1 otherwise.
+int FinishDiff(Report& report, const std::vector<FieldDifference>& differences, const DiffSide& first,
+               const DiffSide& second) {
+  report.Set("same", json::Bool(differences.empty()));
+  report.Set("differences", DifferencesJson(differences, first.key, second.key));
   for (const FieldDifference& difference : differences)
-    report.Line(difference.name + ": " + std::string(first) + " " + difference.first + ", " +
-                std::string(second) + " " + difference.second);
+    report.Line(difference.name + ": " + first.name + " " + difference.first + ", " + second.name + " " +
+                difference.second);
+  report.Line(differences.empty() ? "same" : std::to_string(differences.size()) + " fields differ");
+  return report.Finish(differences.empty() ? 0 : 1);
 }
 
 int DiffFiles(Context& context, const fs::path& a, const fs::path& b) {
@@ -95,11 +106,7 @@ int DiffFiles(Context& context, const fs::path& a, const fs::path& b) {
   const auto differences =
       controller::CompareFields(controller::FileBlockFields(*first), controller::FileBlockFields(*second));
   report.Set("kind", json::String(KindName(first->kind)));
-  report.Set("same", json::Bool(differences.empty()));
-  report.Set("differences", DifferencesJson(differences, "a", "b"));
-  ShowDifferences(report, differences, a.string(), b.string());
-  report.Line(differences.empty() ? "same" : std::to_string(differences.size()) + " fields differ");
-  return report.Finish(differences.empty() ? 0 : 1);
+  return FinishDiff(report, differences, {"a", a.string()}, {"b", b.string()});
 }
 
 int DiffWithController(Context& context, const fs::path& file) {
@@ -113,11 +120,7 @@ int DiffWithController(Context& context, const fs::path& file) {
       controller::CompareFields(AsSent(*block, file), controller::FileBlockFields(received->block.block));
   report.Set("kind", json::String(KindName(block->kind)));
   report.Set("controller_name", json::String(received->block.name));
-  report.Set("same", json::Bool(differences.empty()));
-  report.Set("differences", DifferencesJson(differences, "file", "controller"));
-  ShowDifferences(report, differences, "file", "controller");
-  report.Line(differences.empty() ? "same" : std::to_string(differences.size()) + " fields differ");
-  return report.Finish(differences.empty() ? 0 : 1);
+  return FinishDiff(report, differences, {"file", "file"}, {"controller", "controller"});
 }
 
 // What the controller holds after the send, compared field by field with what was sent.
