@@ -92,6 +92,13 @@ std::string LampsText(ControlStatus status) {
   return text.empty() ? "none" : text;
 }
 
+// Why a command went unacknowledged: the line when it has gone, else the controller's silence.
+std::string Unacknowledged(std::string_view what, std::string_view command) {
+  const std::string& lost = serial::UartLineLost();
+  return std::string(what) + ": " +
+         (lost.empty() ? "the controller did not acknowledge " + std::string(command) : lost);
+}
+
 // A command byte and its acknowledgement; the status bytes on the way are kept.
 bool SendAcknowledged(std::uint8_t command, ControllerState& state) {
   serial::UartPutByte(command);
@@ -127,10 +134,9 @@ MoveEnd WaitForMoveEnd(Context& context, ControllerState& state) {
 // the move. 0, or 1 with the message.
 int RunMove(Context& context, ControllerState& state, std::uint8_t command, std::string_view what) {
   Report& report = context.report();
-  if (!SendAcknowledged(command, state))
-    return report.Finish(1, std::string(what) + ": the controller did not acknowledge the command");
+  if (!SendAcknowledged(command, state)) return report.Finish(1, Unacknowledged(what, "the command"));
   if (state.mode == MODE_START_BY_COMMAND && !SendAcknowledged(CMD_START, state))
-    return report.Finish(1, std::string(what) + ": the controller did not acknowledge the start");
+    return report.Finish(1, Unacknowledged(what, "the start"));
   const MoveEnd end = WaitForMoveEnd(context, state);
   report.Set("lamps", LampsJson(state.status));
   switch (end) {
@@ -228,7 +234,7 @@ int Move(Context& context) {
   if (controller::TargetSend(*target, [&] {
         return controller::AckRead([&](std::uint8_t status) { state->status = status; }).has_value();
       }) != controller::TargetSendResult::Sent)
-    return report.Finish(1, "move " + text + ": the controller did not acknowledge the target");
+    return report.Finish(1, Unacknowledged("move " + text, "the target"));
   const std::string& direction = context.invocation().direction;
   const std::uint8_t command = direction == "left"    ? CMD_MOVE_LEFT
                                : direction == "right" ? CMD_MOVE_RIGHT
@@ -253,9 +259,7 @@ int Reset(Context& context) {
   serial::UartFlush();
   ControllerState state;
   if (!SendAcknowledged(CMD_STATUS_RELEASE, state))
-    return report.Finish(1, "reset: " + (serial::UartLineLost().empty()
-                                             ? std::string("the controller did not acknowledge the reset")
-                                             : serial::UartLineLost()));
+    return report.Finish(1, Unacknowledged("reset", "the reset"));
   report.Set("lamps", LampsJson(state.status));
   report.Line("reset: done (lamps: " + LampsText(state.status) + ")");
   return report.Finish(0);
@@ -268,7 +272,7 @@ int Release(Context& context) {
   if (!Ready(context, *state)) return 1;
   serial::UartFlush();
   if (!SendAcknowledged(CMD_STATUS_RELEASE, *state))
-    return report.Finish(1, "release: the controller did not acknowledge the status release");
+    return report.Finish(1, Unacknowledged("release", "the status release"));
   Leave(context);
   report.Set("lamps", LampsJson(state->status));
   report.Line("release: done (lamps: " + LampsText(state->status) + ")");

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +33,32 @@ inline std::tm FixedTime() {
   return time;
 }
 
+// The controller's line, which goes away as a pulled adapter's does when the PC sends the byte
+// `at` (or any byte, when none is named) for the nth time; that byte never reaches the controller.
+class LineCut final : public platform::SerialPeer {
+ public:
+  static constexpr const char* kReason = "/dev/ttyUSB0 is gone: the device reported a hang-up";
+
+  LineCut(platform::SerialPeer& controller, platform::LoopbackSerialPort& port,
+          std::optional<std::uint8_t> at, int nth)
+      : controller_(controller), port_(port), at_(at), nth_(nth) {}
+
+  void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
+    if ((!at_ || byte == *at_) && ++seen_ == nth_) return port_.set_gone(kReason);
+    controller_.Receive(byte, now_ms);
+  }
+  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
+    return controller_.Transmit(into, now_ms);
+  }
+
+ private:
+  platform::SerialPeer& controller_;
+  platform::LoopbackSerialPort& port_;
+  std::optional<std::uint8_t> at_;
+  int nth_;
+  int seen_ = 0;
+};
+
 class QtctlRig : public testing_support::ScratchFolder {
  public:
   QtctlRig() { clock.set_wait_budget_ms(24 * 3600 * 1000ull); }
@@ -48,6 +76,12 @@ class QtctlRig : public testing_support::ScratchFolder {
     engine = std::make_unique<sim::Engine>(options);
     port.set_peer(engine.get());
     return *engine;
+  }
+
+  // The line to the controller goes away at that byte; see LineCut.
+  void CutLineAt(std::optional<std::uint8_t> at, int nth = 1) {
+    cut = std::make_unique<LineCut>(*engine, port, at, nth);
+    port.set_peer(cut.get());
   }
 
   // qtctl with these arguments; its standard output and error are in out and err.
@@ -72,6 +106,7 @@ class QtctlRig : public testing_support::ScratchFolder {
   platform::FakeClock clock;
   platform::LoopbackSerialPort port{nullptr, clock};
   std::unique_ptr<sim::Engine> engine;
+  std::unique_ptr<LineCut> cut;
   std::ostringstream out, err;
   std::string port_failure;  // the port cannot be had, for this reason
   // The system's console fonts, as the program finds them; a test may hand others.
