@@ -126,6 +126,19 @@ TEST(CommandLine, OnlyTheCommandsThatTalkToAControllerOpenALine) {
 TEST(Json, StringsAreEscapedAndNumbersKeptAsNumbers) {
   EXPECT_EQ(json::String("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
   EXPECT_EQ(json::String("Übertragung"), "\"Übertragung\"") << "UTF-8 passes as it is";
+  const struct {
+    const char* text;
+    const char* json;
+  } kNoUtf8[] = {
+      {"na\xffme.TBM", "\"na\\ufffdme.TBM\""},                   // a byte of another code page
+      {"M\x9aHLE", "\"M\\ufffdHLE\""},                           // a CP437 name from a controller
+      {"\xc3", "\"\\ufffd\""},                                   // a sequence cut at the end
+      {"\xc0\x80", "\"\\ufffd\\ufffd\""},                        // overlong
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},             // a surrogate
+      {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // beyond U+10FFFF
+      {"\xf0\x9f\x94\xa7 \xe2\x82\xac", "\"\xf0\x9f\x94\xa7 \xe2\x82\xac\""},  // four and three bytes pass
+  };
+  for (const auto& c : kNoUtf8) EXPECT_EQ(json::String(c.text), c.json) << c.text;
   EXPECT_EQ(json::NumberText("-12"), "-12");
   EXPECT_EQ(json::NumberText("12a"), "\"12a\"");
   EXPECT_EQ(json::NumberText("-"), "\"-\"");
