@@ -123,7 +123,7 @@ const std::array<CommandInfo, 12>& Commands() {
       {"receive",
        "receive FILE...",
        "receives the block of each file's kind (.RPM .SPM .TBM) and saves it as that file; nothing is\n"
-       "written unless every block came. Status 0 / 1.",
+       "written unless every block came. Status 0 / 1, 2 a file of no block kind or model.",
        1,
        kMany,
        {}},
@@ -166,8 +166,8 @@ const std::array<CommandInfo, 12>& Commands() {
        "the recorder's --record-dir does (frame, JSON, CSV), with the plots as a PNG as the recorder's\n"
        "--export draws them; prints the sample count, the peaks and the move figures in the window W\n"
        "around the target (default 1). With --limits (lines such as \"settle_ms <= 800\") status 3\n"
-       "when a limit is broken. Status 0 / 1 / 3; 1 also when the picture cannot be drawn or written\n"
-       "(the data files stay).",
+       "when a limit is broken. Status 0 / 1 / 3, 2 a bad limits file; 1 also when the picture cannot\n"
+       "be drawn or written (the data files stay).",
        1, 1, kFetchOptions},
   }};
   return commands;
