@@ -1,5 +1,6 @@
 #include "controller/figure_limits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,10 +57,12 @@ base::Result<std::vector<FigureLimit>> ParseLimits(std::string_view text) {
   int number = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
+    // '#' starts a comment, on a line of its own or after a limit ("settle_ms <= 800  # axis 3").
+    const std::string_view line_text = text.substr(0, std::min(end, text.find('#')));
+    const std::string_view line = Trimmed(line_text);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++number;
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty()) continue;
     const base::Result<FigureLimit> limit = ParseLimit(line);
     if (!limit) return base::Failure{"line " + std::to_string(number) + ": " + limit.error()};
     limits.push_back(*limit);

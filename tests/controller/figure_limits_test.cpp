@@ -15,12 +15,15 @@ TEST(FigureLimitsTest, LimitsAreReadInTheirOrderPastBlanksAndComments) {
       "settle_ms <= 800\r\n"
       "\n"
       "  overshoot<=3  \n"
-      "speed_ratio_percent >= 92.5");
+      "speed_ratio_percent >= 92.5   # the customer's figure\n"
+      "  # rms_lag <= 10\n"
+      "peak_lag <= 400#no blank before the comment");
   ASSERT_TRUE(limits) << limits.error();
-  ASSERT_EQ(limits->size(), 3u);
+  ASSERT_EQ(limits->size(), 4u);
   EXPECT_EQ(LimitText((*limits)[0]), "settle_ms <= 800");
   EXPECT_EQ(LimitText((*limits)[1]), "overshoot <= 3");
   EXPECT_EQ(LimitText((*limits)[2]), "speed_ratio_percent >= 92.5");
+  EXPECT_EQ(LimitText((*limits)[3]), "peak_lag <= 400");
 }
 
 TEST(FigureLimitsTest, ABadLineIsRefusedWithItsNumber) {
@@ -33,6 +36,7 @@ TEST(FigureLimitsTest, ABadLineIsRefusedWithItsNumber) {
       {"peak_lag <= 4OO\n", "line 1: the limit of peak_lag is no number: '4OO'"},
       {"peak_lag <=\n", "line 1: the limit of peak_lag is no number: ''"},
       {"# fine\nrms_lag\n", "line 2: not a limit: 'rms_lag'"},
+      {"rms_lag # <= 10\n", "line 1: not a limit: 'rms_lag'"},
       {"overshoot <= nan\n", "line 1: the limit of overshoot is no number"},
   };
   for (const Case& c : cases) {
