@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -107,13 +108,21 @@ bool SendAcknowledged(std::uint8_t command, ControllerState& state) {
 
 enum class MoveEnd { InPosition, PositioningError, TimeOut, LineLost };
 
+// The moment `seconds` after now; a time-out too long for the clock's count (--timeout=inf) waits
+// as long as the clock counts.
+std::uint64_t DeadlineUs(std::uint64_t now_us, double seconds) {
+  constexpr double kLongestWaitUs = 9e18;  // below 2^63, so that now + the wait stays in the count
+  const double wait_us = seconds * 1e6;
+  return wait_us >= kLongestWaitUs ? std::numeric_limits<std::uint64_t>::max()
+                                   : now_us + static_cast<std::uint64_t>(wait_us);
+}
+
 // Waits for the status byte that ends the move: in position, or the alarm of a positioning
 // error; the time-out counts from the command.
 MoveEnd WaitForMoveEnd(Context& context, ControllerState& state) {
   constexpr std::uint64_t kLongestSleepUs = 20'000;
   platform::Clock& clock = context.clock();
-  const std::uint64_t deadline =
-      clock.MonotonicUs() + static_cast<std::uint64_t>(context.invocation().timeout_seconds * 1e6);
+  const std::uint64_t deadline = DeadlineUs(clock.MonotonicUs(), context.invocation().timeout_seconds);
   for (;;) {
     if (state.status & STATUS_ALARM) return MoveEnd::PositioningError;
     if (state.status & STATUS_IN_POSITION) return MoveEnd::InPosition;

@@ -120,6 +120,13 @@ TEST_P(ControlCommands, AMoveThatTakesLongerThanTheTimeOutEndsWithStatus1) {
   EXPECT_LT(clock.MonotonicUs() - before, 3'000'000u) << "it gives up once its time is out";
 }
 
+TEST_P(ControlCommands, ATimeOutLongerThanTheClockCountsWaitsForTheMove) {
+  for (const char* timeout : {"--timeout=1e20", "--timeout=inf"}) {
+    EXPECT_EQ(Run({"move", "6", timeout}), 0) << timeout << ": " << err.str();
+    EXPECT_EQ(Run({"move", "2", timeout}), 0) << timeout << ": " << err.str();
+  }
+}
+
 TEST_P(ControlCommands, JogReleaseAndResetAreAcknowledged) {
   ASSERT_EQ(Run({"jog", "right"}), 0) << err.str();
   EXPECT_TRUE(Has(out.str(), "jog right: in position")) << out.str();
