@@ -54,7 +54,7 @@ TEST_P(LineGoneInTheMiddle, EndsTheCommandWithStatus1AndSaysTheLineIsGone) {
   CutLineAt(GetParam().at, nth);
 
   EXPECT_EQ(Qtctl(named(GetParam().args)), GetParam().status);
-  EXPECT_NE(err.str().find(testing::LineCut::kReason), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find(testing::kCutReason), std::string::npos) << err.str();
   EXPECT_FALSE(fs::exists(File("NEW.SPM")));
   const fs::path out = File("out");
   EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out))

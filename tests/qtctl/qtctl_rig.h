@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "qtctl/context.h"
 #include "sim/engine.h"
 #include "sim/options.h"
+#include "tests/recording_peer.h"
 #include "tests/scratch_folder.h"
 
 namespace qtctl::testing {
@@ -33,31 +33,8 @@ inline std::tm FixedTime() {
   return time;
 }
 
-// The controller's line, which goes away as a pulled adapter's does when the PC sends the byte
-// `at` (or any byte, when none is named) for the nth time; that byte never reaches the controller.
-class LineCut final : public platform::SerialPeer {
- public:
-  static constexpr const char* kReason = "/dev/ttyUSB0 is gone: the device reported a hang-up";
-
-  LineCut(platform::SerialPeer& controller, platform::LoopbackSerialPort& port,
-          std::optional<std::uint8_t> at, int nth)
-      : controller_(controller), port_(port), at_(at), nth_(nth) {}
-
-  void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
-    if ((!at_ || byte == *at_) && ++seen_ == nth_) return port_.set_gone(kReason);
-    controller_.Receive(byte, now_ms);
-  }
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
-    return controller_.Transmit(into, now_ms);
-  }
-
- private:
-  platform::SerialPeer& controller_;
-  platform::LoopbackSerialPort& port_;
-  std::optional<std::uint8_t> at_;
-  int nth_;
-  int seen_ = 0;
-};
+// The reason a line cut by CutLineAt gives, as a pulled adapter's.
+inline constexpr const char* kCutReason = "/dev/ttyUSB0 is gone: the device reported a hang-up";
 
 class QtctlRig : public testing_support::ScratchFolder {
  public:
@@ -78,10 +55,14 @@ class QtctlRig : public testing_support::ScratchFolder {
     return *engine;
   }
 
-  // The line to the controller goes away at that byte; see LineCut.
+  // The line to the controller goes away, as a pulled adapter's does, when the PC sends the byte
+  // `at` (or any byte, when none is named) for the nth time.
   void CutLineAt(std::optional<std::uint8_t> at, int nth = 1) {
-    cut = std::make_unique<LineCut>(*engine, port, at, nth);
-    port.set_peer(cut.get());
+    line.set_inner(engine.get());
+    line.OnSent([this, at, nth, seen = 0](std::uint8_t byte) mutable {
+      if ((!at || byte == *at) && ++seen == nth) port.set_gone(kCutReason);
+    });
+    port.set_peer(&line);
   }
 
   // qtctl with these arguments; its standard output and error are in out and err.
@@ -106,7 +87,7 @@ class QtctlRig : public testing_support::ScratchFolder {
   platform::FakeClock clock;
   platform::LoopbackSerialPort port{nullptr, clock};
   std::unique_ptr<sim::Engine> engine;
-  std::unique_ptr<LineCut> cut;
+  testing_support::RecordingPeer line;  // between the port and the controller once the line is cut
   std::ostringstream out, err;
   std::string port_failure;  // the port cannot be had, for this reason
   // The system's console fonts, as the program finds them; a test may hand others.

@@ -17,6 +17,7 @@
 #include "protocol/control.h"
 #include "sim/engine.h"
 #include "tests/queued_peer.h"
+#include "tests/recording_peer.h"
 #include "tests/sim/even_table.h"
 #include "tests/tool/editor_fixture.h"
 #include "tool/control/control_state.h"
@@ -59,31 +60,7 @@ class ScriptedControlPeer final : public testing_support::QueuedPeer {
   std::size_t count_ = 0;
 };
 
-// Passes the line on to the controller and notes each byte of the PC with the time it went out.
-class RecordingPeer final : public platform::SerialPeer {
- public:
-  struct Sent {
-    std::uint8_t byte;
-    std::uint64_t ms;
-  };
-  void set_inner(platform::SerialPeer* inner) { inner_ = inner; }
-  // Runs on each byte of the PC before the controller gets it.
-  void OnSent(std::function<void(std::uint8_t)> hook) { on_sent_ = std::move(hook); }
-  void Receive(std::uint8_t byte, std::uint64_t now_ms) override {
-    sent_.push_back({byte, now_ms});
-    if (on_sent_) on_sent_(byte);
-    if (inner_ != nullptr) inner_->Receive(byte, now_ms);
-  }
-  std::size_t Transmit(std::span<std::uint8_t> into, std::uint64_t now_ms) override {
-    return inner_ != nullptr ? inner_->Transmit(into, now_ms) : 0;
-  }
-  const std::vector<Sent>& sent() const { return sent_; }
-
- private:
-  platform::SerialPeer* inner_ = nullptr;
-  std::function<void(std::uint8_t)> on_sent_;
-  std::vector<Sent> sent_;
-};
+using testing_support::RecordingPeer;
 
 class ControlFixtureBase : public EditorFixtureBase {
  protected:
